@@ -1,0 +1,3 @@
+#include "app/main_entry.h"
+
+int main(int argc, char** argv) { return mech::app::MainEntry(argc, argv); }

@@ -1,0 +1,17 @@
+#pragma once
+// The component runtime in one include.
+#include "platform/core/application.h"
+#include "platform/core/binding.h"
+#include "platform/core/component.h"
+#include "platform/core/delayed_calls.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/prefab.h"
+#include "platform/core/random.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/sequence.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"

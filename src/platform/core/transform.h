@@ -1,0 +1,79 @@
+#pragma once
+// Position, rotation and scale, and the parent/child links of the hierarchy. World values are
+// computed from the parent chain on demand, so there is no cache to fall out of date.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace mech {
+
+class Transform final : public Component {
+  MECH_COMPONENT(Transform, Component)
+
+ public:
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = FromEuler(e); }
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& p);
+  Quat rotation() const;
+  void SetRotation(const Quat& r);
+  Vec3 eulerAngles() const { return ToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(FromEuler(e)); }
+  Vec3 lossyScale() const;
+  void SetPositionAndRotation(const Vec3& p, const Quat& r);
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+  void SetForward(const Vec3& f) { SetRotation(LookRotation(f, kUp)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+  void Translate(const Vec3& delta) { SetPosition(position() + delta); }        // world space
+  void TranslateLocal(const Vec3& delta) { SetPosition(position() + rotation() * delta); }
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& target, const Vec3& up = kUp);
+  void LookAt(const Transform& target, const Vec3& up = kUp) { LookAt(target.position(), up); }
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one is.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Finds a descendant by a "/"-separated path of names, each step among direct children.
+  Transform* Find(const std::string& path) const;
+  // Finds a descendant anywhere below by name, depth first.
+  Transform* FindDeep(const std::string& name) const;
+  Transform& root();
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+
+  static void Bind(TypeBinder<Transform>& b);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace mech
