@@ -158,6 +158,14 @@ struct Convert<T*> {
   static T* From(const Json& j) { return Convert<Ref<T>>::From(j).get(); }
 };
 
+// Types the automation driver can pass in and read back; other operation arguments (records
+// carried by messages) are reachable by message only.
+template <class T>
+concept JsonConvertible = requires(const Json& j, const T& v) {
+  { Convert<std::remove_cvref_t<T>>::From(j) };
+  { Convert<std::remove_cvref_t<T>>::To(v) };
+};
+
 struct FieldBinding {
   std::function<Json(Component&)> get;
   std::function<void(Component&, const Json&)> set;  // empty for read-only
@@ -240,10 +248,14 @@ class TypeBinder {
   TypeBinder& Op(const std::string& name, R (C::*method)(A...)) {
     OpBinding op;
     op.arity = sizeof...(A);
-    op.call = [method](Component& c, const Json& args) -> Json {
+    op.call = [method, name](Component& c, const Json& args) -> Json {
       if (!args.is_array() || args.size() != sizeof...(A))
         throw BindingError("expected " + std::to_string(sizeof...(A)) + " argument(s)");
-      return Invoke(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+      if constexpr ((JsonConvertible<A> && ...) && (std::is_void_v<R> || JsonConvertible<R>)) {
+        return Invoke(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+      } else {
+        throw BindingError(name + " takes a record that only messages can carry");
+      }
     };
     op.message = [method](Component& c, const std::any* arg) {
       T& self = static_cast<T&>(c);
