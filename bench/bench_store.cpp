@@ -1,0 +1,72 @@
+// Cost of one stored-settings write and one read on a file-backed store (WAL, autocommit).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/store/date_time.h"
+#include "platform/store/prefs_store.h"
+
+namespace {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mech-bench-store-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A store holding about as many keys as a player's progress does.
+std::unique_ptr<mech::PrefsStore> FilledStore(const ScratchFolder& folder) {
+  mech::Log::SetEcho(false);
+  auto store = mech::PrefsStore::OpenFolder(folder.Path());
+  for (int form = 0; form < 4; ++form) {
+    for (int skin = 0; skin < 7; ++skin) store->SetInt("PlayerIndex" + std::to_string(form) + std::to_string(skin), 1);
+  }
+  store->SetInt("COINS", 100);
+  return store;
+}
+
+void BM_SetInt(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = FilledStore(folder);
+  int32_t coins = 0;
+  for (auto _ : state) store->SetInt("COINS", ++coins);
+  if (!store->IsPersistent()) state.SkipWithError("store fell back to memory");
+}
+BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_SetDateStamp(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = FilledStore(folder);
+  auto now = mech::DateTime::FromParts(2026, 12, 22, 20, 0, 0).value();
+  for (auto _ : state) store->SetString("DAILY_BONUS_LAST_TIME_", mech::ToDateStampText(now));
+}
+BENCHMARK(BM_SetDateStamp)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_GetInt(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = FilledStore(folder);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("COINS", 100));
+}
+BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_GetIntAbsent(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = FilledStore(folder);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("UNLOCKED_LEVELS_2", 1));
+}
+BENCHMARK(BM_GetIntAbsent)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
