@@ -16,7 +16,7 @@ Quat FromEuler(const Vec3& d) {
 static float Wrap360(float a) {
   a = std::fmod(a, 360.0f);
   if (a < 0) a += 360.0f;
-  if (a >= 359.9995f) a = 0.0f;
+  if (a >= 359.9995f || a == 0.0f) a = 0.0f;  // also turns -0 into 0
   return a;
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace mech::app {
+
+int MainEntry(int argc, char** argv);
+
+}  // namespace mech::app

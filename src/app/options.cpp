@@ -1,0 +1,147 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace mech::app {
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0';
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(Usage: mechshift [options]
+
+Plays Mechshift. With a display it opens a window; without one (or with --headless) it runs
+the game without graphics or sound.
+
+Window:
+  --windowed            play in a window (the default)
+  --fullscreen          play full screen (F11 or Alt+Enter toggles)
+  --size WxH            window size, e.g. 1600x900
+  --screenshot FILE     write what the window shows to FILE (PNG) after --frames frames, then quit
+  --frames N            frames to run before the screenshot (default 120)
+
+Automation:
+  --headless            no window, no audio device
+  --script FILE         read automation commands (JSON lines) from FILE, or - for standard input
+  --autoplay            let the bot play the level
+  --seed N              seed of the random source
+  --dt S                real seconds per frame in headless and scripted runs (default 1/60)
+  --quit-after S        stop after S seconds of game time
+  --data-dir DIR        folder of the stored settings (also MECHSHIFT_DATA_DIR)
+  --memory-mb N         device memory the game sees, in MB
+  --now ISO             wall clock at start, local time, e.g. 2026-12-22T20:00:00
+  --scene N             scene to start in (0 main menu, 1 gameplay)
+  --levels FILE         level data (default: the shipped data/levels.json)
+
+  --help                this text
+  --version             the version
+)";
+}
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
+  AppOptions o;
+  auto need = [&](int& i, const char* flag) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      error = std::string(flag) + " needs a value";
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    long long n = 0;
+    double d = 0;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--windowed") { o.windowed = true; o.fullscreen = false; }
+    else if (a == "--fullscreen") { o.fullscreen = true; o.windowed = false; }
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--size") {
+      auto v = need(i, "--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 120 || w > 16384 || h > 16384) {
+        error = "--size takes WxH, e.g. 1280x720";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--script") {
+      auto v = need(i, "--script");
+      if (!v) return std::nullopt;
+      o.script = *v;
+    } else if (a == "--seed") {
+      auto v = need(i, "--seed");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0) { error = "--seed takes a whole number"; return std::nullopt; }
+      o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--dt") {
+      auto v = need(i, "--dt");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || d <= 0 || d > 1) { error = "--dt takes seconds between 0 and 1"; return std::nullopt; }
+      o.dt = d;
+      o.dtGiven = true;
+    } else if (a == "--quit-after") {
+      auto v = need(i, "--quit-after");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || d < 0) { error = "--quit-after takes seconds"; return std::nullopt; }
+      o.quitAfter = d;
+    } else if (a == "--data-dir") {
+      auto v = need(i, "--data-dir");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--memory-mb") {
+      auto v = need(i, "--memory-mb");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n <= 0 || n > 1 << 24) { error = "--memory-mb takes a positive number"; return std::nullopt; }
+      o.memoryMb = static_cast<int>(n);
+    } else if (a == "--now") {
+      auto v = need(i, "--now");
+      if (!v) return std::nullopt;
+      o.now = *v;
+    } else if (a == "--scene") {
+      auto v = need(i, "--scene");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0 || n > 1) { error = "--scene takes 0 or 1"; return std::nullopt; }
+      o.scene = static_cast<int>(n);
+      o.sceneGiven = true;
+    } else if (a == "--levels") {
+      auto v = need(i, "--levels");
+      if (!v) return std::nullopt;
+      o.levels = *v;
+    } else if (a == "--screenshot") {
+      auto v = need(i, "--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--frames") {
+      auto v = need(i, "--frames");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 1 || n > 1000000) { error = "--frames takes a positive number"; return std::nullopt; }
+      o.frames = static_cast<int>(n);
+    } else {
+      error = "unknown option " + a + " (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace mech::app

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game binary.
+#include <optional>
+#include <string>
+
+namespace mech::app {
+
+struct AppOptions {
+  bool headless = false;
+  bool windowed = true;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::optional<std::string> script;  // file, or "-" for standard input
+  std::optional<unsigned long long> seed;
+  double dt = 1.0 / 60.0;
+  bool dtGiven = false;
+  std::optional<std::string> dataDir;
+  std::optional<int> memoryMb;
+  std::optional<std::string> now;
+  int scene = 0;
+  bool sceneGiven = false;
+  std::optional<std::string> levels;
+  bool autoplay = false;
+  std::optional<std::string> screenshot;
+  int frames = 120;
+  double quitAfter = 0.0;  // game seconds; 0 = never
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and fills `error`.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+}  // namespace mech::app

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "app/automation_driver.h"
+#include "platform/core/runtime.h"
+#include "platform/store/prefs.h"
+#include "run_binary.h"
+
+namespace mech {
+namespace {
+
+using app::AutomationDriver;
+using app::DriverPorts;
+
+class Probe : public Behaviour {
+  MECH_COMPONENT(Probe, Behaviour)
+ public:
+  int hits = 0;
+  void Hit(int n) { hits += n; }
+  int Doubled(int v) { return 2 * v; }
+  static void Bind(TypeBinder<Probe>& b) { b.Field("hits", &Probe::hits).Op("Hit", &Probe::Hit).Op("Doubled", &Probe::Doubled); }
+};
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::UseMemory();
+    GameObject& hud = engine.CreateObject("HUD");
+    engine.CreateObject("Probe", &hud.transform()).AddComponent<Probe>();
+    ports.key = [this](const std::string& n, bool d) { keyEvents.push_back(n + (d ? "+" : "-") + std::to_string(frames)); };
+    ports.frame = [this] {
+      engine.Frame(1.0 / 60);
+      frames++;
+    };
+  }
+  Json Ask(const std::string& line) { return Json::parse(driver().Handle(line)); }
+  AutomationDriver& driver() {
+    if (!driver_) driver_ = std::make_unique<AutomationDriver>(engine, ports, 1.0 / 60);
+    return *driver_;
+  }
+  Engine engine;
+  DriverPorts ports;
+  std::vector<std::string> keyEvents;
+  int frames = 0;
+  std::unique_ptr<AutomationDriver> driver_;
+};
+
+TEST_F(DriverTest, EveryLineGetsExactlyOneAnswerAndErrorsDoNotStopTheRun) {
+  struct Case {
+    const char* line;
+    bool ok;
+  } cases[] = {
+      {"not json", false},
+      {"[1,2]", false},
+      {R"({"cmd":"nope"})", false},
+      {R"({"cmd":"get","path":"HUD/Missing"})", false},
+      {R"({"cmd":"get","path":"HUD/Probe","field":"missing"})", false},
+      {R"({"cmd":"call","path":"HUD/Probe","op":"Hit","args":["x"]})", false},
+      {R"({"cmd":"axis","name":"Horizontal","value":3})", false},
+      {R"({"cmd":"prefs","op":"set_int","key":"K","value":4294967296})", false},
+      {R"({"cmd":"screenshot","file":"x.png"})", false},
+      {R"({"cmd":"time"})", true},
+  };
+  for (const auto& c : cases) {
+    std::string answer = driver().Handle(c.line);
+    Json j = Json::parse(answer);
+    EXPECT_EQ(j["ok"], c.ok) << c.line << " -> " << answer;
+    EXPECT_EQ(answer.rfind("{\"ok\":", 0), 0u);
+    if (!c.ok) {
+      EXPECT_TRUE(j["error"].is_string());
+    }
+  }
+}
+
+TEST_F(DriverTest, GetSetCallCountAndPrefs) {
+  EXPECT_EQ(Ask(R"({"cmd":"call","component":"Probe","op":"Hit","args":[5]})")["ok"], true);
+  EXPECT_EQ(Ask(R"({"cmd":"get","path":"HUD/Probe","field":"hits"})")["value"], 5);
+  EXPECT_EQ(Ask(R"({"cmd":"call","path":"**/Probe","op":"Doubled","args":[21]})")["value"], 42);
+  EXPECT_EQ(Ask(R"({"cmd":"set","component":"Probe","field":"hits","value":1})")["ok"], true);
+  EXPECT_EQ(Ask(R"({"cmd":"get","component":"Probe","field":"hits"})")["value"], 1);
+  EXPECT_EQ(Ask(R"({"cmd":"count","component":"Probe"})")["value"], 1);
+  Json summary = Ask(R"({"cmd":"get","path":"HUD/Probe"})");
+  EXPECT_EQ(summary["path"], "HUD/Probe");
+  EXPECT_EQ(summary["position"], Json::array({0.0, 0.0, 0.0}));
+  EXPECT_EQ(Ask(R"({"cmd":"prefs","op":"get_int","key":"COINS","default":100})")["value"], 100);
+  Ask(R"({"cmd":"prefs","op":"set_text","key":"T","value":"-5"})");
+  EXPECT_EQ(Ask(R"({"cmd":"prefs","op":"get_text","key":"T"})")["value"], "-5");
+  EXPECT_EQ(Ask(R"({"cmd":"prefs","op":"has","key":"T"})")["value"], true);
+  Ask(R"({"cmd":"prefs","op":"delete","key":"T"})");
+  EXPECT_EQ(Ask(R"({"cmd":"prefs","op":"has","key":"T"})")["value"], false);
+}
+
+TEST_F(DriverTest, TapIsDownForOneFrameAndStepCountsSeconds) {
+  Ask(R"({"cmd":"key","name":"Space","state":"tap"})");
+  Json step = Ask(R"({"cmd":"step","seconds":0.5})");
+  EXPECT_EQ(step["frames"], 30);
+  EXPECT_NEAR(step["time"].get<double>(), 0.5, 1e-9);
+  EXPECT_EQ(keyEvents, (std::vector<std::string>{"Space+0", "Space-1"}));
+  Json clock = Ask(R"({"cmd":"clock","now":"2026-12-22T20:00:00"})");
+  EXPECT_EQ(clock["now"], "2026-12-22T20:00:00");
+  EXPECT_EQ(Ask(R"({"cmd":"clock","advance":90})")["now"], "2026-12-22T20:01:30");
+}
+
+TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
+  auto data = test::FreshDataDir("bin");
+  auto run = test::RunBinary("--headless --seed 1 --data-dir " + data.string(),
+                             {R"({"cmd":"time"})", R"({"cmd":"step","frames":3})", "junk",
+                              R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})",
+                              R"({"cmd":"time"})"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.answers.size(), 5u);  // nothing after quit
+  EXPECT_EQ(run.answers[1]["frames"], 3);
+  EXPECT_EQ(run.answers[2]["ok"], false);
+  // The store outlives the process.
+  auto again = test::RunBinary("--headless --data-dir " + data.string(),
+                               {R"({"cmd":"prefs","op":"get_int","key":"COINS","default":100})", R"({"cmd":"quit"})"});
+  EXPECT_EQ(again.answers.at(0)["value"], 7);
+  std::filesystem::remove_all(data);
+}
+
+TEST(BinaryTest, BadCommandLineIsRefusedWithAMessage) {
+  auto run = test::RunBinary("--size 12", {});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.stderrText.find("--size"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mech

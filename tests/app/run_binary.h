@@ -1,0 +1,62 @@
+#pragma once
+// Runs the game binary with a script on standard input and collects its answers.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mech::test {
+
+struct BinaryRun {
+  int exitCode = -1;
+  std::vector<nlohmann::json> answers;
+  std::vector<std::string> rawLines;
+  std::string stderrText;
+};
+
+inline std::filesystem::path FreshDataDir(const std::string& tag) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("mechshift-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline BinaryRun RunBinary(const std::string& args, const std::vector<std::string>& lines) {
+  auto dir = FreshDataDir("io");
+  auto script = dir / "script.jsonl";
+  {
+    std::ofstream out(script);
+    for (auto& l : lines) out << l << "\n";
+  }
+  auto errPath = dir / "stderr.txt";
+  std::string command = std::string(MECHSHIFT_BIN) + " " + args + " --script " + script.string() + " 2>" + errPath.string();
+  BinaryRun run;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return run;
+  char buf[65536];
+  std::string all;
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
+  int status = ::pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream in(all);
+  std::string line;
+  while (std::getline(in, line)) {
+    run.rawLines.push_back(line);
+    run.answers.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  std::ifstream err(errPath);
+  run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+}  // namespace mech::test
