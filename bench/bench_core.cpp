@@ -1,0 +1,52 @@
+// One engine frame with many thinking behaviours and running sequences, the shape of a busy level.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/runtime.h"
+
+namespace mech {
+namespace {
+
+class Thinker : public Behaviour {
+  MECH_COMPONENT(Thinker, Behaviour)
+ public:
+  float phase = 0.0f;
+  void Update() override {
+    phase += Time::deltaTime();
+    transform().SetLocalPosition({phase, 0.0f, 0.0f});
+  }
+  Sequence Pulse() {
+    for (;;) {
+      co_await WaitSeconds{0.05f};
+      phase = 0.0f;
+    }
+  }
+};
+
+void BM_Frame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  const int behaviours = static_cast<int>(state.range(0));
+  const int sequences = static_cast<int>(state.range(1));
+  std::vector<Thinker*> all;
+  for (int i = 0; i < behaviours; i++) all.push_back(&engine.CreateObject("T").AddComponent<Thinker>());
+  for (int i = 0; i < sequences; i++) all[static_cast<size_t>(i) % all.size()]->StartSequence(all[static_cast<size_t>(i) % all.size()]->Pulse());
+  engine.Frame(1.0 / 60);
+  for (auto _ : state) engine.Frame(1.0 / 60);
+  state.counters["behaviours"] = behaviours;
+  state.counters["sequences"] = static_cast<double>(engine.sequences().count());
+}
+BENCHMARK(BM_Frame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CreateDestroy(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; i++) engine.Destroy(&engine.CreateObject("T").AddComponent<Thinker>().gameObject());
+    engine.Frame(1.0 / 60);
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CreateDestroy)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace mech
