@@ -1,0 +1,101 @@
+#include "platform/render/render_world.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace mech {
+namespace {
+// After animation and navigation, so that particles start from where things ended up.
+constexpr int kParticleHookOrder = 800;
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+// The view volume as six planes (inward normals), taken from the GL clip matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& clip) {
+    Mat4 m = glm::transpose(clip);
+    planes[0] = m[3] + m[0];
+    planes[1] = m[3] - m[0];
+    planes[2] = m[3] + m[1];
+    planes[3] = m[3] - m[1];
+    planes[4] = m[3] + m[2];
+    planes[5] = m[3] - m[2];
+  }
+  bool Touches(const Bounds& b) const {
+    for (const auto& p : planes) {
+      Vec3 n(p);
+      float reach = glm::dot(glm::abs(n), b.extents);
+      if (glm::dot(n, b.center) + p.w + reach < 0.0f) return false;
+    }
+    return true;
+  }
+};
+}  // namespace
+
+RenderSettings& RenderSettings::Current() { return Engine::Get().System<RenderWorld>().settings(); }
+
+RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddHook(Phase::AfterUpdate, kParticleHookOrder, [this] { SimulateParticles(Time::deltaTime()); });
+}
+
+RenderWorld::~RenderWorld() { engine_.RemoveHook(hook_); }
+
+void RenderWorld::Add(MeshRenderer* r) { AddOnce(renderers_, r); }
+void RenderWorld::Remove(MeshRenderer* r) { RemoveKeepingOrder(renderers_, r); }
+void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
+void RenderWorld::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
+void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
+void RenderWorld::Remove(Light* l) { RemoveKeepingOrder(lights_, l); }
+void RenderWorld::Add(ParticleSystem* p) { AddOnce(particles_, p); }
+void RenderWorld::Remove(ParticleSystem* p) { RemoveKeepingOrder(particles_, p); }
+
+std::vector<Camera*> RenderWorld::CamerasInDrawOrder() const {
+  std::vector<Camera*> out = cameras_;
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Camera* RenderWorld::MainCamera() const {
+  Camera* best = nullptr;
+  for (Camera* c : cameras_)
+    if (c->CompareTag("MainCamera") && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera) const {
+  std::vector<MeshRenderer*> out;
+  Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  for (MeshRenderer* r : renderers_) {
+    if (!r->mesh || !camera.CullsIn(r->gameObject().layer())) continue;
+    if (!frustum.Touches(r->worldBounds())) continue;
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<ParticleSystem*> RenderWorld::VisibleParticles(const Camera& camera) const {
+  std::vector<ParticleSystem*> out;
+  for (ParticleSystem* p : particles_)
+    if (p->particleCount() > 0 && camera.CullsIn(p->gameObject().layer())) out.push_back(p);
+  return out;
+}
+
+void RenderWorld::SimulateParticles(float dt) {
+  // A system may destroy or disable others through a collision message; step over a copy.
+  std::vector<Ref<ParticleSystem>> systems(particles_.begin(), particles_.end());
+  for (auto& ref : systems)
+    if (ParticleSystem* p = ref.get()) p->Simulate(dt);
+}
+
+}  // namespace mech
