@@ -25,7 +25,8 @@ struct BindingError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Enum member names, declared next to an enum with MECH_ENUM_NAMES.
+// Enum member names, declared next to an enum with MECH_ENUM_NAMES at global scope (outside any
+// namespace), with the enum's qualified name.
 template <class E>
 struct EnumNames {
   static constexpr bool known = false;
@@ -246,23 +247,30 @@ class TypeBinder {
   template <class C, class R, class... A>
     requires std::is_base_of_v<C, T>
   TypeBinder& Op(const std::string& name, R (C::*method)(A...)) {
+    return OpFn<R, A...>(name, std::function<R(T&, A...)>(
+                                   [method](T& self, A... a) -> R { return (self.*method)(std::forward<A>(a)...); }));
+  }
+
+  // Any callable taking the component first.
+  template <class R, class... A>
+  TypeBinder& OpFn(const std::string& name, std::function<R(T&, A...)> fn) {
     OpBinding op;
     op.arity = sizeof...(A);
-    op.call = [method, name](Component& c, const Json& args) -> Json {
+    op.call = [fn, name](Component& c, const Json& args) -> Json {
       if (!args.is_array() || args.size() != sizeof...(A))
         throw BindingError("expected " + std::to_string(sizeof...(A)) + " argument(s)");
       if constexpr ((JsonConvertible<A> && ...) && (std::is_void_v<R> || JsonConvertible<R>)) {
-        return Invoke(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+        return Invoke(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
       } else {
         throw BindingError(name + " takes a record that only messages can carry");
       }
     };
-    op.message = [method](Component& c, const std::any* arg) {
+    op.message = [fn](Component& c, const std::any* arg) {
       T& self = static_cast<T&>(c);
       if constexpr (sizeof...(A) == 0) {
-        (self.*method)();
+        fn(self);
       } else if constexpr (sizeof...(A) == 1) {
-        (self.*method)(detail::ArgFromAny<A...>(arg));
+        fn(self, detail::ArgFromAny<A...>(arg));
       } else {
         throw BindingError("a message carries at most one argument");
       }
@@ -271,14 +279,21 @@ class TypeBinder {
     return *this;
   }
 
+  template <class C, class R, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBinder& Op(const std::string& name, R (C::*method)(A...) const) {
+    return OpFn<R, A...>(name, std::function<R(T&, A...)>(
+                                   [method](T& self, A... a) -> R { return (self.*method)(std::forward<A>(a)...); }));
+  }
+
  private:
-  template <class C, class R, class... A, size_t... I>
-  static Json Invoke(T& self, R (C::*method)(A...), const Json& args, std::index_sequence<I...>) {
+  template <class R, class... A, size_t... I>
+  static Json Invoke(T& self, const std::function<R(T&, A...)>& fn, const Json& args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      (self.*method)(FromJson<std::remove_cvref_t<A>>(args[I])...);
+      fn(self, FromJson<std::remove_cvref_t<A>>(args[I])...);
       return nullptr;
     } else {
-      return ToJson((self.*method)(FromJson<std::remove_cvref_t<A>>(args[I])...));
+      return ToJson(fn(self, FromJson<std::remove_cvref_t<A>>(args[I])...));
     }
   }
   TypeInfo& info_;

@@ -1,0 +1,143 @@
+#include "gameplay/level_data.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mech {
+namespace {
+
+struct Fault {
+  std::string text;
+};
+
+class Reader {
+ public:
+  Reader(const std::string& source, std::string where) : source_(source), where_(std::move(where)) {}
+
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+    throw Fault{source_ + ": " + where_ + ": field \"" + field + "\": " + what};
+  }
+
+  int Int(const Json& o, const char* field, int def, int lo, int hi) const {
+    if (!o.contains(field)) return def;
+    const Json& v = o[field];
+    if (!v.is_number_integer()) Fail(field, "must be a whole number");
+    long long n = v.get<long long>();
+    if (n < lo || n > hi) Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(n);
+  }
+  bool Bool(const Json& o, const char* field, bool def) const {
+    if (!o.contains(field)) return def;
+    if (!o[field].is_boolean()) Fail(field, "must be true or false");
+    return o[field].get<bool>();
+  }
+  std::string Text(const Json& o, const char* field, bool required) const {
+    if (!o.contains(field)) {
+      if (required) Fail(field, "is missing");
+      return {};
+    }
+    if (!o[field].is_string()) Fail(field, "must be a text");
+    return o[field].get<std::string>();
+  }
+  template <class E>
+  E Enum(const Json& v, const std::string& field) const {
+    try {
+      return FromJson<E>(v);
+    } catch (const BindingError&) {
+      std::string names;
+      for (const char* n : EnumNames<E>::names) names += std::string(names.empty() ? "" : ", ") + n;
+      Fail(field, "must be one of " + names);
+    }
+  }
+
+ private:
+  const std::string& source_;
+  std::string where_;
+};
+
+LevelData ReadLevel(const Json& o, const Reader& r) {
+  if (!o.is_object()) r.Fail("(level)", "must be an object");
+  static const char* known[] = {"targetType", "BigBossType", "isEndless", "isBuildingEnemySpawning",
+                                "isFlyingEnemySpawning", "levelObjective", "players", "targetCount",
+                                "maximumEnemiesAtATime", "EnemyHealth", "playerMinHeight", "playerMaxHeight"};
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok |= it.key() == k;
+    if (!ok) r.Fail(it.key(), "is not a level field (a typing mistake?)");
+  }
+  LevelData l;
+  l.targetType = o.contains("targetType") ? r.Enum<TargetType>(o["targetType"], "targetType") : TargetType::Enemy;
+  l.bigBossType = o.contains("BigBossType") ? r.Enum<BigBossType>(o["BigBossType"], "BigBossType") : BigBossType::Random;
+  l.isEndless = r.Bool(o, "isEndless", false);
+  l.isBuildingEnemySpawning = r.Bool(o, "isBuildingEnemySpawning", false);
+  l.isFlyingEnemySpawning = r.Bool(o, "isFlyingEnemySpawning", false);
+  l.levelObjective = r.Text(o, "levelObjective", true);
+  if (!o.contains("players")) r.Fail("players", "is missing");
+  if (!o["players"].is_array() || o["players"].empty()) r.Fail("players", "must be a non-empty list of forms");
+  for (const auto& p : o["players"]) l.players.push_back(r.Enum<PlayerType>(p, "players"));
+  l.targetCount = r.Int(o, "targetCount", 1, 1, 100000);
+  l.maximumEnemiesAtATime = r.Int(o, "maximumEnemiesAtATime", 2, 1, 400);
+  l.enemyHealth = r.Int(o, "EnemyHealth", 100, 1, 1000000);
+  l.playerMinHeight = r.Int(o, "playerMinHeight", 20, 0, 10000);
+  l.playerMaxHeight = r.Int(o, "playerMaxHeight", 60, 0, 10000);
+  if (l.playerMaxHeight < l.playerMinHeight) r.Fail("playerMaxHeight", "must not be below playerMinHeight");
+  return l;
+}
+
+}  // namespace
+
+LevelLoadResult ParseLevelSet(const std::string& text, const std::string& source) {
+  LevelLoadResult result;
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded()) {
+    result.error = source + ": not valid JSON";
+    return result;
+  }
+  try {
+    Reader top(source, "top level");
+    if (!root.is_object() || !root.contains("modes") || !root["modes"].is_array() || root["modes"].empty())
+      top.Fail("modes", "must be a non-empty list of modes");
+    LevelSet set;
+    for (size_t m = 0; m < root["modes"].size(); m++) {
+      const Json& mj = root["modes"][m];
+      Reader mr(source, "mode " + std::to_string(m));
+      if (!mj.is_object()) mr.Fail("(mode)", "must be an object");
+      ModeData mode;
+      mode.name = mr.Text(mj, "name", false);
+      if (!mj.contains("levels") || !mj["levels"].is_array() || mj["levels"].empty())
+        mr.Fail("levels", "must be a non-empty list of levels");
+      for (size_t i = 0; i < mj["levels"].size(); i++) {
+        Reader lr(source, "mode " + std::to_string(m) + " level " + std::to_string(i));
+        mode.levels.push_back(ReadLevel(mj["levels"][i], lr));
+      }
+      set.modes.push_back(std::move(mode));
+    }
+    result.levels = std::move(set);
+  } catch (const Fault& f) {
+    result.error = f.text;
+  }
+  return result;
+}
+
+LevelLoadResult LoadLevelSet(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return {std::nullopt, path + ": cannot be read"};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseLevelSet(ss.str(), path);
+}
+
+std::string DefaultLevelsPath() {
+  if (const char* env = std::getenv("MECHSHIFT_LEVELS"); env && *env) return env;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  for (fs::path candidate : {exe.parent_path() / "data/levels.json", exe.parent_path().parent_path() / "data/levels.json",
+                             fs::path(MECH_SOURCE_DIR) / "data/levels.json"}) {
+    if (fs::exists(candidate, ec)) return candidate.string();
+  }
+  return (fs::path(MECH_SOURCE_DIR) / "data/levels.json").string();
+}
+
+}  // namespace mech

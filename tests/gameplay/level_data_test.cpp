@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "gameplay/level_data.h"
+
+namespace mech {
+namespace {
+
+TEST(LevelDataTest, ShippedFileHasTheModesTheMenuOffers) {
+  auto r = LoadLevelSet(std::string(MECH_SOURCE_DIR) + "/data/levels.json");
+  ASSERT_TRUE(r.levels) << r.error;
+  const auto& modes = r.levels->modes;
+  ASSERT_EQ(modes.size(), 3u);
+  EXPECT_EQ(modes[0].levels.size(), 10u);
+  ASSERT_EQ(modes[1].levels.size(), 1u);
+  EXPECT_TRUE(modes[1].levels[0].isEndless);
+  ASSERT_EQ(modes[2].levels.size(), 4u);
+  // Each untold level starts in its own form.
+  for (size_t i = 0; i < 4; i++) EXPECT_EQ(modes[2].levels[i].players.at(0), static_cast<PlayerType>(i == 2 ? 2 : i == 3 ? 3 : i));
+  bool kills = false, checkpoints = false;
+  for (const auto& l : modes[0].levels) {
+    kills |= l.targetType == TargetType::Enemy;
+    checkpoints |= l.targetType == TargetType::Checkpoint;
+  }
+  EXPECT_TRUE(kills && checkpoints);
+}
+
+TEST(LevelDataTest, FaultsNameFileLevelAndField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {"{", "levels.json: not valid JSON"},
+      {R"({"modes": []})", "top level: field \"modes\""},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"], "targetCount": 0}]}]})",
+       "mode 0 level 0: field \"targetCount\": must be from 1"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"]}, {"levelObjective": "y", "players": ["Boat"]}]}]})",
+       "mode 0 level 1: field \"players\": must be one of Robot, Car, Flying, Animal"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})", "field \"players\": must be a non-empty"},
+      {R"({"modes": [{"levels": [{"players": ["Car"]}]}]})", "field \"levelObjective\": is missing"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "targetCont": 3}]}]})",
+       "field \"targetCont\": is not a level field"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "isEndless": 1}]}]})",
+       "field \"isEndless\": must be true or false"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "playerMinHeight": 50, "playerMaxHeight": 10}]}]})",
+       "field \"playerMaxHeight\""},
+  };
+  for (const auto& c : cases) {
+    auto r = ParseLevelSet(c.json, "levels.json");
+    EXPECT_FALSE(r.levels) << c.json;
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+  }
+}
+
+TEST(LevelDataTest, DefaultsFillWhatALevelLeavesOut) {
+  auto r = ParseLevelSet(R"({"modes": [{"levels": [{"levelObjective": "go", "players": ["Animal"]}]}]})", "t");
+  ASSERT_TRUE(r.levels) << r.error;
+  const LevelData& l = r.levels->modes[0].levels[0];
+  EXPECT_EQ(l.maximumEnemiesAtATime, 2);
+  EXPECT_EQ(l.enemyHealth, 100);
+  EXPECT_EQ(l.playerMinHeight, 20);
+  EXPECT_EQ(l.playerMaxHeight, 60);
+  EXPECT_EQ(l.targetType, TargetType::Enemy);
+}
+
+}  // namespace
+}  // namespace mech
