@@ -1,0 +1,157 @@
+// The layout cache. A level rebuilds the same city every time it loads, so the surface baked for a
+// layout is kept by the digest of its geometry and settings: in memory for this run, and in a file
+// per layout when the caller names a folder.
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <mutex>
+#include <sstream>
+
+#include "platform/nav/nav_baked_data.h"
+
+namespace mech {
+
+namespace {
+
+// Bumped whenever the bake or the file layout changes, so old files and digests stop matching.
+constexpr uint32_t kFormatVersion = 1;
+constexpr char kMagic[4] = {'M', 'N', 'A', 'V'};
+constexpr size_t kMemoryEntries = 8;
+
+struct Fnv1a {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+std::mutex g_memoryMutex;
+std::list<std::pair<uint64_t, std::shared_ptr<const NavBakedData>>> g_memory;  // most recent first
+
+template <class T>
+void Put(std::ostream& o, const T& v) {
+  o.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T>
+bool Get(std::istream& i, T& v) {
+  return static_cast<bool>(i.read(reinterpret_cast<char*>(&v), sizeof v));
+}
+
+}  // namespace
+
+uint64_t HashLayout(const NavGeometry& g, const NavBakeSettings& s) {
+  Fnv1a f;
+  f.Value(kFormatVersion);
+  f.Value(s.agentRadius);
+  f.Value(s.agentHeight);
+  f.Value(s.agentMaxClimb);
+  f.Value(s.agentMaxSlope);
+  f.Value(s.cellSize);
+  f.Value(s.cellHeight);
+  f.Value(s.tileSize);
+  f.Value(s.minRegionSize);
+  f.Value(s.mergeRegionSize);
+  f.Value(s.maxEdgeLength);
+  f.Value(s.maxSimplificationError);
+  f.Value(s.detailSampleDistance);
+  f.Value(s.detailSampleMaxError);
+  f.Value(g.verts.size());
+  f.Bytes(g.verts.data(), g.verts.size() * sizeof(float));
+  f.Value(g.tris.size());
+  f.Bytes(g.tris.data(), g.tris.size() * sizeof(int));
+  f.Bytes(g.walkable.data(), g.walkable.size());
+  return f.h;
+}
+
+std::shared_ptr<const NavBakedData> FindInMemoryCache(uint64_t hash) {
+  std::lock_guard lock(g_memoryMutex);
+  for (auto it = g_memory.begin(); it != g_memory.end(); ++it) {
+    if (it->first != hash) continue;
+    g_memory.splice(g_memory.begin(), g_memory, it);
+    return g_memory.front().second;
+  }
+  return nullptr;
+}
+
+void StoreInMemoryCache(uint64_t hash, std::shared_ptr<const NavBakedData> data) {
+  std::lock_guard lock(g_memoryMutex);
+  g_memory.remove_if([&](const auto& e) { return e.first == hash; });
+  g_memory.emplace_front(hash, std::move(data));
+  while (g_memory.size() > kMemoryEntries) g_memory.pop_back();
+}
+
+void ClearNavMemoryCache() {
+  std::lock_guard lock(g_memoryMutex);
+  g_memory.clear();
+}
+
+std::filesystem::path NavCacheFilePath(const std::filesystem::path& folder, uint64_t hash) {
+  std::ostringstream name;
+  name << "navmesh-" << std::hex << hash << ".bin";
+  return folder / name.str();
+}
+
+std::optional<NavBakedData> ReadNavCacheFile(const std::filesystem::path& folder, uint64_t hash) {
+  std::ifstream in(NavCacheFilePath(folder, hash), std::ios::binary);
+  if (!in) return std::nullopt;
+  char magic[4];
+  uint32_t version = 0;
+  uint64_t storedHash = 0;
+  if (!in.read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return std::nullopt;
+  if (!Get(in, version) || version != kFormatVersion || !Get(in, storedHash) || storedHash != hash) return std::nullopt;
+  NavBakedData d;
+  uint32_t tileCount = 0;
+  if (!Get(in, d.origin) || !Get(in, d.tileWidth) || !Get(in, d.tileHeight) || !Get(in, d.maxTiles) ||
+      !Get(in, d.maxPolys) || !Get(in, d.triangles) || !Get(in, d.polygons) || !Get(in, tileCount))
+    return std::nullopt;
+  if (tileCount == 0 || static_cast<int>(tileCount) > d.maxTiles) return std::nullopt;
+  d.tiles.resize(tileCount);
+  for (auto& tile : d.tiles) {
+    uint32_t size = 0;
+    if (!Get(in, size) || size == 0 || size > (256u << 20)) return std::nullopt;
+    tile.resize(size);
+    if (!in.read(reinterpret_cast<char*>(tile.data()), size)) return std::nullopt;
+  }
+  return d;
+}
+
+bool WriteNavCacheFile(const std::filesystem::path& folder, uint64_t hash, const NavBakedData& d) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const auto path = NavCacheFilePath(folder, hash);
+  // Written beside and renamed into place, so a reader never sees half a file.
+  auto temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(kMagic, 4);
+    Put(out, kFormatVersion);
+    Put(out, hash);
+    Put(out, d.origin);
+    Put(out, d.tileWidth);
+    Put(out, d.tileHeight);
+    Put(out, d.maxTiles);
+    Put(out, d.maxPolys);
+    Put(out, d.triangles);
+    Put(out, d.polygons);
+    Put(out, static_cast<uint32_t>(d.tiles.size()));
+    for (const auto& tile : d.tiles) {
+      Put(out, static_cast<uint32_t>(tile.size()));
+      out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+    }
+    if (!out) return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
+}
+
+}  // namespace mech

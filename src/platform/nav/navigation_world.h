@@ -1,0 +1,102 @@
+#pragma once
+// The navigation system of an engine: bakes the walkable surface from the scene's NavMeshSource
+// components, answers path tests and surface queries, and moves every NavMeshAgent through one
+// crowd simulation after Update. Reached as engine.System<NavigationWorld>().
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/nav/nav_types.h"
+
+namespace mech {
+
+class NavMeshAgent;
+struct NavGeometry;
+
+class NavigationWorld : public EngineSystem {
+ public:
+  explicit NavigationWorld(Engine& engine);
+  ~NavigationWorld() override;
+
+  // Gathers every active, enabled NavMeshSource and bakes the surface, or reuses the one baked for
+  // the same layout and settings earlier in this run (or found in the cache folder). Agents are
+  // placed again on the new surface, keeping their destinations. Logs one line.
+  NavBakeResult Bake(const NavBakeSettings& settings = {});
+  // Same, from geometry gathered elsewhere (benchmarks, tools).
+  NavBakeResult BakeGeometry(const NavGeometry& geometry, const NavBakeSettings& settings);
+  // Folder for cached surfaces, one file per layout; empty keeps the cache in memory only.
+  void SetCacheDirectory(std::filesystem::path folder) { cacheDir_ = std::move(folder); }
+  const std::filesystem::path& cacheDirectory() const { return cacheDir_; }
+  static void ClearMemoryCache();
+  void Clear();  // drops the surface; agents stay where they are, off the surface
+  bool hasNavMesh() const;
+  const NavBakeResult& lastBake() const { return lastBake_; }
+
+  // ---- queries on the surface
+  // Complete when the end is reachable, Partial when the path stops at the reachable point closest
+  // to it (a rooftop seen from the street), Invalid when either end is off the surface.
+  bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+  // The closest point of the surface within maxDistance of `point`.
+  std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
+  // Walks the surface from `from` toward `to`; true when an edge stops it first.
+  bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit) const;
+
+  // Box half-extents used to find the surface under path ends and destinations. Tall, so that a
+  // destination in the air (a flying target) still maps to the ground or roof below it.
+  Vec3 queryExtents{4.0f, 64.0f, 4.0f};
+  // Box half-extents within which an agent's object must stand to be placed on the surface.
+  Vec3 placementExtents{2.0f, 4.0f, 2.0f};
+
+  // ---- the crowd
+  // Takes effect at once (agents are placed again). Agents beyond the limit stay off the surface.
+  void SetMaxAgents(int maxAgents);
+  int maxAgents() const { return maxAgents_; }
+  void SetMaxAgentRadius(float radius);  // the largest radius the crowd plans for
+  int activeAgentCount() const;          // agents holding a crowd slot
+  size_t registeredAgentCount() const { return agents_.size(); }
+  // One crowd step: read agents' settings, simulate, write transforms. The engine calls it after
+  // Update with the game delta.
+  void Step(float dt);
+
+  void OnSceneLoaded(int buildIndex) override;
+
+ private:
+  friend class NavMeshAgent;
+  struct Impl;
+  void Register(NavMeshAgent* agent);
+  void Unregister(NavMeshAgent* agent);
+  bool PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint);
+  void ReleaseSlot(NavMeshAgent& agent);
+  bool RequestTarget(NavMeshAgent& agent);
+  bool AgentSetDestination(NavMeshAgent& agent, const Vec3& target);
+  bool AgentWarp(NavMeshAgent& agent, const Vec3& position);
+  void AgentResetPath(NavMeshAgent& agent);
+  float AgentRemainingDistance(const NavMeshAgent& agent) const;
+  bool AgentPathPending(const NavMeshAgent& agent) const;
+  void InstallBaked(std::shared_ptr<const struct NavBakedData> data);
+  void RebuildCrowd();
+  void TryPlace(NavMeshAgent& agent);
+  void LogBake(const NavBakeResult& r) const;
+
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  std::vector<NavMeshAgent*> agents_;
+  std::filesystem::path cacheDir_;
+  NavBakeResult lastBake_;
+  int maxAgents_ = 512;
+  float maxAgentRadius_ = 2.0f;
+  int hookId_ = 0;
+  uint64_t surfaceVersion_ = 0;  // bumped by every bake or clear
+};
+
+// The surface of the current engine, for callers that do not hold the engine (the game's soldiers).
+struct NavMesh {
+  static bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+  static std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance);
+  static bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit);
+};
+
+}  // namespace mech
