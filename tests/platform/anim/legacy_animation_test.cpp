@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/clip_library.h"
+#include "platform/anim/legacy_animation.h"
+#include "platform/core/runtime.h"
+
+namespace mech {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class BulletEvents : public Behaviour {
+  MECH_COMPONENT(BulletEvents, Behaviour)
+ public:
+  std::vector<uint64_t> trail;
+  void ActiveTrail() { trail.push_back(Time::frameCount()); }
+  static void Bind(TypeBinder<BulletEvents>& b) { b.Op("ActiveTrail", &BulletEvents::ActiveTrail); }
+};
+
+struct LegacyFixture : ::testing::Test {
+  Engine engine;
+  GameObject* chain = nullptr;
+  Transform* link = nullptr;
+  void SetUp() override {
+    Log::SetEcho(false);
+    chain = &engine.CreateObject("ChainModel");
+    link = &engine.CreateObject("Chain", &chain->transform()).transform();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) engine.Frame(kFrame);
+  }
+};
+
+TEST_F(LegacyFixture, PerClipSpeedShortensPlaybackAndTheLastPoseStays) {
+  auto& anim = chain->AddComponent<Animation>();
+  anim.playAutomatically = false;
+  anim.AddClip(clip_library::Chain("Chain", 1.0f));
+  ASSERT_NE(anim.GetClip("ChainAnimation"), nullptr);
+  EXPECT_FLOAT_EQ(anim.GetClip("ChainAnimation")->length(), 1.0f);
+  anim.SetSpeed("ChainAnimation", 5.0f);
+  ASSERT_TRUE(anim.Play("ChainAnimation"));
+  Frames(5);  // 5/60 s at speed 5 = 0.4167 of the clip: the chain is fully out
+  EXPECT_TRUE(anim.IsPlaying("ChainAnimation"));
+  EXPECT_NEAR(link->localScale().z, 1.0f, 0.01f);
+  Frames(7);  // 12/60 s × 5 = 1 s: the clip is over
+  EXPECT_FALSE(anim.IsPlaying("ChainAnimation"));
+  EXPECT_NEAR(link->localScale().z, 0.02f, 1e-4f);
+  Frames(3);
+  EXPECT_NEAR(link->localScale().z, 0.02f, 1e-4f);
+  EXPECT_FALSE(anim.Play("Missing"));
+}
+
+TEST_F(LegacyFixture, EventsFireOncePerPlayAtGameTimeScaledBySpeed) {
+  auto clip = AnimationClip::Create("BulletCam", 2.0f, false);
+  clip->Event(1.0f, "ActiveTrail").Event(2.0f, "ActiveTrail");
+  auto& events = chain->AddComponent<BulletEvents>();
+  auto& anim = chain->AddComponent<Animation>();
+  anim.playAutomatically = false;
+  anim.AddClip(clip);
+  Time::SetTimeScale(0.5f);
+  anim.SetSpeed("BulletCam", 1.0f / Time::timeScale());  // normal speed in slow motion
+  anim.Play("BulletCam");
+  Frames(59);
+  EXPECT_TRUE(events.trail.empty());
+  Frames(2);
+  ASSERT_EQ(events.trail.size(), 1u);
+  EXPECT_EQ(events.trail[0], 60u);  // 60 frames × 1/120 s × 2 reaches 1.0 exactly at frame 60
+  Frames(70);
+  EXPECT_EQ(events.trail.size(), 2u);  // the event on the last instant fires as the clip ends
+  EXPECT_FALSE(anim.isPlaying());
+}
+
+TEST_F(LegacyFixture, DefaultClipPlaysWhenTheObjectBecomesActive) {
+  chain->SetActive(false);
+  auto& anim = chain->AddComponent<Animation>();
+  anim.clip = clip_library::Chain();
+  EXPECT_FALSE(anim.isPlaying());
+  chain->SetActive(true);
+  EXPECT_TRUE(anim.IsPlaying("ChainAnimation"));
+  anim.Stop();
+  EXPECT_FALSE(anim.isPlaying());
+}
+
+}  // namespace
+}  // namespace mech
