@@ -37,7 +37,7 @@ inline NavMeshAgent& AddAgent(Engine& engine, Vec3 position, float baseOffset = 
   return agent;
 }
 
-inline void Run(Engine& engine, float seconds) {
+inline void Simulate(Engine& engine, float seconds) {
   const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
   for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60.0);
 }
