@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include "physics_fixture.h"
+
+namespace mech::test {
+namespace {
+
+struct MatrixCase {
+  const char* name;
+  bool ignore;
+};
+
+class LayerMatrixTest : public PhysicsTest, public ::testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(LayerMatrixTest, IgnoredLayersPassThroughEachOtherSilently) {
+  Physics::IgnoreLayerCollision(8, 9, GetParam().ignore);
+  EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), GetParam().ignore);
+  GameObject& ground = StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  ground.SetLayer(9);
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  GameObject& ball = Ball("Ball", Vec3(0, 1, 0));
+  ball.SetLayer(8);
+  // A second ball on a layer that still collides: the matrix is per pair of layers.
+  GameObject& other = Ball("Other", Vec3(3, 1, 0));
+  other.SetLayer(10);
+  Frames(90);
+  EXPECT_NEAR(other.transform().position().y, 0.25f, 0.05f);
+  if (GetParam().ignore) {
+    EXPECT_LT(ball.transform().position().y, -2.0f);
+    EXPECT_THAT(groundLog.log, ::testing::ElementsAre("Collision:Other"));
+  } else {
+    EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.05f);
+    EXPECT_THAT(groundLog.log, ::testing::UnorderedElementsAre("Collision:Ball", "Collision:Other"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, LayerMatrixTest,
+                         ::testing::Values(MatrixCase{"Ignored", true}, MatrixCase{"Default", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, LayerMatrixChangeAppliesToPairsAlreadyTouching) {
+  GameObject& ground = StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  ground.SetLayer(9);
+  GameObject& ball = Ball("Ball", Vec3(0, 0.25f, 0));
+  ball.SetLayer(8);
+  Frames(30);
+  ASSERT_NEAR(ball.transform().position().y, 0.25f, 0.05f);
+  Physics::IgnoreLayerCollision(8, 9);
+  Frames(30);
+  EXPECT_LT(ball.transform().position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, BodyAddedAndRemovedAtRunTimeTakesAndReleasesItsColliders) {
+  GameObject& crate = StaticBox("Crate", Vec3(0, 5, 0), Vec3(1.0f));
+  Frames(10);
+  EXPECT_EQ(crate.transform().position().y, 5.0f);  // static: stays up
+  auto& rb = crate.AddComponent<Rigidbody>();
+  EXPECT_EQ(crate.GetComponent<Collider>()->attachedRigidbody(), &rb);
+  Frames(30);
+  float y = crate.transform().position().y;
+  EXPECT_LT(y, 4.0f);
+  engine.Destroy(&rb);
+  Frames(1);
+  y = crate.transform().position().y;
+  Frames(30);
+  EXPECT_EQ(crate.transform().position().y, y);  // static again
+  EXPECT_EQ(crate.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(world.stats().rigidBodies, 0u);
+  EXPECT_EQ(world.stats().collisionObjects, 1u);
+}
+
+TEST_F(PhysicsTest, ThousandAddRemoveCyclesLeaveNothingBehind) {
+  StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
+  StaticBox("Zone", Vec3(0, 1, 0), Vec3(50, 2, 50), true);
+  Frames(2);
+  PhysicsWorld::Stats before = world.stats();
+  std::vector<Ref<GameObject>> alive;
+  for (int cycle = 0; cycle < 1000; cycle++) {
+    GameObject& go = engine.CreateObject("Body" + std::to_string(cycle));
+    go.transform().SetPosition(Vec3(static_cast<float>(cycle % 10) * 2.0f - 9.0f, 0.6f, 0));
+    go.AddComponent<BoxCollider>(Vec3(1.0f));
+    auto& rb = go.AddComponent<Rigidbody>();
+    GameObject& child = engine.CreateObject("Part", &go.transform());
+    child.transform().SetLocalPosition(Vec3(0, 0.6f, 0));
+    child.AddComponent<SphereCollider>(0.3f);
+    alive.emplace_back(&go);
+    // Every way out, taken in turn, on bodies a few cycles old so that they touch things first.
+    if (alive.size() > 5) {
+      GameObject* old = alive.front().get();
+      alive.erase(alive.begin());
+      switch (cycle % 5) {
+        case 0: engine.Destroy(old); break;
+        case 1: engine.DestroyImmediate(old); break;
+        case 2: engine.Destroy(old->GetComponent<Rigidbody>()); engine.Destroy(old); break;
+        case 3:
+          old->SetActive(false);
+          old->SetActive(true);
+          old->GetComponent<Collider>()->SetEnabled(false);
+          engine.Destroy(old);
+          break;
+        case 4: {
+          old->GetComponent<Rigidbody>()->SetIsKinematic(true);
+          Transform* part = old->transform().GetChild(0);
+          part->SetParent(nullptr);  // the part leaves the body and becomes a static collider
+          engine.Destroy(old);
+          break;
+        }
+      }
+    }
+    (void)rb;
+    Frames(1);
+  }
+  // The detached parts of case 4 are static colliders of their own now; take them out too.
+  for (auto& r : alive)
+    if (r) engine.Destroy(r.get());
+  for (GameObject* g : std::vector<GameObject*>(engine.roots().begin(), engine.roots().end()))
+    if (g->name() == "Part") engine.Destroy(g);
+  Frames(2);
+  PhysicsWorld::Stats after = world.stats();
+  EXPECT_EQ(after.collisionObjects, before.collisionObjects);
+  EXPECT_EQ(after.rigidBodies, before.rigidBodies);
+  EXPECT_EQ(after.shapes, before.shapes);
+  EXPECT_EQ(after.colliders, before.colliders);
+  EXPECT_EQ(after.trackedPairs, before.trackedPairs);
+  EXPECT_EQ(after.manifolds, before.manifolds);
+  EXPECT_EQ(engine.objectCount(), 2u);
+}
+
+}  // namespace
+}  // namespace mech::test
