@@ -1,0 +1,56 @@
+#pragma once
+// A smooth path through a list of points (Catmull-Rom: the curve passes through every point),
+// open or closed into a loop. Points are in the path object's local space, so moving the object
+// moves the whole path; with no points of its own the path runs through its child objects in
+// order. Distances along the path come from a table of samples rebuilt when the points change.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace mech {
+
+class SplinePath : public Behaviour {
+  MECH_COMPONENT(SplinePath, Behaviour)
+
+ public:
+  SplinePath() { SetThinks(false); }
+
+  std::vector<Vec3> points;  // local space
+  bool closed = false;
+  int samplesPerSegment = 16;
+
+  // Whole length in world units.
+  float length() const;
+  int pointCount() const;
+  int segmentCount() const;
+  // By distance along the path, clamped to [0, length] (wrapped on a closed path).
+  Vec3 GetPointAtDistance(float distance) const;
+  Vec3 GetTangentAtDistance(float distance) const;  // unit length
+  // By curve parameter: t in [0, 1] across all segments (not proportional to distance).
+  Vec3 GetPoint(float t) const;
+  // Distance along the path of the sample nearest to `world`.
+  float ClosestDistance(const Vec3& world) const;
+  // World position of control point i.
+  Vec3 ControlPoint(int i) const;
+
+  static void Bind(TypeBinder<SplinePath>& b);
+
+ private:
+  struct Sample {
+    float distance;
+    float t;  // curve parameter in [0, segmentCount]
+    Vec3 position;
+  };
+  std::vector<Vec3> WorldPoints() const;
+  Vec3 Evaluate(const std::vector<Vec3>& pts, float t) const;  // t in [0, segmentCount]
+  void Refresh() const;
+  float ParamAtDistance(float distance) const;
+
+  mutable std::vector<Sample> samples_;
+  mutable std::vector<Vec3> cachedPoints_;
+  mutable bool cachedClosed_ = false;
+  mutable int cachedSamples_ = 0;
+};
+
+}  // namespace mech
