@@ -9,7 +9,7 @@ namespace mech {
 class ParticleSystem;
 
 struct ParticleHit {
-  Vec3 point{0.0f};
+  Vec3 point{0.0f};  // where the particle stops: its centre against the surface
   Vec3 normal{0.0f, 1.0f, 0.0f};
   GameObject* object = nullptr;
 };

@@ -1,0 +1,428 @@
+#include "platform/backend/sdl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/backend/sdl/gl_mesh_cache.h"
+#include "platform/backend/sdl/gl_program.h"
+#include "platform/backend/sdl/gl_shaders.h"
+#include "platform/backend/sdl/gl_ui.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/render_world.h"
+
+namespace mech {
+namespace {
+// Last in the Render phase: anything that moves things for the view has run by then.
+constexpr int kRenderHookOrder = 1000;
+constexpr int kMaxDirectional = 2;
+constexpr int kMaxPoint = 8;
+
+struct LightSet {
+  int dirCount = 0;
+  Vec3 dirDirection[kMaxDirectional];
+  Vec3 dirColor[kMaxDirectional];
+  int pointCount = 0;
+  Vec4 pointPosRange[kMaxPoint];
+  Vec3 pointColor[kMaxPoint];
+  Vec3 sunDirection{0.3f, 0.8f, 0.5f};
+  Vec3 sunColor{0.0f};
+};
+
+struct ParticleVertex {
+  float position[3];
+  float corner[2];
+  float color[4];
+};
+
+struct ShadowVertex {
+  float position[3];
+  float local[2];
+  float fade;
+};
+
+int FogModeIndex(const RenderSettings& s) { return s.fog ? static_cast<int>(s.fogMode) : -1; }
+}  // namespace
+
+struct GlRenderer::Impl {
+  gl::Program mesh, sky, shadow, particle;
+  gl::MeshCache meshes;
+  gl::UiPainter ui;
+  GLuint emptyVao = 0;
+  GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+  GLuint shadowVao = 0, shadowVbo = 0;
+  size_t particleIndexCapacity = 0;
+  uint64_t frames = 0;
+  Material fallback;
+
+  ~Impl() {
+    GLuint vaos[] = {emptyVao, particleVao, shadowVao};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {particleVbo, particleIbo, shadowVbo};
+    glDeleteBuffers(3, buffers);
+  }
+
+  bool Init() {
+    bool ok = mesh.Build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment) &&
+              sky.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) &&
+              shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment) &&
+              particle.Build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment) && ui.Init();
+    if (!ok) return false;
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glGenBuffers(1, &particleIbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glGenVertexArrays(1, &shadowVao);
+    glGenBuffers(1, &shadowVbo);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, fade)));
+    glBindVertexArray(0);
+    fallback.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    return true;
+  }
+
+  LightSet GatherLights(const RenderWorld& world, const Vec3& cameraPos) {
+    LightSet set;
+    std::vector<const Light*> directional, points;
+    for (const Light* l : world.lights()) (l->type == LightType::Directional ? directional : points).push_back(l);
+    auto strength = [](const Light* l) { return l->intensity * glm::dot(l->color, Vec3(0.3f, 0.59f, 0.11f)); };
+    std::stable_sort(directional.begin(), directional.end(), [&](auto* a, auto* b) { return strength(a) > strength(b); });
+    for (const Light* l : directional) {
+      if (set.dirCount == kMaxDirectional) break;
+      Vec3 toLight = -glm::normalize(l->transform().forward());
+      set.dirDirection[set.dirCount] = toLight;
+      set.dirColor[set.dirCount] = l->color * l->intensity;
+      if (set.dirCount == 0) {
+        set.sunDirection = toLight;
+        set.sunColor = l->color * std::min(l->intensity, 1.5f);
+      }
+      set.dirCount++;
+    }
+    // The point lights nearest the camera (counting their reach) light the view.
+    auto score = [&](const Light* l) { return glm::length(l->transform().position() - cameraPos) - l->range; };
+    std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) { return score(a) < score(b); });
+    for (const Light* l : points) {
+      if (set.pointCount == kMaxPoint) break;
+      set.pointPosRange[set.pointCount] = Vec4(l->transform().position(), std::max(l->range, 0.01f));
+      set.pointColor[set.pointCount] = l->color * l->intensity;
+      set.pointCount++;
+    }
+    return set;
+  }
+
+  void DrawSky(const Mat4& viewProj, const RenderSettings& s, const LightSet& lights) {
+    sky.Use();
+    sky.Set("uInvViewProj", glm::inverse(viewProj));
+    sky.Set("uTop", s.skyTopColor);
+    sky.Set("uHorizon", s.skyHorizonColor);
+    sky.Set("uGround", s.skyGroundColor);
+    sky.Set("uSunDirection", lights.sunDirection);
+    sky.Set("uSunColor", lights.sunColor);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  void SetFrameUniforms(const Mat4& viewProj, const Vec3& cameraPos, const RenderSettings& s, const LightSet& lights) {
+    mesh.Use();
+    mesh.Set("uViewProj", viewProj);
+    mesh.Set("uCameraPos", cameraPos);
+    mesh.Set("uSkyColor", s.skyTopColor * 0.5f + s.skyHorizonColor * 0.5f);
+    mesh.Set("uGroundColor", s.skyGroundColor);
+    mesh.Set("uAmbient", s.ambientLight);
+    mesh.Set("uDirCount", lights.dirCount);
+    mesh.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
+    mesh.SetArray("uDirColor", lights.dirColor, lights.dirCount);
+    mesh.Set("uPointCount", lights.pointCount);
+    mesh.SetArray("uPointPosRange", lights.pointPosRange, lights.pointCount);
+    mesh.SetArray("uPointColor", lights.pointColor, lights.pointCount);
+    mesh.Set("uFogMode", FogModeIndex(s));
+    mesh.Set("uFogColor", s.fogColor);
+    mesh.Set("uFogParams", Vec3(s.fogStartDistance, s.fogEndDistance, s.fogDensity));
+  }
+
+  void SetMaterial(const Material& m) {
+    mesh.Set("uColor", m.color);
+    mesh.Set("uEmission", m.emission);
+    mesh.Set("uTexture", static_cast<int>(m.texture));
+    mesh.Set("uTexA", m.textureColorA);
+    mesh.Set("uTexB", m.textureColorB);
+    mesh.Set("uTexScale", m.textureScale);
+    mesh.Set("uUnlit", m.unlit ? 1 : 0);
+  }
+
+  struct Draw {
+    MeshRenderer* renderer;
+    int subMesh;
+    Material* material;
+    float distance;
+  };
+
+  void DrawOne(const Draw& d, RenderStats& stats) {
+    MeshRenderer& r = *d.renderer;
+    const Mat4 model = r.transform().localToWorldMatrix();
+    glm::mat3 linear(model);
+    // A mirrored part turns its triangles around on screen.
+    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+    mesh.Set("uModel", model);
+    mesh.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+    mesh.Set("uObjectScale", r.transform().lossyScale());
+    SetMaterial(*d.material);
+    meshes.Bind(r.mesh);
+    SubMesh sm = r.mesh->GetSubMesh(d.subMesh);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
+    stats.drawCalls++;
+  }
+
+  void DrawShadows(const std::vector<MeshRenderer*>& visible, const Mat4& viewProj, const RenderSettings& s,
+                   RenderStats& stats) {
+    if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
+    // One blob per model (the root of the hierarchy), the size of everything it draws.
+    std::unordered_map<Transform*, Bounds> models;
+    std::vector<Transform*> order;
+    for (MeshRenderer* r : visible) {
+      if (!r->castShadows) continue;
+      Bounds b = r->worldBounds();
+      if (b.size().y < 0.25f) continue;  // flat things (roads, the ground) cast nothing
+      Transform* root = &r->transform().root();
+      auto [it, fresh] = models.try_emplace(root);
+      if (fresh) order.push_back(root);
+      it->second.Encapsulate(b.min());
+      it->second.Encapsulate(b.max());
+    }
+    std::vector<ShadowVertex> quads;
+    for (Transform* root : order) {
+      const Bounds& b = models[root];
+      float height = b.min().y;  // above the ground at y = 0
+      if (height > 6.0f || b.max().y < 0.0f) continue;
+      float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
+      Vec2 half = Vec2(b.extents.x, b.extents.z) * 1.25f + Vec2(0.15f);
+      float y = 0.02f;
+      Vec3 c{b.center.x, y, b.center.z};
+      ShadowVertex v[4] = {{{c.x - half.x, y, c.z - half.y}, {-1, -1}, fade},
+                           {{c.x + half.x, y, c.z - half.y}, {1, -1}, fade},
+                           {{c.x + half.x, y, c.z + half.y}, {1, 1}, fade},
+                           {{c.x - half.x, y, c.z + half.y}, {-1, 1}, fade}};
+      for (int k : {0, 1, 2, 0, 2, 3}) quads.push_back(v[k]);
+    }
+    if (quads.empty()) return;
+    shadow.Use();
+    shadow.Set("uViewProj", viewProj);
+    shadow.Set("uStrength", s.shadowStrength);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ShadowVertex)), quads.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    stats.drawCalls++;
+  }
+
+  void DrawParticles(const std::vector<ParticleSystem*>& systems, const Camera& cam, const Mat4& viewProj,
+                     const RenderSettings& s, RenderStats& stats) {
+    if (systems.empty()) return;
+    Vec3 camPos = cam.transform().position();
+    Vec3 right = cam.transform().right(), up = cam.transform().up(), fwd = cam.transform().forward();
+    struct Item {
+      const ParticleSystem* system;
+      const Particle* particle;
+      Vec3 position;
+      float depth;
+    };
+    std::vector<Item> blended, additive;
+    for (const ParticleSystem* ps : systems)
+      for (const Particle& p : ps->particles()) {
+        Vec3 w = ps->ParticleWorldPosition(p);
+        float depth = glm::dot(w - camPos, fwd);
+        if (depth < cam.nearClipPlane) continue;
+        (ps->additive ? additive : blended).push_back({ps, &p, w, depth});
+      }
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    particle.Use();
+    particle.Set("uViewProj", viewProj);
+    particle.Set("uCameraPos", camPos);
+    particle.Set("uFogMode", FogModeIndex(s));
+    particle.Set("uFogParams", Vec3(s.fogStartDistance, s.fogEndDistance, s.fogDensity));
+    glBindVertexArray(particleVao);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    auto drawBatch = [&](const std::vector<Item>& items, bool add) {
+      if (items.empty()) return;
+      std::vector<ParticleVertex> verts;
+      verts.reserve(items.size() * 4);
+      static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (const Item& it : items) {
+        float half = it.system->ParticleSize(*it.particle) * 0.5f;
+        Vec4 c = it.system->ParticleColor(*it.particle);
+        for (const auto& k : kCorners) {
+          Vec3 p = it.position + (right * k[0] + up * k[1]) * half;
+          verts.push_back({{p.x, p.y, p.z}, {k[0], k[1]}, {c.r, c.g, c.b, c.a}});
+        }
+      }
+      size_t quads = items.size();
+      if (particleIndexCapacity < quads) {
+        std::vector<uint32_t> idx;
+        idx.reserve(quads * 6);
+        for (uint32_t q = 0; q < quads; q++)
+          for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        particleIndexCapacity = quads;
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
+      if (add) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+      stats.drawCalls++;
+      stats.particlesDrawn += static_cast<int>(quads);
+    };
+    drawBatch(blended, false);
+    drawBatch(additive, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+  }
+
+  void DrawCamera(RenderWorld& world, Camera& cam, int fbW, int fbH, RenderStats& stats) {
+    Vec4 r = cam.pixelRect();
+    int x = static_cast<int>(r.x), y = static_cast<int>(r.y), w = static_cast<int>(r.z), h = static_cast<int>(r.w);
+    x = std::clamp(x, 0, fbW);
+    y = std::clamp(y, 0, fbH);
+    w = std::clamp(w, 0, fbW - x);
+    h = std::clamp(h, 0, fbH - y);
+    if (w <= 0 || h <= 0) return;
+    stats.cameras++;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    const RenderSettings& s = world.settings();
+    Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    Vec3 camPos = cam.transform().position();
+    LightSet lights = GatherLights(world, camPos);
+    switch (cam.clearFlags) {
+      case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(viewProj, s, lights);
+        break;
+      case CameraClearFlags::SolidColor:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing:
+        break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    std::vector<MeshRenderer*> visible = world.VisibleRenderers(cam);
+    std::vector<Draw> opaque, transparent;
+    for (MeshRenderer* rend : visible) {
+      int n = rend->mesh->subMeshCount();
+      for (int i = 0; i < n; i++) {
+        Material* m = rend->MaterialFor(i);
+        if (!m) m = &fallback;
+        float dist = glm::length(rend->worldBounds().center - camPos);
+        (m->transparent ? transparent : opaque).push_back({rend, i, m, dist});
+      }
+    }
+    stats.meshesDrawn += static_cast<int>(visible.size());
+    // Near to far: the depth test throws away more hidden pixels, which is what llvmpipe pays for.
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    SetFrameUniforms(viewProj, camPos, s, lights);
+    for (const Draw& d : opaque) DrawOne(d, stats);
+    glFrontFace(GL_CW);
+    DrawShadows(visible, viewProj, s, stats);
+    if (!transparent.empty()) {
+      std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+      mesh.Use();
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (const Draw& d : transparent) DrawOne(d, stats);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      glFrontFace(GL_CW);
+    }
+    DrawParticles(world.VisibleParticles(cam), cam, viewProj, s, stats);
+  }
+};
+
+GlRenderer::GlRenderer(Engine& engine) : engine_(engine) {}
+
+GlRenderer::~GlRenderer() { Detach(); }
+
+bool GlRenderer::Attach(SdlWindow& window) {
+  if (window_) return true;
+  impl_ = std::make_unique<Impl>();
+  if (!impl_->Init()) {
+    impl_.reset();
+    return false;
+  }
+  window_ = &window;
+  hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
+  return true;
+}
+
+void GlRenderer::Detach() {
+  if (!window_) return;
+  engine_.RemoveHook(hook_);
+  hook_ = 0;
+  window_ = nullptr;
+  impl_.reset();
+}
+
+void GlRenderer::RenderFrame() {
+  if (!window_ || !impl_) return;
+  stats_ = RenderStats{};
+  int w = window_->drawableWidth(), h = window_->drawableHeight();
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  RenderWorld& world = engine_.System<RenderWorld>();
+  for (Camera* cam : world.CamerasInDrawOrder()) impl_->DrawCamera(world, *cam, w, h, stats_);
+  impl_->ui.Paint(engine_, w, h);
+  stats_.uiVertices = impl_->ui.lastVertexCount();
+  if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();
+}
+
+}  // namespace mech

@@ -1,0 +1,274 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+
+namespace mech::gl::shaders {
+
+// Lit meshes: per-pixel light from a hemisphere ambient, directional and point lights, a little
+// specular, procedural patterns in object units, emission, then fog.
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec3 uObjectScale;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vPatternPos;
+out vec3 vPatternNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vPatternPos = aPosition * uObjectScale;
+  vPatternNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vPatternPos;
+in vec3 vPatternNormal;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uTexture;  // 0 none, 1 checker, 2 stripes, 3 noise, 4 windows
+uniform vec4 uTexA;
+uniform vec4 uTexB;
+uniform float uTexScale;
+uniform int uUnlit;
+
+uniform vec3 uCameraPos;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDirection[2];  // towards the light
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
+uniform int uFogMode;  // -1 off, 0 linear, 1 exp, 2 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, density
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i + vec3(0, 0, 0)), Hash(i + vec3(1, 0, 0)), f.x),
+                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+
+// The two coordinates across the face: the axes other than the one the normal leans on most.
+vec2 FaceCoords(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  if (a.y >= a.x && a.y >= a.z) return p.xz;
+  if (a.x >= a.z) return p.zy;
+  return p.xy;
+}
+
+vec3 glowOut = vec3(0.0);
+
+vec4 Pattern() {
+  vec3 p = vPatternPos * uTexScale;
+  vec3 n = vPatternNormal;
+  if (uTexture == 1) {
+    vec2 c = floor(FaceCoords(p, n) + 1e-3);
+    return mod(c.x + c.y, 2.0) < 0.5 ? uTexA : uTexB;
+  }
+  if (uTexture == 2) {
+    return fract(FaceCoords(p, n).x) < 0.5 ? uTexA : uTexB;
+  }
+  if (uTexture == 3) {
+    float v = Noise(p * 2.0) * 0.65 + Noise(p * 7.0) * 0.35;
+    return mix(uTexB, uTexA, v);
+  }
+  if (uTexture == 4) {
+    if (abs(n.y) > 0.6) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
+    vec2 uv = FaceCoords(p, n);
+    vec2 cell = fract(uv);
+    vec2 id = floor(uv);
+    bool window = cell.x > 0.22 && cell.x < 0.78 && cell.y > 0.28 && cell.y < 0.82;
+    if (!window) return uTexA;
+    float lit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
+    vec4 glass = uTexB * (0.75 + 0.5 * lit);
+    if (lit > 0.82) glowOut = uTexB.rgb * 0.35;
+    return vec4(glass.rgb, 1.0);
+  }
+  return vec4(1.0);
+}
+
+void main() {
+  vec4 base = uColor * vColor * Pattern();
+  vec3 color;
+  if (uUnlit == 1) {
+    color = base.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 view = normalize(uCameraPos - vWorldPos);
+    vec3 light = uAmbient * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * 1.6;
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < uDirCount; i++) {
+      float d = max(dot(n, uDirDirection[i]), 0.0);
+      light += uDirColor[i] * d;
+      vec3 h = normalize(uDirDirection[i] + view);
+      spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, d);
+    }
+    for (int i = 0; i < uPointCount; i++) {
+      vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
+      float dist = length(toLight);
+      float range = uPointPosRange[i].w;
+      float fall = clamp(1.0 - dist / range, 0.0, 1.0);
+      fall *= fall;
+      light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
+    }
+    color = base.rgb * light + spec;
+  }
+  color += uEmission + glowOut;
+  if (uFogMode >= 0) {
+    float dist = length(uCameraPos - vWorldPos);
+    float f;
+    if (uFogMode == 0) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    else if (uFogMode == 1) f = exp(-uFogParams.z * dist);
+    else f = exp(-pow(uFogParams.z * dist, 2.0));
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+// The gradient sky: a full-screen triangle whose pixels look up their view direction.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float y = dir.y;
+  vec3 sky = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55)) : mix(uHorizon, uGround, clamp(-y * 4.0, 0.0, 1.0));
+  float sun = max(dot(dir, uSunDirection), 0.0);
+  sky += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.25);
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Blob shadows: a darkened rounded rectangle on the ground under a model.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in float aFade;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vFade;
+void main() {
+  vLocal = aLocal;
+  vFade = aFade;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+in float vFade;
+out vec4 fragColor;
+uniform float uStrength;
+void main() {
+  float d = length(max(abs(vLocal) - vec2(0.45), 0.0)) / 0.55;
+  float a = (1.0 - smoothstep(0.0, 1.0, d)) * uStrength * vFade;
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// Particles: camera-facing quads expanded on the CPU; a soft round spot.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec2 vCorner;
+out vec4 vColor;
+out float vFog;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  float dist = length(uCameraPos - aPosition);
+  vFog = 1.0;
+  if (uFogMode == 0) vFog = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+  else if (uFogMode == 1) vFog = exp(-uFogParams.z * dist);
+  else if (uFogMode == 2) vFog = exp(-pow(uFogParams.z * dist, 2.0));
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = (1.0 - smoothstep(0.35, 1.0, r)) * vColor.a * vFog;
+  if (a <= 0.002) discard;
+  fragColor = vec4(vColor.rgb * mix(1.25, 0.85, r), a);
+}
+)";
+
+// The UI: Dear ImGui's draw data, in pixels with the origin at the top left.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace mech::gl::shaders

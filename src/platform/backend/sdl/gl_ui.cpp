@@ -1,0 +1,306 @@
+#include "platform/backend/sdl/gl_ui.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>  // the white pixel of the font atlas, for raw triangles
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "platform/backend/sdl/gl_program.h"
+#include "platform/backend/sdl/gl_shaders.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_walk.h"
+
+namespace mech::gl {
+namespace {
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kPi = 3.14159265f;
+
+ImU32 ToImColor(const Vec4& c) {
+  Vec4 k = glm::clamp(c, 0.0f, 1.0f);
+  return IM_COL32(static_cast<int>(k.r * 255 + 0.5f), static_cast<int>(k.g * 255 + 0.5f),
+                  static_cast<int>(k.b * 255 + 0.5f), static_cast<int>(k.a * 255 + 0.5f));
+}
+
+bool NameHas(const std::string& name, const char* a, const char* b) {
+  return name.find(a) != std::string::npos || name.find(b) != std::string::npos;
+}
+
+// Draw lists count y down from the top; the UI counts y up from the bottom.
+struct Flip {
+  float height;
+  ImVec2 operator()(Vec2 p) const { return ImVec2(p.x, height - p.y); }
+};
+
+void Triangles(ImDrawList* dl, const std::vector<Vec2>& fan, Vec2 centre, const UiPlacement& pl, const Flip& flip,
+               ImU32 col) {
+  if (fan.size() < 2) return;
+  ImVec2 uv = dl->_Data->TexUvWhitePixel;
+  int count = static_cast<int>(fan.size()) - 1;
+  dl->PrimReserve(count * 3, count * 3);
+  ImVec2 c = flip(pl.ToScreen(centre));
+  for (int i = 0; i < count; i++) {
+    dl->PrimVtx(c, uv, col);
+    dl->PrimVtx(flip(pl.ToScreen(fan[i])), uv, col);
+    dl->PrimVtx(flip(pl.ToScreen(fan[i + 1])), uv, col);
+  }
+}
+
+// Points around the element from angle a0 sweeping `sweep` radians, on its rectangle's edge or
+// on the ellipse inside it.
+std::vector<Vec2> Arc(const UiRect& r, float a0, float sweep, bool ellipse) {
+  Vec2 c = r.center(), half = r.size() * 0.5f;
+  int steps = std::max(2, static_cast<int>(std::abs(sweep) / (2 * kPi) * 72.0f) + 1);
+  std::vector<Vec2> out;
+  for (int i = 0; i <= steps; i++) {
+    float a = a0 + sweep * static_cast<float>(i) / steps;
+    Vec2 d{std::cos(a), std::sin(a)};
+    if (ellipse) {
+      out.push_back(c + d * half);
+    } else {
+      float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : FLT_MAX;
+      float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : FLT_MAX;
+      out.push_back(c + d * std::min(tx, ty));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+struct UiPainter::Impl {
+  ImGuiContext* context = nullptr;
+  ImFont* small = nullptr;
+  ImFont* large = nullptr;
+  ImFont* bold = nullptr;
+  GLuint fontTexture = 0, vao = 0, vbo = 0, ibo = 0;
+  Program program;
+  int vertices = 0;
+
+  ImFont* FontFor(const Text& t, float px) const {
+    if (!t.font.empty() && NameHas(t.font, "Bold", "bold") && bold) return bold;
+    return px <= 22.0f ? small : large;
+  }
+
+  void DrawImage(ImDrawList* dl, const Image& img, const UiVisit& v, const Flip& flip) {
+    ImU32 col = ToImColor(img.RenderColor());
+    if (((col >> IM_COL32_A_SHIFT) & 0xFF) == 0) return;
+    UiRect r = v.placement.rect;
+    bool ellipse = NameHas(img.sprite.name, "Circle", "circle") || NameHas(img.sprite.name, "Knob", "knob");
+    float fill = img.type == ImageType::Filled ? img.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (img.type == ImageType::Filled && img.fillMethod == FillMethod::Radial360 && fill < 1.0f) {
+      static constexpr float kStart[] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
+      float a0 = kStart[std::clamp(img.fillOrigin, 0, 3)];
+      float sweep = fill * 2 * kPi * (img.fillClockwise ? -1.0f : 1.0f);
+      Triangles(dl, Arc(r, a0, sweep, ellipse), r.center(), v.placement, flip, col);
+      return;
+    }
+    if (img.type == ImageType::Filled && fill < 1.0f) {
+      if (img.fillMethod == FillMethod::Horizontal) {
+        float w = r.size().x * fill;
+        if (img.fillOrigin == 1) r.min.x = r.max.x - w;
+        else r.max.x = r.min.x + w;
+      } else {
+        float h = r.size().y * fill;
+        if (img.fillOrigin == 1) r.min.y = r.max.y - h;
+        else r.max.y = r.min.y + h;
+      }
+    }
+    if (ellipse) {
+      Triangles(dl, Arc(r, 0.0f, 2 * kPi, true), r.center(), v.placement, flip, col);
+      return;
+    }
+    const UiPlacement& pl = v.placement;
+    ImVec2 a = flip(pl.ToScreen(r.min)), b = flip(pl.ToScreen({r.max.x, r.min.y}));
+    ImVec2 c = flip(pl.ToScreen(r.max)), d = flip(pl.ToScreen({r.min.x, r.max.y}));
+    bool axisAligned = std::abs(pl.axes[0][1]) < 1e-4f && std::abs(pl.axes[1][0]) < 1e-4f;
+    if (axisAligned && NameHas(img.sprite.name, "Round", "round")) {
+      float rounding = std::min(std::abs(c.x - a.x), std::abs(c.y - a.y)) * 0.25f;
+      dl->AddRectFilled(ImVec2(std::min(a.x, c.x), std::min(a.y, c.y)), ImVec2(std::max(a.x, c.x), std::max(a.y, c.y)),
+                        col, rounding);
+    } else {
+      dl->AddQuadFilled(a, b, c, d, col);
+    }
+  }
+
+  void DrawText(ImDrawList* dl, const Text& t, const UiVisit& v, const Flip& flip) {
+    if (t.text.empty()) return;
+    ImU32 col = ToImColor(t.RenderColor());
+    if (((col >> IM_COL32_A_SHIFT) & 0xFF) == 0) return;
+    const UiPlacement& pl = v.placement;
+    float scaleX = glm::length(pl.axes[0]), scaleY = glm::length(pl.axes[1]);
+    float px = static_cast<float>(t.fontSize) * scaleY;
+    if (px < 1.0f) return;
+    ImFont* font = FontFor(t, px);
+    UiRect box = pl.ScreenBounds();
+    float wrap = std::max(1.0f, pl.rect.size().x * scaleX);
+    float fontScale = px / font->FontSize;
+
+    struct Line {
+      const char* begin;
+      const char* end;
+      float width;
+    };
+    std::vector<Line> lines;
+    const char* s = t.text.c_str();
+    const char* textEnd = s + t.text.size();
+    while (s <= textEnd) {
+      const char* para = s;
+      while (para < textEnd && *para != '\n') para++;
+      const char* p = s;
+      do {
+        const char* cut = font->CalcWordWrapPositionA(fontScale, p, para, wrap);
+        if (cut == p) cut = p + 1 <= para ? p + 1 : para;
+        const char* lineEnd = cut;
+        while (lineEnd > p && lineEnd[-1] == ' ') lineEnd--;
+        float w = font->CalcTextSizeA(px, FLT_MAX, 0.0f, p, lineEnd).x;
+        lines.push_back({p, lineEnd, w});
+        p = cut;
+        while (p < para && *p == ' ') p++;
+      } while (p < para);
+      s = para + 1;
+    }
+    float lineHeight = px * 1.15f;
+    float total = lineHeight * static_cast<float>(lines.size());
+    int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    // Top of the block in draw-list coordinates (y down).
+    float top = flip.height - box.max.y;
+    float boxH = box.size().y;
+    float y = row == 0 ? top : row == 1 ? top + (boxH - total) * 0.5f : top + boxH - total;
+    for (const Line& line : lines) {
+      float x = column == 0 ? box.min.x : column == 1 ? box.min.x + (box.size().x - line.width) * 0.5f : box.max.x - line.width;
+      dl->AddText(font, px, ImVec2(std::round(x), std::round(y + (lineHeight - px) * 0.5f)), col, line.begin, line.end);
+      y += lineHeight;
+    }
+  }
+
+  void DrawData(ImDrawData* data, int w, int h) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+    program.Use();
+    program.Set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+    program.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    vertices = 0;
+    for (int n = 0; n < data->CmdListsCount; n++) {
+      const ImDrawList* list = data->CmdLists[n];
+      vertices += list->VtxBuffer.Size;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert), list->VtxBuffer.Data,
+                   GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                   list->IdxBuffer.Data, GL_STREAM_DRAW);
+      for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        if (cmd.UserCallback) continue;
+        ImVec4 clip = cmd.ClipRect;
+        if (clip.z <= clip.x || clip.w <= clip.y) continue;
+        glScissor(static_cast<int>(clip.x), static_cast<int>(h - clip.w), static_cast<int>(clip.z - clip.x),
+                  static_cast<int>(clip.w - clip.y));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)), static_cast<GLint>(cmd.VtxOffset));
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+UiPainter::UiPainter() : impl_(std::make_unique<Impl>()) {}
+
+UiPainter::~UiPainter() {
+  Impl& m = *impl_;
+  if (m.fontTexture) glDeleteTextures(1, &m.fontTexture);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  if (m.context) ImGui::DestroyContext(m.context);
+}
+
+bool UiPainter::Init() {
+  Impl& m = *impl_;
+  if (!m.program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  m.context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(m.context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  ImFontConfig config;
+  config.OversampleH = 2;
+  m.small = io.Fonts->AddFontFromFileTTF(kRegularFont, 20.0f, &config);
+  m.large = io.Fonts->AddFontFromFileTTF(kRegularFont, 48.0f, &config);
+  m.bold = io.Fonts->AddFontFromFileTTF(kBoldFont, 48.0f, &config);
+  if (!m.small || !m.large) {
+    Log::Error(std::string("no DejaVu font at ") + kRegularFont + " (package fonts-dejavu-core); using the built-in one");
+    io.Fonts->Clear();
+    m.small = m.large = io.Fonts->AddFontDefault();
+    m.bold = nullptr;
+  }
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  glGenTextures(1, &m.fontTexture);
+  glBindTexture(GL_TEXTURE_2D, m.fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.fontTexture)));
+
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
+  if (previous) ImGui::SetCurrentContext(previous);
+  return true;
+}
+
+void UiPainter::Paint(const Engine& engine, int w, int h) {
+  Impl& m = *impl_;
+  if (!m.context || w <= 0 || h <= 0) return;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(m.context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  Flip flip{static_cast<float>(h)};
+  WalkUi(engine, [&](const UiVisit& v) {
+    if (!v.placement.onScreen || !v.graphic) return;
+    if (auto* img = dynamic_cast<const Image*>(v.graphic)) m.DrawImage(dl, *img, v, flip);
+    else if (auto* text = dynamic_cast<const Text*>(v.graphic)) m.DrawText(dl, *text, v, flip);
+  });
+  ImGui::Render();
+  m.DrawData(ImGui::GetDrawData(), w, h);
+  ImGui::SetCurrentContext(previous ? previous : m.context);
+}
+
+int UiPainter::lastVertexCount() const { return impl_->vertices; }
+
+}  // namespace mech::gl

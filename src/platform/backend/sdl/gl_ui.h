@@ -1,0 +1,26 @@
+#pragma once
+// Draws the UI widgets over the 3D view, in canvas order, through Dear ImGui draw lists (its font
+// atlas holds DejaVu Sans) and a small GL pass of our own over the draw data.
+#include <memory>
+
+namespace mech {
+class Engine;
+}
+
+namespace mech::gl {
+
+class UiPainter {
+ public:
+  UiPainter();
+  ~UiPainter();
+  bool Init();
+  // Lays out and draws every visible graphic for a drawable of w x h pixels.
+  void Paint(const Engine& engine, int w, int h);
+  int lastVertexCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mech::gl

@@ -1,0 +1,120 @@
+// Which renderers a camera draws, and which material a part is drawn with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/runtime.h"
+#include "platform/render/render_world.h"
+
+namespace mech {
+namespace {
+
+MeshPtr UnitQuad() {
+  auto m = std::make_shared<Mesh>("Quad");
+  m->AddVertex({-0.5f, -0.5f, 0}, -kForward);
+  m->AddVertex({-0.5f, 0.5f, 0}, -kForward);
+  m->AddVertex({0.5f, 0.5f, 0}, -kForward);
+  m->AddVertex({0.5f, -0.5f, 0}, -kForward);
+  m->AddTriangle(0, 1, 2);
+  m->AddTriangle(0, 2, 3);
+  m->RecalculateBounds();
+  return m;
+}
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::Set(800, 600, 96.0f);
+    GameObject& go = engine.CreateObject("Cam");
+    camera = &go.AddComponent<Camera>();
+  }
+  MeshRenderer& Put(const std::string& name, int layer, const Vec3& at) {
+    GameObject& go = engine.CreateObject(name);
+    go.SetLayer(layer);
+    go.transform().SetPosition(at);
+    return go.AddComponent<MeshRenderer>(UnitQuad(), Material::Make("M", Vec4(1)));
+  }
+  std::vector<std::string> Visible() {
+    std::vector<std::string> names;
+    for (MeshRenderer* r : engine.System<RenderWorld>().VisibleRenderers(*camera)) names.push_back(r->name());
+    return names;
+  }
+  Engine engine;
+  Camera* camera = nullptr;
+};
+
+TEST_F(VisibilityTest, CullingMaskTakesOnlyItsLayers) {
+  Put("Default", 0, {0, 0, 10});
+  Put("Ui", 5, {0, 0, 10});
+  Put("Minimap", 31, {1, 0, 10});
+  struct Case {
+    int mask;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {-1, {"Default", "Ui", "Minimap"}},
+      {1 << 0, {"Default"}},
+      {(1 << 5) | (1 << 31), {"Ui", "Minimap"}},
+      {~(1 << 5), {"Default", "Minimap"}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    camera->cullingMask = c.mask;
+    EXPECT_EQ(Visible(), c.expected) << "mask " << c.mask;
+  }
+}
+
+TEST_F(VisibilityTest, OnlyWhatTheViewVolumeTouches) {
+  Put("Ahead", 0, {0, 0, 10});
+  Put("Behind", 0, {0, 0, -10});
+  Put("FarLeft", 0, {-200, 0, 10});
+  Put("BeyondFarPlane", 0, {0, 0, 60});
+  Put("EdgeOfView", 0, {0, 5.9f, 10});  // tan(30°) * 10 = 5.77: its box pokes in
+  camera->farClipPlane = 50;
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"Ahead", "EdgeOfView"}));
+}
+
+TEST_F(VisibilityTest, DisabledOrInactiveRenderersLeaveTheWorld) {
+  MeshRenderer& a = Put("A", 0, {0, 0, 10});
+  MeshRenderer& b = Put("B", 0, {0, 0, 12});
+  a.SetEnabled(false);
+  EXPECT_EQ(Visible(), std::vector<std::string>{"B"});
+  b.gameObject().SetActive(false);
+  a.SetEnabled(true);
+  EXPECT_EQ(Visible(), std::vector<std::string>{"A"});
+  engine.DestroyImmediate(&a.gameObject());
+  EXPECT_TRUE(engine.System<RenderWorld>().renderers().empty());
+}
+
+TEST_F(VisibilityTest, PartsReadTheirSkinSlotAndOwnCopiesStayPrivate) {
+  GameObject& root = engine.CreateObject("Robot");
+  auto& skin = root.AddComponent<SkinnedMeshRenderer>();
+  auto red = Material::Make("Red", Vec4(1, 0, 0, 1)), grey = Material::Make("Grey", Vec4(0.5f));
+  skin.SetSharedMaterials({red, grey});
+  GameObject& arm = engine.CreateObject("Arm", &root.transform());
+  GameObject& hand = engine.CreateObject("Hand", &arm.transform());
+  auto& armR = arm.AddComponent<MeshRenderer>(UnitQuad(), Material::Make("Own", Vec4(0, 1, 0, 1)));
+  armR.skinSlot = 1;
+  auto& handR = hand.AddComponent<MeshRenderer>(UnitQuad(), Material::Make("Own", Vec4(0, 1, 0, 1)));
+  handR.skinSlot = 7;  // past the end: the last slot
+  EXPECT_EQ(armR.MaterialFor(0), grey.get());
+  EXPECT_EQ(handR.MaterialFor(0), grey.get());
+  // A new skin is one call on the root; the same Material objects are read, not copies.
+  auto blue = Material::Make("Blue", Vec4(0, 0, 1, 1));
+  skin.SetSharedMaterials({red, blue});
+  EXPECT_EQ(armR.MaterialFor(0), blue.get());
+
+  // materials() copies before the first change, so a hit flash on one renderer stays there.
+  auto shared = Material::Make("Shared", Vec4(1));
+  auto& one = Put("One", 0, {0, 0, 5});
+  auto& two = Put("Two", 0, {0, 0, 6});
+  one.SetSharedMaterial(shared);
+  two.SetSharedMaterial(shared);
+  one.material()->color = Vec4(1, 0, 0, 1);
+  EXPECT_EQ(two.MaterialFor(0)->color, Vec4(1));
+  EXPECT_EQ(shared->color, Vec4(1));
+  EXPECT_EQ(one.MaterialFor(0)->color, Vec4(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace mech
