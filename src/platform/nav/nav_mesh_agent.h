@@ -77,6 +77,9 @@ class NavMeshAgent : public Behaviour {
   Vec3 lastWritten_{0.0f};       // object position this agent last wrote, to notice outside moves
   Vec3 lastPlacementTry_{std::numeric_limits<float>::infinity()};
   uint64_t placementVersion_ = ~0ull;
+  // The full-path length is walked at most once per crowd step however often it is read.
+  mutable float remainingCache_ = 0.0f;
+  mutable uint64_t remainingStep_ = ~0ull;
 };
 
 }  // namespace mech

@@ -400,6 +400,7 @@ static dtCrowdAgentParams ParamsFor(NavMeshAgent& a, float maxSpeed) {
 }
 
 bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint) {
+  agent.remainingStep_ = ~0ull;
   if (!impl_->crowd) return false;
   Vec3 onSurface;
   if (!impl_->Nearest(surfacePoint, placementExtents, onSurface)) return false;
@@ -451,6 +452,7 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, const Vec3& targe
   agent.destination_ = onSurface;
   agent.hasDestination_ = true;
   agent.pathStatus_ = NavMeshPathStatus::Invalid;
+  agent.remainingStep_ = ~0ull;
   return true;
 }
 
@@ -491,6 +493,7 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
   bool exact = false;
   const float nearby = CornerDistance(*ag, exact);
   if (exact) return nearby;
+  if (agent.remainingStep_ == stepCount_) return agent.remainingCache_;
   // The crowd looks only a few corners ahead; walk the whole corridor for the true length.
   float verts[kMaxRemainingCorners * 3];
   unsigned char flags[kMaxRemainingCorners];
@@ -502,7 +505,9 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
     total += dtVdist(prev, &verts[i * 3]);
     prev = &verts[i * 3];
   }
-  return std::max(total, nearby);
+  agent.remainingCache_ = std::max(total, nearby);
+  agent.remainingStep_ = stepCount_;
+  return agent.remainingCache_;
 }
 
 void NavigationWorld::Step(float dt) {
@@ -546,6 +551,7 @@ void NavigationWorld::Step(float dt) {
   }
 
   if (dt > 0.0f) crowd->update(dt, nullptr);
+  ++stepCount_;
 
   // Write the results back to the objects.
   for (NavMeshAgent* ap : agents_) {

@@ -90,6 +90,7 @@ class NavigationWorld : public EngineSystem {
   float maxAgentRadius_ = 2.0f;
   int hookId_ = 0;
   uint64_t surfaceVersion_ = 0;  // bumped by every bake or clear
+  uint64_t stepCount_ = 0;       // crowd steps taken, for per-step caches
 };
 
 // The surface of the current engine, for callers that do not hold the engine (the game's soldiers).
