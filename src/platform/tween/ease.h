@@ -1,0 +1,37 @@
+#pragma once
+// Ease curves: how a tween's progress (0 at its start, 1 at its end) turns into the share of the
+// way travelled. The Penner set, computed by tweeny. Every curve gives exactly 0 at 0 and 1 at 1,
+// so a finished tween stands exactly on its end value; in between, Back and Elastic overshoot.
+#include "platform/core/binding.h"
+
+namespace mech {
+
+enum class Ease {
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
+  InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc,
+  InElastic, OutElastic, InOutElastic,
+  InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce,
+};
+inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+
+float EaseValue(Ease ease, float t);
+
+struct TweenSettings {
+  // The ease of a tween that is not given one. OutQuad: a quick start that settles softly, which
+  // suits UI entrances and camera moves alike. Sequences and shakes default to Linear instead.
+  static inline Ease defaultEase = Ease::OutQuad;
+};
+
+}  // namespace mech
+
+MECH_ENUM_NAMES(mech::Ease, "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic",
+                "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint",
+                "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InElastic", "OutElastic",
+                "InOutElastic", "InBack", "OutBack", "InOutBack", "InBounce", "OutBounce", "InOutBounce")

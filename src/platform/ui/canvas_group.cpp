@@ -1,0 +1,46 @@
+#include "platform/ui/canvas_group.h"
+
+#include "platform/core/game_object.h"
+
+namespace mech {
+
+// Walks the enabled groups from `go` upwards until one that ignores its parents.
+template <class F>
+static void ForEachGroup(const GameObject& go, F&& f) {
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      f(*g);
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) return;
+  }
+}
+
+float CanvasGroup::AlphaFor(const GameObject& go) {
+  float a = 1.0f;
+  ForEachGroup(go, [&](const CanvasGroup& g) { a *= g.alpha; });
+  return a;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject& go) {
+  bool ok = true;
+  ForEachGroup(go, [&](const CanvasGroup& g) { ok = ok && g.interactable; });
+  return ok;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject& go) {
+  bool ok = true;
+  ForEachGroup(go, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+  return ok;
+}
+
+void CanvasGroup::Bind(TypeBinder<CanvasGroup>& b) {
+  b.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+}  // namespace mech

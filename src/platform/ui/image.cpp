@@ -1,0 +1,29 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace mech {
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  auto* rt = rectTransform();
+  if (!rt || sprite.size().x <= 0 || sprite.size().y <= 0) return;
+  // The sprite's pixels whatever the anchors said: collapse them to a point so that sizeDelta is the size.
+  rt->anchorMax = rt->anchorMin;
+  rt->sizeDelta = sprite.size();
+}
+
+void Image::Bind(TypeBinder<Image>& b) {
+  b.Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Property("fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); })
+      .ReadOnly("sprite", [](Image& i) { return i.sprite.name; });
+}
+
+}  // namespace mech

@@ -1,0 +1,13 @@
+#include "platform/ui/text.h"
+
+namespace mech {
+
+void Text::Bind(TypeBinder<Text>& b) {
+  b.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("font", &Text::font)
+      .Field("alignment", &Text::alignment)
+      .Field("richText", &Text::richText);
+}
+
+}  // namespace mech

@@ -1,0 +1,31 @@
+#pragma once
+// A label. Rich-text markup is not interpreted: the text is drawn as written.
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+namespace mech {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text final : public Graphic {
+  MECH_COMPONENT(Text, Graphic)
+
+ public:
+  std::string text;
+  int fontSize = 14;
+  std::string font;  // a name the renderer maps to a face; empty for its default
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = false;
+
+  static void Bind(TypeBinder<Text>& b);
+};
+
+}  // namespace mech
+
+MECH_ENUM_NAMES(mech::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/runtime.h"
+#include "platform/tween/tweens.h"
+
+namespace mech {
+namespace {
+
+std::vector<Ease> AllEases() {
+  std::vector<Ease> all;
+  for (int i = 0; i < kEaseCount; i++) all.push_back(static_cast<Ease>(i));
+  return all;
+}
+
+class EaseEnds : public ::testing::TestWithParam<Ease> {};
+
+// Every tween must start exactly on its start value and finish exactly on its end value, whatever
+// the curve; tweeny's exponential curves alone miss both ends by 2^-10.
+TEST_P(EaseEnds, ATweenStartsOnItsStartAndFinishesOnItsEnd) {
+  Engine engine;
+  float value = -1.0f;
+  Tween::Value(10.0f, 20.0f, 1.0f, [&](float v) { value = v; }).SetEase(GetParam());
+  EXPECT_EQ(EaseValue(GetParam(), 0.0f), 0.0f);
+  EXPECT_EQ(EaseValue(GetParam(), 1.0f), 1.0f);
+  engine.Frame(0.0);  // starts: the value at progress 0
+  EXPECT_FLOAT_EQ(value, 10.0f);
+  for (int i = 0; i < 12; i++) engine.Frame(0.1);
+  EXPECT_FLOAT_EQ(value, 20.0f);
+}
+
+// The names must match the curves: "In" curves start slowly, "Out" curves fast, "InOut" curves
+// pass the middle at the middle.
+TEST_P(EaseEnds, TheCurveMatchesItsName) {
+  std::string name = EnumName(GetParam());
+  float quarter = EaseValue(GetParam(), 0.25f);
+  if (name == "Linear") {
+    EXPECT_FLOAT_EQ(quarter, 0.25f);
+  } else if (name.rfind("InOut", 0) == 0) {
+    EXPECT_LT(quarter, 0.25f) << name;
+    EXPECT_NEAR(EaseValue(GetParam(), 0.5f), 0.5f, 1e-3f) << name;
+  } else if (name.rfind("In", 0) == 0) {
+    EXPECT_LT(quarter, 0.25f) << name;
+  } else {
+    EXPECT_GT(quarter, 0.25f) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCurves, EaseEnds, ::testing::ValuesIn(AllEases()),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+TEST(EaseTest, ATweenWithoutAnEaseUsesTheDefaultSetting) {
+  Engine engine;
+  ASSERT_EQ(TweenSettings::defaultEase, Ease::OutQuad);
+  float value = 0.0f;
+  Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; });
+  for (int i = 0; i < 5; i++) engine.Frame(0.1);
+  EXPECT_NEAR(value, 0.75f, 1e-4f);  // OutQuad at one half
+  TweenSettings::defaultEase = Ease::Linear;
+  Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; });
+  for (int i = 0; i < 5; i++) engine.Frame(0.1);
+  TweenSettings::defaultEase = Ease::OutQuad;
+  EXPECT_NEAR(value, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace mech
