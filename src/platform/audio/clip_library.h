@@ -1,0 +1,22 @@
+#pragma once
+// The game's sounds by name, synthesised on first use and shared afterwards.
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace mech {
+
+class ClipLibrary {
+ public:
+  // Names: "shot", "shot_2", "machine_gun", "explosion", "explosion_2", "missile", "horn", "horn_2",
+  // "horn_3", "scream", "scream_2", "scream_3", "click", "whoosh", "engine_loop", "typing",
+  // "coin", "jump", "slam", "heal", "alarm", "music". Unknown names log an error and give null.
+  static AudioClipPtr Get(const std::string& name);
+  static bool Has(const std::string& name);
+  static std::vector<std::string> Names();
+  // A spoken line (see VoiceLines).
+  static AudioClipPtr Voice(const std::string& text);
+};
+
+}  // namespace mech
