@@ -130,23 +130,97 @@ bool PhysicsWorldImpl::PassesQuery(const ColliderSlot& s, int layerMask, bool hi
   return s.collider->inSimulation();
 }
 
+namespace {
+
+// Distance test of a sphere against one primitive, done directly: far cheaper than a general
+// contact test. Returns false when the shape is not a primitive (meshes, hulls).
+bool PrimitiveOverlaps(const btCollisionShape& shape, const btTransform& pose, const btVector3& center, btScalar radius,
+                       bool& overlaps) {
+  btVector3 local = pose.invXform(center);
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+      overlaps = local.length2() <= reach * reach;
+      return true;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                        btClamped(local.z(), -half.z(), half.z()));
+      overlaps = (local - nearest).length2() <= radius * radius;
+      return true;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      int axis = capsule.getUpAxis();
+      btVector3 onAxis(0, 0, 0);
+      onAxis[axis] = btClamped(local[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+      btScalar reach = radius + capsule.getRadius();
+      overlaps = (local - onAxis).length2() <= reach * reach;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggers triggers) const {
   const PhysicsWorldImpl& w = *impl_;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCallback cb(w, probe, layerMask, w.HitTriggers(triggers));
-  w.world->contactTest(&probe, cb);
+  bool hitTriggers = w.HitTriggers(triggers);
+  btScalar r = std::max(radius, 1e-4f);
+  btVector3 c = ToBt(center);
+  struct Candidates final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+    std::vector<btCollisionObject*> objects;
+  } candidates;
+  btVector3 extent(r, r, r);
+  w.broadphase->aabbTest(c - extent, c + extent, candidates);
+
+  std::vector<ColliderSlot*> found;
+  std::vector<btCollisionObject*> general;  // candidates with a shape that needs the full test
+  auto test = [&](ColliderSlot& s, const btTransform& pose, btCollisionObject* obj) {
+    if (!w.PassesQuery(s, layerMask, hitTriggers)) return;
+    bool overlaps = false;
+    if (!PrimitiveOverlaps(*s.shape->shape, pose, c, r, overlaps)) {
+      if (general.empty() || general.back() != obj) general.push_back(obj);
+      return;
+    }
+    if (overlaps) found.push_back(&s);
+  };
+  for (btCollisionObject* obj : candidates.objects) {
+    if (ColliderSlot* s = PhysicsWorldImpl::AsCollider(obj)) {
+      test(*s, obj->getWorldTransform(), obj);
+    } else if (BodySlot* b = PhysicsWorldImpl::AsBody(obj)) {
+      for (ColliderSlot* part : b->parts)
+        test(*part, obj->getWorldTransform() * b->compound->getChildTransform(part->childIndex), obj);
+    }
+  }
+  if (!general.empty()) {
+    btSphereShape sphere(r);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+    OverlapCallback cb(w, probe, layerMask, hitTriggers);
+    for (btCollisionObject* obj : general) w.world->contactPairTest(&probe, obj, cb);
+    // A body may hold primitives and a hull: keep each collider once.
+    for (ColliderSlot* s : cb.found)
+      if (std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
+  }
+
   struct Keyed {
     float distance2;
     uint64_t order;
     Collider* collider;
   };
   std::vector<Keyed> keyed;
-  keyed.reserve(cb.found.size());
-  for (ColliderSlot* s : cb.found) {
+  keyed.reserve(found.size());
+  for (ColliderSlot* s : found) {
     Vec3 d = s->collider->worldCenter() - center;
     keyed.push_back({glm::dot(d, d), s->collider->creationOrder(), s->collider});
   }

@@ -61,6 +61,37 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"ColliderDestroyed", [](Engine& e, GameObject& b) { e.Destroy(b.GetComponent<Collider>()); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every kind of mover must be seen by a static trigger: the player's form is kinematic at times.
+struct MoverCase {
+  const char* name;
+  bool kinematic;
+  void (*move)(Rigidbody&, float x);  // called each step with where the mover should be
+};
+
+class TriggerMoverTest : public PhysicsTest, public ::testing::WithParamInterface<MoverCase> {};
+
+TEST_P(TriggerMoverTest, StaticTriggerSeesTheMoverPassThrough) {
+  GameObject& pickup = StaticBox("Pickup", Vec3(0, 0, 0), Vec3(1, 1, 1), true);
+  auto& pickupLog = pickup.AddComponent<ContactLog>();
+  GameObject& mover = Ball("Mover", Vec3(-3, 0, 0), 0.25f, false);
+  auto* rb = mover.GetComponent<Rigidbody>();
+  rb->SetIsKinematic(GetParam().kinematic);
+  for (int i = 1; i <= 60; i++) {
+    GetParam().move(*rb, -3.0f + 0.1f * static_cast<float>(i));
+    world.Simulate(0.02f);
+  }
+  EXPECT_NEAR(mover.transform().position().x, 3.0f, 0.05f);
+  EXPECT_THAT(pickupLog.Runs(), ElementsAre("Enter:Mover", "Stay:Mover", "Exit:Mover"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, TriggerMoverTest,
+    ::testing::Values(
+        MoverCase{"Dynamic", false, [](Rigidbody& rb, float) { rb.SetVelocity(Vec3(5, 0, 0)); }},
+        MoverCase{"KinematicByTransform", true, [](Rigidbody& rb, float x) { rb.transform().SetPosition(Vec3(x, 0, 0)); }},
+        MoverCase{"KinematicByMovePosition", true, [](Rigidbody& rb, float x) { rb.MovePosition(Vec3(x, 0, 0)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, SolidContactEntersOnceWithNormalVelocityAndPoint) {
   GameObject& ground = StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
   auto& groundLog = ground.AddComponent<ContactLog>();

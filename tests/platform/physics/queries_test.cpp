@@ -165,3 +165,32 @@ TEST_F(PhysicsTest, ParticleSweepHitsSolidsOnlyAndCollisionReachesBothSides) {
 
 }  // namespace
 }  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+TEST_F(PhysicsTest, MeshCollidersAreFoundByQueriesAndCarryBodiesAsHulls) {
+  GameObject& block = engine.CreateObject("Block");
+  auto& mesh = block.AddComponent<MeshCollider>();
+  mesh.AddBox(Vec3(0, -0.5f, 0), Vec3(20, 1, 20));  // ground
+  mesh.AddBox(Vec3(6, 2, 0), Vec3(2, 4, 2));        // a building on it
+  EXPECT_EQ(mesh.triangleCount(), 24);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast(Vec3(6, 10, 0), Vec3(0, -1, 0), 20.0f, kAllLayers, &hit));
+  EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_EQ(world.OverlapSphere(Vec3(6, 5, 0), 1.1f).size(), 1u);
+  EXPECT_TRUE(world.OverlapSphere(Vec3(6, 5.5f, 0), 1.1f).empty());
+
+  // The same kind of collider on a body: a convex hull that lands on the block's ground.
+  GameObject& rock = engine.CreateObject("Rock");
+  rock.transform().SetPosition(Vec3(-3, 3, 0));
+  rock.AddComponent<MeshCollider>().AddBox(Vec3(0.0f), Vec3(1.0f));
+  rock.AddComponent<Rigidbody>();
+  Frames(120);
+  EXPECT_NEAR(rock.transform().position().y, 0.5f, 0.1f);
+  EXPECT_EQ(world.OverlapSphere(Vec3(-3, 1.5f, 0), 0.6f).size(), 1u);
+}
+
+}  // namespace
+}  // namespace mech::test
