@@ -14,9 +14,9 @@
 namespace mech {
 
 struct NavGeometry {
-  std::vector<float> verts;      // xyz per vertex, world space
-  std::vector<int> tris;         // three vertex indices per triangle
-  std::vector<uint8_t> walkable; // per triangle: 1 walkable source, 0 obstacle
+  std::vector<float> verts;       // xyz per vertex, world space
+  std::vector<int> tris;          // three vertex indices per triangle
+  std::vector<uint8_t> walkable;  // per triangle: 1 walkable source, 0 obstacle
   int triangleCount() const { return static_cast<int>(tris.size() / 3); }
 };
 

@@ -48,8 +48,7 @@ struct TileOutput {
 };
 
 TileOutput BuildTile(rcContext& ctx, const NavGeometry& g, const std::vector<unsigned char>& areas,
-                     const std::vector<int>& tileTris, const NavBakeSettings& s, const TileGrid& grid, int tx,
-                     int tz) {
+                     const std::vector<int>& tileTris, const NavBakeSettings& s, const TileGrid& grid, int tx, int tz) {
   TileOutput out;
   if (tileTris.empty()) return out;
 

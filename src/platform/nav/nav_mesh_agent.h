@@ -24,11 +24,11 @@ class NavMeshAgent : public Behaviour {
   ~NavMeshAgent() override;
 
   // Read by the crowd every frame, so they can be changed at any time.
-  float speed = 3.5f;          // top speed, units per second
-  float angularSpeed = 120.0f; // degrees per second
-  float acceleration = 8.0f;   // units per second squared, speeding up and braking
+  float speed = 3.5f;           // top speed, units per second
+  float angularSpeed = 120.0f;  // degrees per second
+  float acceleration = 8.0f;    // units per second squared, speeding up and braking
   float stoppingDistance = 0.0f;
-  bool autoBraking = true;     // slow down so as to stop at stoppingDistance rather than overshoot
+  bool autoBraking = true;  // slow down so as to stop at stoppingDistance rather than overshoot
   float radius = 0.5f;
   float height = 2.0f;
   float baseOffset = 0.0f;     // height of the object above the surface point
@@ -74,7 +74,7 @@ class NavMeshAgent : public Behaviour {
   NavMeshPathStatus pathStatus_ = NavMeshPathStatus::Invalid;
   Vec3 velocity_{0.0f};
   Vec3 surfacePosition_{0.0f};
-  Vec3 lastWritten_{0.0f};       // object position this agent last wrote, to notice outside moves
+  Vec3 lastWritten_{0.0f};  // object position this agent last wrote, to notice outside moves
   Vec3 lastPlacementTry_{std::numeric_limits<float>::infinity()};
   uint64_t placementVersion_ = ~0ull;
   // The full-path length is walked at most once per crowd step however often it is read.

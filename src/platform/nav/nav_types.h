@@ -54,10 +54,10 @@ struct NavMeshPath {
 };
 
 struct NavMeshHit {
-  bool hit = false;   // the ray met an edge of the surface before its end
-  Vec3 position{0};   // where it stopped (the end point when nothing was hit)
-  Vec3 normal{0};     // the edge's normal in the horizontal plane, zero when nothing was hit
-  float distance = 0; // from the start to position
+  bool hit = false;    // the ray met an edge of the surface before its end
+  Vec3 position{0};    // where it stopped (the end point when nothing was hit)
+  Vec3 normal{0};      // the edge's normal in the horizontal plane, zero when nothing was hit
+  float distance = 0;  // from the start to position
 };
 
 }  // namespace mech

@@ -51,9 +51,7 @@ float CornerDistance(const dtCrowdAgent& ag, bool& exact) {
 
 void ConfigureAvoidance(dtCrowd& crowd) {
   // Four qualities of velocity sampling, from cheap to thorough.
-  const struct {
-    unsigned char divs, rings, depth;
-  } levels[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  const struct { unsigned char divs, rings, depth; } levels[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     dtObstacleAvoidanceParams p;
     std::memcpy(&p, crowd.getObstacleAvoidanceParams(0), sizeof p);
@@ -171,8 +169,10 @@ void NavigationWorld::LogBake(const NavBakeResult& r) const {
                                                             : "";
   std::snprintf(line, sizeof line, "NavMesh baked in %.0f ms (%d triangles, %d polygons%s)", r.milliseconds,
                 r.triangles, r.polygons, from);
-  if (r.ok) Log::Info(line);
-  else Log::Error("NavMesh could not be built from its baked tiles");
+  if (r.ok)
+    Log::Info(line);
+  else
+    Log::Error("NavMesh could not be built from its baked tiles");
 }
 
 void NavigationWorld::InstallBaked(std::shared_ptr<const NavBakedData> data) {
@@ -253,8 +253,8 @@ bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPat
 
   dtPolyRef polys[kMaxPathPolys];
   int npolys = 0;
-  const dtStatus st = impl_->query->findPath(startRef, endRef, V(start), V(end), &impl_->filter, polys, &npolys,
-                                             kMaxPathPolys);
+  const dtStatus st =
+      impl_->query->findPath(startRef, endRef, V(start), V(end), &impl_->filter, polys, &npolys, kMaxPathPolys);
   if (dtStatusFailed(st) || npolys == 0) return false;
   // Detour flags a path that stops short of the end; the last polygon tells the same story.
   const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[npolys - 1] != endRef;
@@ -539,9 +539,12 @@ void NavigationWorld::Step(float dt) {
       // Held once inside the stopping distance, released only when clearly outside it again, so
       // an agent nudged by its neighbours does not hunt back and forth.
       const float release = stop + std::max(0.25f, a.radius * 0.5f);
-      if (exact && remaining <= stop + kArriveEpsilon) a.arrived_ = true;
-      else if (a.arrived_ && (!exact || remaining > release)) a.arrived_ = false;
-      if (a.arrived_) maxSpeed = 0.0f;
+      if (exact && remaining <= stop + kArriveEpsilon)
+        a.arrived_ = true;
+      else if (a.arrived_ && (!exact || remaining > release))
+        a.arrived_ = false;
+      if (a.arrived_)
+        maxSpeed = 0.0f;
       else if (a.autoBraking && exact && a.acceleration > 0.0f)
         maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a.acceleration * std::max(0.0f, remaining - stop)));
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <unistd.h>
 
 #include "platform/nav/nav_scene.h"
 
@@ -218,8 +218,12 @@ TEST_F(NavAgentTest, SpawningAndKillingAgentsAllLevelFreesEverySlot) {
     a.SetDestination(Vec3(0, 0, 20));
     engine.Frame(1.0 / 60.0);
     switch (i % 3) {
-      case 0: engine.Destroy(&a.gameObject()); break;                // end of frame
-      case 1: engine.DestroyImmediate(&a.gameObject()); break;
+      case 0:
+        engine.Destroy(&a.gameObject());
+        break;  // end of frame
+      case 1:
+        engine.DestroyImmediate(&a.gameObject());
+        break;
       case 2: {
         // Disabled, enabled again, then its object destroyed.
         a.SetEnabled(false);
