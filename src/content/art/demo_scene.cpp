@@ -105,7 +105,7 @@ void MakeSun(Engine& engine) {
   auto& sun = go.AddComponent<Light>(LightType::Directional);
   sun.color = Vec3(1.0f, 0.95f, 0.85f);
   sun.intensity = 1.05f;
-  go.transform().SetEulerAngles(Vec3(48.0f, -35.0f, 0.0f));
+  go.transform().SetEulerAngles(Vec3(50.0f, 60.0f, 0.0f));
 }
 
 void MakeGround(Engine& engine) {
@@ -135,17 +135,17 @@ void MakeFire(Engine& engine, const Vec3& at) {
   fire.transform().SetEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // the cone opens along +Z; point it up
   auto& flames = fire.AddComponent<ParticleSystem>();
   flames.additive = true;
-  flames.rateOverTime = 90.0f;
-  flames.startLifetime = 0.9f;
+  flames.rateOverTime = 140.0f;
+  flames.startLifetime = 1.0f;
   flames.startLifetimeRandom = 0.4f;
-  flames.startSpeed = 2.6f;
-  flames.startSpeedRandom = 1.0f;
-  flames.startSize = 0.9f;
+  flames.startSpeed = 3.2f;
+  flames.startSpeedRandom = 1.2f;
+  flames.startSize = 1.5f;
   flames.startColor = Vec4(1.0f, 0.55f, 0.12f, 0.9f);
   flames.endColor = Vec4(0.9f, 0.15f, 0.02f, 0.0f);
   flames.endSizeScale = 0.3f;
-  flames.shapeAngle = 12.0f;
-  flames.shapeRadius = 0.5f;
+  flames.shapeAngle = 14.0f;
+  flames.shapeRadius = 0.8f;
   flames.randomSeed = 7;
   GameObject& smokeGo = engine.CreateObject("Smoke", &fire.transform());
   smokeGo.transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.8f));
@@ -210,7 +210,7 @@ Text& AddText(GameObject& go, const std::string& s, int size, const Color& c, Te
 
 Button& AddButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 pos, Vec2 size,
                   const Color& c, bool interactable) {
-  GameObject& go = UiNode(parent, name, anchor, anchor, pos, size);
+  GameObject& go = UiNode(parent, name, anchor, Vec2(0.5f), pos, size);
   AddImage(go, c, "RoundedButton");
   auto& button = go.AddComponent<Button>();
   button.interactable = interactable;
@@ -322,9 +322,22 @@ void BuildDemoScene(Engine& engine) {
     driver.phase = 3.6f + i * 2.1f;
     driver.speed = 0.22f;
   }
-  MakeFire(engine, Vec3(-6.0f, 0.3f, 12.0f));
+  MakeFire(engine, Vec3(-5.0f, 0.6f, 10.0f));
   MakeCamera(engine, Vec3(3.5f, 5.0f, -6.5f), Vec3(0.0f, 2.0f, 9.0f));
   MakeHud(engine);
+}
+
+void BuildModelShowcase(Engine& engine) {
+  SetUpLooks();
+  MakeSun(engine);
+  MakeGround(engine);
+  engine.Instantiate(RobotPrefab(), Vec3(-1.6f, 0.0f, 4.0f), FromEuler(Vec3(0.0f, 160.0f, 0.0f)));
+  engine.Instantiate(RobotPrefab({palette::RobotBlue(), palette::DarkMetal(), palette::Glow()}), Vec3(1.2f, 0.0f, 4.5f),
+                     FromEuler(Vec3(0.0f, 220.0f, 0.0f)));
+  engine.Instantiate(CarPrefab(), Vec3(4.5f, 0.0f, 8.0f), FromEuler(Vec3(0.0f, 130.0f, 0.0f)));
+  engine.Instantiate(StreetLampPrefab(), Vec3(-4.0f, 0.0f, 8.0f), FromEuler(Vec3(0.0f, 90.0f, 0.0f)));
+  MakeBlock(engine, -10.0f, 18.0f, 10.0f, 8.0f, 16.0f, palette::BrickBuilding());
+  MakeCamera(engine, Vec3(0.0f, 2.2f, -1.5f), Vec3(0.5f, 1.2f, 5.0f));
 }
 
 void BuildRenderBenchScene(Engine& engine, int meshCount) {

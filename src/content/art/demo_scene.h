@@ -9,6 +9,8 @@ class Engine;
 namespace mech::content {
 
 void BuildDemoScene(Engine& engine);
+// The robots and a car up close, for checking models.
+void BuildModelShowcase(Engine& engine);
 // `meshCount` renderers spread over a city block, a camera and lights, and a full HUD.
 void BuildRenderBenchScene(Engine& engine, int meshCount);
 
