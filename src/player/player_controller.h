@@ -1,0 +1,81 @@
+#pragma once
+// One form object of a robot: its identity, its transformation table, its weapon launchers and HUD
+// controls, and the abilities that do not move it (roll, air raid, the low-health warning).
+#include <vector>
+
+#include "foundation/game_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/runtime.h"
+
+namespace mech {
+
+class WeaponLauncher;
+struct Material;
+
+struct PlayerGroup {
+  float duration = 1.0f;
+  PlayerType playerType = PlayerType::Robot;
+  Ref<GameObject> playerObject;
+  Vec3 OffSet{0.0f};
+};
+
+class PlayerController : public Behaviour {
+  MECH_COMPONENT(PlayerController, Behaviour)
+
+ public:
+  int playerIndex = 0;
+  PlayerType playerType = PlayerType::Robot;
+  std::vector<PlayerGroup> transformationGroups;
+  std::vector<Ref<WeaponLauncher>> Weapons;
+  Prefab groundSlamParticle;
+  Ref<GameObject> jumpEndParticle;
+  Prefab playerDeath;
+  Ref<GameObject> missileFireButton;
+  Ref<GameObject> TouchControls;
+  Ref<AudioSource> BoostInitSource;
+  bool isRoll = false;
+  Ref<GameObject> rollButton;
+  Ref<AudioSource> rollOverSound;
+  Prefab rollOverParticle;
+  bool isGrabber = false;
+  Ref<Transform> GrabTransform, GrabDetectionCenter;
+  Ref<GameObject> GrabButton;
+  bool isChainGrab = false;
+  Ref<Transform> GrabObjectPosition;
+  Ref<GameObject> GrabEnemyButton;
+  Ref<GameObject> Chain;
+  bool isAirRaid = false;
+  Ref<GameObject> AirRaidButton;
+  Prefab AirRaidEffect;
+  // Seconds of the roll's dash; the roll's movement is this game's own choice.
+  float rollDistance = 6.0f;
+
+  void SetControls();
+  float GetTransformationDuration(PlayerType targetPlayerType) const;
+  void ResetWeaponSystem(GameObject* enemy);
+  bool lowHealthWarned() const { return stop_; }
+
+  void OnEnable() override { SetControls(); }
+  void Update() override;
+  static void Bind(TypeBinder<PlayerController>& b);
+
+ private:
+  void Roll();
+  void AirRaid();
+  bool stop_ = false;
+};
+
+// Paints a form's meshes with the skin chosen in the menu.
+class PlayerMaterialChange : public Behaviour {
+  MECH_COMPONENT(PlayerMaterialChange, Behaviour)
+
+ public:
+  PlayerMaterialChange() { SetThinks(false); }
+  std::vector<Ref<GameObject>> Meshes;
+  std::vector<std::shared_ptr<Material>> Material_;
+  // The skin picked in the menu (the selection screen writes it).
+  static inline int currentTextureIndex = 0;
+  void OnEnable() override;
+};
+
+}  // namespace mech

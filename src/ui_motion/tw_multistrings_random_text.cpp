@@ -1,0 +1,121 @@
+#include "ui_motion/tw_multistrings_random_text.h"
+
+#include "gameplay/gameplay_controller.h"
+#include "platform/ui/text.h"
+#include "ui_motion/utf8.h"
+
+namespace mech {
+
+const std::u32string& TW_MultiStrings_RandomText::Alphabet(RandomCharsType type) {
+  static const std::u32string alphabets[] = {
+      U"abcdefghijklmnopqrstuvwxyz",
+      U"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+      U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ",
+      U"0123456789",
+      U"øπ∆©∂ßåΩµ",
+      U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#@$^*?~&",
+  };
+  return alphabets[static_cast<int>(type)];
+}
+
+void TW_MultiStrings_RandomText::Bind(TypeBinder<TW_MultiStrings_RandomText>& b) {
+  b.Field("LaunchOnStart", &TW_MultiStrings_RandomText::LaunchOnStart)
+      .Field("timeOut", &TW_MultiStrings_RandomText::timeOut)
+      .Field("Charstype", &TW_MultiStrings_RandomText::Charstype)
+      .Field("ORIGINAL_TEXT", &TW_MultiStrings_RandomText::ORIGINAL_TEXT)
+      .Field("charIndex", &TW_MultiStrings_RandomText::charIndex)
+      .Field("start", &TW_MultiStrings_RandomText::start)
+      .Op("StartTypewriter", &TW_MultiStrings_RandomText::StartTypewriter)
+      .Op("SkipTypewriter", &TW_MultiStrings_RandomText::SkipTypewriter)
+      .Op("NextString", &TW_MultiStrings_RandomText::NextString)
+      .Op("LastString", &TW_MultiStrings_RandomText::LastString);
+}
+
+void TW_MultiStrings_RandomText::Display(const std::string& s) {
+  if (auto* t = GetComponent<Text>()) t->text = s;
+}
+
+void TW_MultiStrings_RandomText::OnEnable() {
+  Text* t = GetComponent<Text>();
+  std::string current = t ? t->text : std::string();
+  if (MultiStrings.empty()) MultiStrings.emplace_back();
+  MultiStrings[0] = current;
+  ORIGINAL_TEXT = current;
+  Display("");
+  if (LaunchOnStart) StartTypewriter();
+}
+
+void TW_MultiStrings_RandomText::StartTypewriter() {
+  start = true;
+  timeOut = utf8::Decode(ORIGINAL_TEXT).size() <= 30 ? 2.0f : 1.0f;
+  time = 0.0f;
+  charIndex = 0;
+}
+
+void TW_MultiStrings_RandomText::SkipTypewriter() {
+  charIndex = static_cast<int>(utf8::Decode(ORIGINAL_TEXT).size()) - 1;
+}
+
+void TW_MultiStrings_RandomText::NextString() {
+  if (MultiStrings.empty()) return;
+  index_of_string = (index_of_string + 1) % static_cast<int>(MultiStrings.size());
+  ORIGINAL_TEXT = MultiStrings[static_cast<size_t>(index_of_string)];
+  start = true;
+  time = 0.0f;
+  charIndex = 0;
+}
+
+void TW_MultiStrings_RandomText::LastString() {
+  if (MultiStrings.empty()) return;
+  index_of_string = static_cast<int>(MultiStrings.size()) - 1;
+  ORIGINAL_TEXT = MultiStrings.back();
+  charIndex = static_cast<int>(utf8::Decode(ORIGINAL_TEXT).size()) - 1;
+  start = true;
+}
+
+void TW_MultiStrings_RandomText::Update() {
+  if (!start) return;
+  StartSequence(Step(ORIGINAL_TEXT.find('\n') != std::string::npos));
+}
+
+void TW_MultiStrings_RandomText::CharIndexPlus(int length) {
+  if (time >= timeOut) {
+    time = 0.0f;
+    charIndex++;
+    if (charIndex >= length) {
+      GameplayController* gc = GameplayController::Instance();
+      if (gc && gc->gameplayModel && gc->gameplayModel->TypeWriterFX) gc->gameplayModel->TypeWriterFX->mute = true;
+    }
+  }
+}
+
+Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
+  start = false;
+  std::u32string text = utf8::Decode(ORIGINAL_TEXT);
+  const int length = static_cast<int>(text.size());
+  if (charIndex == length + 1) co_return;
+  const std::u32string& alphabet = Alphabet(Charstype);
+  std::u32string noise;
+  for (int i = 0; i < length; i++) noise.push_back(alphabet[static_cast<size_t>(Random::Range(0, static_cast<int>(alphabet.size())))]);
+  int shown = std::clamp(charIndex, 0, length);
+  std::u32string display = text.substr(0, static_cast<size_t>(shown)) + noise.substr(static_cast<size_t>(shown));
+  if (lineBreakVariant) {
+    n_l_list.clear();
+    for (int i = 0; i < length; i++)
+      if (text[static_cast<size_t>(i)] == U'\n') n_l_list.push_back(i);
+    int inserted = 0;
+    for (int p : n_l_list) {
+      if (p < charIndex) continue;
+      size_t at = std::min(display.size(), static_cast<size_t>(p + inserted));
+      display.insert(display.begin() + static_cast<long>(at), U'\n');
+      inserted++;
+    }
+  }
+  Display(utf8::Encode(display));
+  time += 1.0f;
+  co_await WaitRealSeconds{Time::unscaledDeltaTime() / 4.0f};
+  CharIndexPlus(length);
+  start = true;
+}
+
+}  // namespace mech

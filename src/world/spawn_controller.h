@@ -1,0 +1,55 @@
+#pragma once
+// Keeps a level populated with foot soldiers: one at a time, at free points away from the player,
+// never more than maxEnemyAtATime alive, until the level's budget is spent (never, when endless).
+#include <vector>
+
+#include "foundation/singleton.h"
+#include "platform/core/runtime.h"
+
+namespace mech {
+
+class SpawnModel : public Behaviour {
+  MECH_COMPONENT(SpawnModel, Behaviour)
+
+ public:
+  SpawnModel() { SetThinks(false); }
+  std::vector<Ref<Transform>> spawnTransforms;           // ground points, each with a collider
+  std::vector<Ref<Transform>> buildingsSpawnTransforms;  // rooftop points
+  Ref<GameObject> TargetParent;                          // every spawned enemy goes under it
+};
+
+class SpawnController : public Singleton<SpawnController> {
+  MECH_COMPONENT(SpawnController, Singleton<SpawnController>)
+
+ public:
+  SpawnController() { SetThinks(false); }
+  Ref<SpawnModel> spawnModel;
+  int maxEnemyAtATime = 2;
+  int minimumRadius = 8;
+  int maximumRadius = 20;
+  int instancedCount = 0;
+  int EnemyHealth = 100;
+  int maximumEnemies = 0;
+  int currentInstancedEnemies = 0;
+  // Draws of GetRandomSpawnPoint before it settles for an occupied point (see there).
+  int maxFreePointDraws = 64;
+
+  void SpawnEnemies();
+  void SpawnPickups();
+  Transform* GetRandomSpawnPoint();
+  Transform* MixRandomSpawnPoint();
+  Transform* GetRandomBuildingSpawnPoint();
+  Transform* GetSpawnPoint();
+  bool isBuildingSpawning() const { return isBuildingSpawning_; }
+
+  static void Bind(TypeBinder<SpawnController>& b);
+
+ private:
+  Sequence EnemySpawnSequence();
+  Sequence PickupSequence();
+  void SpawnOne();
+  bool IsPointFree(const Transform& point) const;
+  bool isBuildingSpawning_ = false;
+};
+
+}  // namespace mech
