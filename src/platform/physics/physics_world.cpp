@@ -394,6 +394,7 @@ void PhysicsWorldImpl::Detach(ColliderSlot& s) {
     s.object.reset();
   } else if (s.body && s.childIndex >= 0) {
     BodySlot& b = *s.body;
+    if (b.inWorld) WakeAround(*b.body);  // bodies resting on this part
     int i = s.childIndex;
     // The compound moves its last child into the freed place; mirror that.
     b.compound->removeChildShapeByIndex(i);
@@ -479,6 +480,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb, bool reattachColliders) {
   std::vector<ColliderSlot*> members = b.parts;
   members.insert(members.end(), b.triggers.begin(), b.triggers.end());
   for (ColliderSlot* s : members) Detach(*s);
+  if (b.inWorld) WakeAround(*b.body);
   RemoveBodyFromWorld(b);
   // The colliders stay in the simulation, now static or part of a body further up. Those on
   // objects that are going inactive are about to be removed anyway.
@@ -589,6 +591,8 @@ void PhysicsWorldImpl::SyncFromTransforms() {
     btTransform pose = ColliderWorldPose(*s.collider);
     if (SamePose(pose, s.lastPose)) continue;
     s.lastPose = pose;
+    // What rested on a static collider where it was, and what it lands on, must both notice.
+    if (!s.body) WakeAround(*s.object);
     s.object->setWorldTransform(pose);
     s.object->setInterpolationWorldTransform(pose);
     if (!s.body) {

@@ -128,3 +128,44 @@ TEST_F(PhysicsTest, ThousandAddRemoveCyclesLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+TEST_F(PhysicsTest, StaticColliderMovedByCodeIsThereAfterTheNextStepAndWakesWhatRestedOnIt) {
+  GameObject& platform = StaticBox("Platform", Vec3(0, 0, 0), Vec3(2, 0.2f, 2));
+  GameObject& crate = engine.CreateObject("Crate");
+  crate.transform().SetPosition(Vec3(0, 0.6f, 0));
+  crate.AddComponent<BoxCollider>(Vec3(1.0f));
+  auto& rb = crate.AddComponent<Rigidbody>();
+  Frames(240);  // long enough to fall asleep
+  ASSERT_TRUE(rb.IsSleeping());
+  ASSERT_NEAR(crate.transform().position().y, 0.6f, 0.02f);
+  platform.transform().SetPosition(Vec3(10, 0, 0));
+  Frames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast(Vec3(10, 5, 0), Vec3(0, -1, 0), 10.0f, kAllLayers, &hit));
+  EXPECT_EQ(hit.collider, platform.GetComponent<Collider>());
+  Frames(30);
+  EXPECT_LT(crate.transform().position().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, BoundFieldsAndOperationsReachTheSimulation) {
+  GameObject& ball = Ball("Ball", Vec3(0, 0, 0), 0.5f, false);
+  Component& rb = *ball.GetComponent<Rigidbody>();
+  const TypeInfo& type = rb.Type();
+  const OpBinding* addForce = type.FindOp("AddForce");
+  ASSERT_NE(addForce, nullptr);
+  addForce->call(rb, Json::array({Json::array({0, 3, 0}), "VelocityChange"}));
+  EXPECT_EQ(type.FindField("velocity")->get(rb), Json::array({0.0f, 3.0f, 0.0f}));
+  type.FindField("isKinematic")->set(rb, true);
+  EXPECT_TRUE(ball.GetComponent<Rigidbody>()->isKinematic());
+  Component& collider = *ball.GetComponent<Collider>();
+  collider.Type().FindField("radius")->set(collider, 2.0f);
+  EXPECT_EQ(world.OverlapSphere(Vec3(1.9f, 0, 0), 0.05f).size(), 1u);  // the shape grew at once
+  collider.Type().FindField("enabled")->set(collider, false);
+  EXPECT_TRUE(world.OverlapSphere(Vec3(0.0f), 1.0f).empty());
+}
+
+}  // namespace
+}  // namespace mech::test
