@@ -1,0 +1,169 @@
+#include "platform/kits/cameras/third_person_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/kits/cameras/camera_probe.h"
+#include "platform/kits/controllers/kit_input.h"
+#include "platform/kits/controllers/third_person_controller.h"
+#include "platform/render/camera.h"
+
+namespace mech {
+
+namespace {
+float Ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+ThirdPersonCameraState Blend(const ThirdPersonCameraState& a, const ThirdPersonCameraState& b, float t) {
+  ThirdPersonCameraState r = b;
+  r.offset = glm::mix(a.offset, b.offset, t);
+  r.distance = Lerp(a.distance, b.distance, t);
+  r.height = Lerp(a.height, b.height, t);
+  r.fieldOfView = Lerp(a.fieldOfView, b.fieldOfView, t);
+  r.minPitch = Lerp(a.minPitch, b.minPitch, t);
+  r.maxPitch = Lerp(a.maxPitch, b.maxPitch, t);
+  return r;
+}
+}  // namespace
+
+std::vector<ThirdPersonCameraState> ThirdPersonCamera::DefaultStates() {
+  // The robot stands about 2.5 tall; the dog about 1.2.
+  return {
+      {"Default", {0.0f, 0.0f, 0.0f}, 5.5f, 2.0f, 60.0f, 12.0f, -25.0f, 65.0f},
+      {"RobotInitial", {0.0f, 0.0f, 0.0f}, 6.5f, 2.6f, 60.0f, 12.0f, -25.0f, 65.0f},
+      {"RobotRight", {1.1f, 0.0f, 0.0f}, 3.6f, 2.4f, 52.0f, 6.0f, -30.0f, 55.0f},
+      {"Dog", {0.0f, 0.0f, 0.0f}, 4.5f, 1.3f, 62.0f, 10.0f, -20.0f, 60.0f},
+  };
+}
+
+ThirdPersonCamera::ThirdPersonCamera() : states(DefaultStates()) { blended_ = states.front(); }
+
+Camera* ThirdPersonCamera::camera() const {
+  if (Camera* c = camera_.get()) return c;
+  return gameObject().GetComponentInChildren<Camera>(true);
+}
+
+void ThirdPersonCamera::Awake() {
+  Camera* cam = gameObject().GetComponentInChildren<Camera>(true);
+  if (!cam) cam = &gameObject().AddComponent<Camera>();
+  camera_ = cam;
+  if (const ThirdPersonCameraState* s = FindState(currentState_)) blended_ = *s;
+}
+
+const ThirdPersonCameraState* ThirdPersonCamera::FindState(const std::string& name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+bool ThirdPersonCamera::SetCameraState(const std::string& name) {
+  if (!FindState(name)) return false;
+  currentState_ = name;
+  return true;
+}
+
+void ThirdPersonCamera::SetTarget(Transform* newTarget) {
+  target = newTarget;
+  if (!newTarget) return;
+  // A character with no camera of its own walks relative to this one.
+  if (auto* character = newTarget->gameObject().GetComponent<ThirdPersonController>())
+    if (!character->mainCamera) character->mainCamera = camera();
+  if (!initialised_) ReInitialize();
+}
+
+void ThirdPersonCamera::ReInitialize() {
+  Transform* t = target.get();
+  if (const ThirdPersonCameraState* s = FindState(currentState_)) blended_ = *s;
+  if (!t) return;
+  yaw_ = t->eulerAngles().y;
+  pitch_ = blended_.defaultPitch;
+  distance_ = blended_.distance;
+  idleTime_ = 0.0f;
+  initialised_ = true;
+  Place(0.0f, true);
+}
+
+float ThirdPersonCamera::ClearDistance(const Vec3& pivot, const Vec3& back, float wanted) const {
+  return kits::ClearDistance(gameObject().engine(), pivot, back, wanted, collisionRadius, collisionLayers,
+                             target.get());
+}
+
+void ThirdPersonCamera::Place(float dt, bool snap) {
+  Transform* t = target.get();
+  if (!t) return;
+  const ThirdPersonCameraState* state = FindState(currentState_);
+  if (state) blended_ = snap ? *state : Blend(blended_, *state, Ease(stateBlendSpeed, dt));
+
+  // Orbit on game time, so a paused game does not spin the view; follow on real time, so slow
+  // motion still frames the target.
+  float gameDt = snap ? 0.0f : Time::deltaTime();
+  float ox = kits::Axis(orbitXAxis) + kits::Axis(stickXAxis);
+  float oy = kits::Axis(orbitYAxis) + kits::Axis(stickYAxis);
+  yaw_ = Repeat(yaw_ + ox * orbitSpeedX * gameDt, 360.0f);
+  pitch_ += (invertY ? oy : -oy) * orbitSpeedY * gameDt;
+  pitch_ = std::clamp(pitch_, blended_.minPitch, blended_.maxPitch);
+
+  Vec3 desiredPivot = t->position() + kUp * blended_.height;
+  Vec3 moved = desiredPivot - pivot_;
+  if (std::abs(ox) + std::abs(oy) > 0.01f) idleTime_ = 0.0f;
+  else idleTime_ += dt;
+  float targetSpeed = dt > 0.0f ? glm::length(Vec3(moved.x, 0.0f, moved.z)) / dt : 0.0f;
+  if (!snap && autoRecenterDelay > 0.0f && idleTime_ > autoRecenterDelay && targetSpeed > 1.0f) {
+    float behind = t->eulerAngles().y;
+    float diff = DeltaAngle(yaw_, behind);
+    // Running towards the camera should not flip the view around.
+    if (std::abs(diff) < 120.0f) yaw_ += std::clamp(diff, -autoRecenterSpeed * dt, autoRecenterSpeed * dt);
+  }
+  pivot_ = snap ? desiredPivot : pivot_ + moved * Ease(followSpeed, dt);
+
+  Quat yawOnly = FromEuler(Vec3(0.0f, yaw_, 0.0f));
+  Quat orbit = FromEuler(Vec3(pitch_, yaw_, 0.0f));
+  // The shoulder offset is itself checked, so a wall beside the target does not swallow it.
+  Vec3 side = yawOnly * blended_.offset;
+  float sideLen = glm::length(side);
+  Vec3 focus = pivot_;
+  if (sideLen > 1e-3f) focus += side / sideLen * ClearDistance(pivot_, side / sideLen, sideLen);
+  Vec3 back = orbit * -kForward;
+  float clear = std::max(minDistance, ClearDistance(focus, back, blended_.distance));
+  // Pull in at once (never show the inside of a wall), ease back out.
+  distance_ = (snap || clear < distance_) ? clear : distance_ + (clear - distance_) * Ease(4.0f, dt);
+  Vec3 pos = focus + back * distance_;
+  float floor = kits::GroundHeightBelow(gameObject().engine(), pos, collisionLayers, target.get());
+  if (pos.y < floor + groundClearance) pos.y = floor + groundClearance;
+
+  transform().SetPosition(pos);
+  Vec3 look = focus - pos;
+  transform().SetRotation(glm::length(look) > 1e-4f ? LookRotation(look) : orbit);
+  if (Camera* cam = camera()) cam->fieldOfView = blended_.fieldOfView;
+}
+
+void ThirdPersonCamera::LateUpdate() {
+  if (!target) return;
+  if (!initialised_) {
+    ReInitialize();
+    return;
+  }
+  Place(Time::unscaledDeltaTime(), false);
+}
+
+void ThirdPersonCamera::Bind(TypeBinder<ThirdPersonCamera>& b) {
+  b.Field("target", &ThirdPersonCamera::target)
+      .Field("followSpeed", &ThirdPersonCamera::followSpeed)
+      .Field("stateBlendSpeed", &ThirdPersonCamera::stateBlendSpeed)
+      .Field("orbitSpeedX", &ThirdPersonCamera::orbitSpeedX)
+      .Field("orbitSpeedY", &ThirdPersonCamera::orbitSpeedY)
+      .Field("invertY", &ThirdPersonCamera::invertY)
+      .Field("autoRecenterDelay", &ThirdPersonCamera::autoRecenterDelay)
+      .ReadOnly("currentStateName", [](ThirdPersonCamera& c) { return c.currentStateName(); })
+      .ReadOnly("yaw", [](ThirdPersonCamera& c) { return c.yaw(); })
+      .ReadOnly("pitch", [](ThirdPersonCamera& c) { return c.pitch(); })
+      .ReadOnly("currentDistance", [](ThirdPersonCamera& c) { return c.currentDistance(); })
+      .Op("SetCameraState", &ThirdPersonCamera::SetCameraState)
+      .Op("SetTarget", &ThirdPersonCamera::SetTarget)
+      .Op("ReInitialize", &ThirdPersonCamera::ReInitialize);
+}
+
+}  // namespace mech

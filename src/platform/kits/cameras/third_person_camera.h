@@ -1,0 +1,92 @@
+#pragma once
+// The orbiting follow camera of the walking forms. It sits on the camera's own object, circles a
+// target at the distance and height of a named camera state, turns with the mouse or the right
+// stick, swings back behind a moving target when left alone, and pulls in towards the target
+// whenever something solid stands between them, so it never looks through a wall or the ground.
+//
+// States blend: SetCameraState("RobotRight") eases into the shoulder view rather than jumping.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace mech {
+
+class Camera;
+
+struct ThirdPersonCameraState {
+  std::string name;
+  Vec3 offset{0.0f};     // of the pivot from the target, in the camera's yaw frame (x: shoulder)
+  float distance = 5.0f;  // behind the pivot
+  float height = 1.8f;    // of the pivot above the target
+  float fieldOfView = 60.0f;
+  float defaultPitch = 12.0f;  // degrees down, after ReInitialize
+  float minPitch = -25.0f;
+  float maxPitch = 65.0f;
+};
+
+class ThirdPersonCamera : public Behaviour {
+  MECH_COMPONENT(ThirdPersonCamera, Behaviour)
+
+ public:
+  ThirdPersonCamera();
+
+  Ref<Transform> target;
+  std::vector<ThirdPersonCameraState> states;  // "RobotInitial", "RobotRight", "Dog" and a "Default"
+
+  float followSpeed = 12.0f;     // how quickly the pivot catches up (1/s)
+  float stateBlendSpeed = 6.0f;  // how quickly a new state's values are reached (1/s)
+  float orbitSpeedX = 180.0f;    // degrees per second at full deflection
+  float orbitSpeedY = 120.0f;
+  bool invertY = false;
+  // Swing behind a moving target after this long without orbit input (0: never).
+  float autoRecenterDelay = 1.5f;
+  float autoRecenterSpeed = 90.0f;  // degrees per second at most
+  float collisionRadius = 0.25f;
+  float minDistance = 0.6f;
+  float groundClearance = 0.35f;
+  int collisionLayers = ~0;
+  std::string orbitXAxis = "Mouse X";
+  std::string orbitYAxis = "Mouse Y";
+  std::string stickXAxis = "RightStickHorizontal";
+  std::string stickYAxis = "RightStickVertical";
+
+  // The camera this rig drives (on its own object or a child); added in Awake when missing.
+  Camera* camera() const;
+  const std::string& currentStateName() const { return currentState_; }
+  float yaw() const { return yaw_; }
+  float pitch() const { return pitch_; }
+  float currentDistance() const { return distance_; }
+
+  // Switches to a named state; an unknown name keeps the current one and answers false.
+  bool SetCameraState(const std::string& name);
+  void SetTarget(Transform* newTarget);
+  // Puts the camera behind the target at the current state's values at once, without blending
+  // (after a transformation or a respawn).
+  void ReInitialize();
+  const ThirdPersonCameraState* FindState(const std::string& name) const;
+
+  static std::vector<ThirdPersonCameraState> DefaultStates();
+  static void Bind(TypeBinder<ThirdPersonCamera>& b);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void Place(float dt, bool snap);
+  float ClearDistance(const Vec3& pivot, const Vec3& back, float wanted) const;
+
+  Ref<Camera> camera_;
+  std::string currentState_ = "Default";
+  ThirdPersonCameraState blended_;  // what the camera uses this frame, eased towards the state
+  Vec3 pivot_{0.0f};
+  float yaw_ = 0.0f;
+  float pitch_ = 12.0f;
+  float distance_ = 5.0f;
+  float idleTime_ = 0.0f;
+  bool initialised_ = false;
+};
+
+}  // namespace mech
