@@ -106,4 +106,41 @@ void BM_CrowdStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdStep)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The soldiers' path test: street to street across the city, and from a walkable roof (odd
+// buildings) to the street, which ends as a partial path.
+void BM_PathTest(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  BuildCity(engine);
+  auto& world = engine.System<NavigationWorld>();
+  world.Bake();
+  std::mt19937 rng(5);
+  const bool fromRoof = state.range(0) == 1;
+  std::vector<std::pair<Vec3, Vec3>> pairs;
+  for (int i = 0; i < 64; ++i) {
+    Vec3 from = StreetPoint(rng);
+    if (fromRoof) {
+      const int b = 2 * static_cast<int>(rng() % 50) + 1;
+      from = Vec3(-kCitySide / 2 + 30.0f * (b % 10 + 0.5f), 60.0f, -kCitySide / 2 + 30.0f * (b / 10 + 0.5f));
+      from = world.SamplePosition(from, 61.0f).value_or(from);
+    }
+    pairs.emplace_back(from, StreetPoint(rng));
+  }
+  NavMeshPath path;
+  size_t i = 0, partial = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[i++ % pairs.size()];
+    benchmark::DoNotOptimize(world.CalculatePath(from, to, path));
+    partial += path.status == NavMeshPathStatus::Partial;
+  }
+  state.counters["partialShare"] = static_cast<double>(partial) / static_cast<double>(i);
+}
+BENCHMARK(BM_PathTest)
+    ->ArgName("fromRoof")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
