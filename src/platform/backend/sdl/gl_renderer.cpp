@@ -136,12 +136,13 @@ struct GlRenderer::Impl {
     sky.Set("uGround", s.skyGroundColor);
     sky.Set("uSunDirection", lights.sunDirection);
     sky.Set("uSunColor", lights.sunColor);
-    glDisable(GL_DEPTH_TEST);
+    // Depth-tested at the far end: only the pixels no mesh covered pay for the sky.
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
   }
 
   void SetFrameUniforms(const Mat4& viewProj, const Vec3& cameraPos, const RenderSettings& s, const LightSet& lights) {
@@ -333,8 +334,7 @@ struct GlRenderer::Impl {
     LightSet lights = GatherLights(world, camPos);
     switch (cam.clearFlags) {
       case CameraClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(viewProj, s, lights);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque meshes, where they left gaps
         break;
       case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
@@ -369,6 +369,7 @@ struct GlRenderer::Impl {
     SetFrameUniforms(viewProj, camPos, s, lights);
     for (const Draw& d : opaque) DrawOne(d, stats);
     glFrontFace(GL_CW);
+    if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
     DrawShadows(visible, viewProj, s, stats);
     if (!transparent.empty()) {
       std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });

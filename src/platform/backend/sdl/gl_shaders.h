@@ -95,7 +95,8 @@ vec4 Pattern() {
     return fract(FaceCoords(p, n).x) < 0.5 ? uTexA : uTexB;
   }
   if (uTexture == 3) {
-    float v = Noise(p * 2.0) * 0.65 + Noise(p * 7.0) * 0.35;
+    // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
+    float v = Noise(p * 2.0) * 0.75 + Hash(floor(p * 9.0)) * 0.25;
     return mix(uTexB, uTexA, v);
   }
   if (uTexture == 4) {

@@ -1,0 +1,66 @@
+// Frame time of the OpenGL renderer at 1280x720: 300 meshes and a full HUD, drawn by whatever
+// GL the display offers (llvmpipe under xvfb-run). Run it as
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
+// Without a display it skips with a message.
+#include <benchmark/benchmark.h>
+
+#include "content/art/demo_scene.h"
+#include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_world.h"
+
+namespace mech {
+namespace {
+
+void RunFrames(benchmark::State& state, const std::function<void(Engine&)>& build) {
+  Log::SetEcho(false);
+  SdlWindow window;
+  WindowOptions options;
+  options.vsync = false;  // measure drawing, not the display's refresh
+  if (!window.Open(options)) {
+    state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+    return;
+  }
+  {
+    Engine engine;
+    if (!engine.System<GlRenderer>().Attach(window)) {
+      state.SkipWithError("no OpenGL 3.3 renderer");
+      return;
+    }
+    build(engine);
+    for (int i = 0; i < 10; i++) {  // uploads and first-use costs out of the way
+      engine.Frame(1.0 / 60.0);
+      window.Present();
+    }
+    for (auto _ : state) {
+      engine.Frame(1.0 / 60.0);
+      window.Present();
+    }
+    const RenderStats& stats = engine.System<GlRenderer>().lastStats();
+    state.counters["renderers"] = static_cast<double>(engine.System<RenderWorld>().renderers().size());
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["particles"] = stats.particlesDrawn;
+    state.counters["uiVertices"] = stats.uiVertices;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    engine.System<GlRenderer>().Detach();
+  }
+  window.Close();
+}
+
+void BM_Frame300MeshesWithHud(benchmark::State& state) {
+  RunFrames(state, [](Engine& e) { content::BuildRenderBenchScene(e, 300); });
+}
+BENCHMARK(BM_Frame300MeshesWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_FrameDemoStreet(benchmark::State& state) {
+  RunFrames(state, [](Engine& e) { content::BuildDemoScene(e); });
+}
+BENCHMARK(BM_FrameDemoStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace mech
