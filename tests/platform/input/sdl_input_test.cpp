@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/backend/sdl/sdl_input.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+
+namespace mech {
+namespace {
+
+struct SdlInputFixture : ::testing::Test {
+  Engine engine;
+  void SetUp() override {
+    Log::SetEcho(false);
+    Screen::Set(800, 600, 96);
+  }
+  void Frame() { engine.Frame(1.0 / 60.0); }
+  static SDL_Event Key(SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+  }
+  static SDL_Event PadButton(Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = b;
+    return e;
+  }
+  static SDL_Event PadAxis(Uint8 axis, Sint16 v) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = v;
+    return e;
+  }
+};
+
+TEST_F(SdlInputFixture, KeysMapToTheirNamesAndRepeatsAreNoPresses) {
+  struct Case {
+    SDL_Keycode key;
+    const char* name;
+  } cases[] = {{SDLK_o, "O"}, {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}, {SDLK_LSHIFT, "LeftShift"},
+               {SDLK_7, "7"}, {SDLK_F12, "F12"},      {SDLK_LEFT, "LeftArrow"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sdl::HandleInputEvent(Key(c.key, true));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(c.name));
+    sdl::HandleInputEvent(Key(c.key, true, /*repeat=*/true));
+    sdl::HandleInputEvent(Key(c.key, false));
+    sdl::HandleInputEvent(Key(c.key, true, /*repeat=*/true));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(c.name));
+    EXPECT_FALSE(Input::GetKey(c.name));
+  }
+}
+
+TEST_F(SdlInputFixture, ControllerDrivesAxesKeysAndButtons) {
+  sdl::HandleInputEvent(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767));  // stick pushed up
+  sdl::HandleInputEvent(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+  sdl::HandleInputEvent(PadButton(SDL_CONTROLLER_BUTTON_START, true));
+  sdl::HandleInputEvent(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000));
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("Vertical"), 1.0f, 1e-4);
+  EXPECT_TRUE(Input::GetKeyDown("Space"));
+  EXPECT_TRUE(Input::GetKeyDown("Escape"));
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  sdl::HandleInputEvent(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000));  // not yet released
+  Frame();
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  sdl::HandleInputEvent(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+  sdl::HandleInputEvent(PadButton(SDL_CONTROLLER_BUTTON_B, true));
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+  EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+}
+
+TEST_F(SdlInputFixture, MouseIsFlippedToABottomLeftOrigin) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 100;
+  e.button.y = 50;
+  sdl::HandleInputEvent(e);
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), Vec3(100, 550, 0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+}
+
+}  // namespace
+}  // namespace mech
