@@ -1,0 +1,86 @@
+#include "weapons_fixture.h"
+
+namespace mech::test {
+namespace {
+
+class HealthPoolTest : public KitTest {
+ protected:
+  GameObject& vehicle = engine.CreateObject("Helicopter");
+  HealthPool& pool = vehicle.AddComponent<HealthPool>(50);
+  DamageLog& log = vehicle.AddComponent<DamageLog>();  // hears "OnDead"
+  Ref<GameObject> alive{&vehicle};
+};
+
+TEST_F(HealthPoolTest, ByAmountSubtractsRefusesNegativesAndDiesOnce) {
+  EXPECT_TRUE(pool.ApplyDamage(20));
+  EXPECT_EQ(pool.hitPoints, 30);
+  EXPECT_FALSE(pool.ApplyDamage(-5));
+  EXPECT_EQ(pool.hitPoints, 30);
+  EXPECT_TRUE(pool.ApplyDamage(45));
+  EXPECT_TRUE(pool.dead());
+  EXPECT_EQ(log.deaths, 1);
+  EXPECT_FALSE(pool.ApplyDamage(10)) << "a dead pool takes no more damage";
+  EXPECT_EQ(log.deaths, 1);
+  Frames(1);
+  EXPECT_FALSE(alive) << "removed at the end of the frame it died in";
+}
+
+TEST_F(HealthPoolTest, ByRecordArrivesAsAMessageAndCarriesItsOwnerToTheHook) {
+  GameObject& jet = engine.CreateObject("Jet");
+  std::vector<HealthDamage> seen;
+  HealthPool::damageHook = [&](HealthPool& p, HealthDamage& d) {
+    seen.push_back(d);
+    if (d.byRecord && p.hitPoints < 1) return false;  // a game rule: no damage below 1
+    return true;
+  };
+  vehicle.SendMessage("ApplyDamage", std::any(DamageRecord{15, &jet}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].byRecord);
+  EXPECT_EQ(seen[0].owner.get(), &jet);
+  EXPECT_EQ(pool.hitPoints, 35);
+  EXPECT_EQ(pool.lastHitter.get(), &jet);
+  // The same record from the automation driver, as JSON.
+  pool.Type().FindOp("ApplyDamage")->call(pool, Json::array({Json{{"amount", 5}, {"owner", nullptr}}}));
+  EXPECT_EQ(pool.hitPoints, 30);
+  EXPECT_EQ(pool.lastHitter.get(), &jet) << "an ownerless record keeps the latest hitter";
+}
+
+TEST_F(HealthPoolTest, HooksCanChangeTheAmountAndKeepADeadObject) {
+  HealthPool::damageHook = [](HealthPool&, HealthDamage& d) {
+    d.amount *= 2;
+    return true;
+  };
+  int deathCalls = 0;
+  HealthPool::deathHook = [&](HealthPool&) {
+    deathCalls++;
+    return false;  // the game keeps the object and does its own ending
+  };
+  int listeners = 0;
+  pool.onDeath.push_back([&](HealthPool&) { listeners++; });
+  pool.ApplyDamage(10);
+  EXPECT_EQ(pool.hitPoints, 30);
+  pool.ApplyDamageRecord({20, {}});
+  EXPECT_TRUE(pool.dead());
+  pool.ApplyDamage(100);
+  EXPECT_EQ(deathCalls, 1);
+  EXPECT_EQ(listeners, 0);
+  EXPECT_EQ(log.deaths, 0) << "no OnDead when the hook keeps the object";
+  Frames(1);
+  EXPECT_TRUE(alive);
+}
+
+TEST_F(HealthPoolTest, DeathEffectIsMadeOnceAtThePool) {
+  int built = 0;
+  pool.deathEffect = Prefab{"Wreck", [&](GameObject&) { built++; }};
+  vehicle.transform().SetPosition({4, 5, 6});
+  pool.ApplyDamage(60);
+  pool.ApplyDamage(60);
+  EXPECT_EQ(built, 1);
+  GameObject* wreck = engine.Find("**/Wreck");
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_EQ(wreck->transform().position(), Vec3(4, 5, 6));
+  EXPECT_EQ(log.deaths, 1);
+}
+
+}  // namespace
+}  // namespace mech::test
