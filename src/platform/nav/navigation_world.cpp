@@ -178,7 +178,7 @@ void NavigationWorld::LogBake(const NavBakeResult& r) const {
 void NavigationWorld::InstallBaked(std::shared_ptr<const NavBakedData> data) {
   for (NavMeshAgent* a : agents_) a->slot_ = -1;  // the old crowd goes with the old surface
   impl_->Free();
-  ++surfaceVersion_;
+  ++placementEpoch_;
 
   dtNavMesh* nav = dtAllocNavMesh();
   dtNavMeshParams params{};
@@ -235,7 +235,7 @@ void NavigationWorld::Clear() {
     a->velocity_ = Vec3(0.0f);
   }
   impl_->Free();
-  ++surfaceVersion_;
+  ++placementEpoch_;
 }
 
 bool NavigationWorld::hasNavMesh() const { return impl_->nav != nullptr; }
@@ -375,7 +375,10 @@ void NavigationWorld::Unregister(NavMeshAgent* agent) {
 }
 
 void NavigationWorld::ReleaseSlot(NavMeshAgent& agent) {
-  if (agent.slot_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.slot_);
+  if (agent.slot_ >= 0 && impl_->crowd) {
+    impl_->crowd->removeAgent(agent.slot_);
+    if (impl_->warnedFull) ++placementEpoch_;  // someone may be waiting for this slot
+  }
   agent.slot_ = -1;
   agent.velocity_ = Vec3(0.0f);
 }
@@ -424,8 +427,8 @@ void NavigationWorld::TryPlace(NavMeshAgent& agent) {
   if (agent.slot_ >= 0 || !impl_->crowd) return;
   const Vec3 foot = agent.transform().position() - Vec3(0.0f, agent.baseOffset, 0.0f);
   // Nothing changed since the last failed try: do not search again every frame.
-  if (agent.placementVersion_ == surfaceVersion_ && foot == agent.lastPlacementTry_) return;
-  agent.placementVersion_ = surfaceVersion_;
+  if (agent.placementVersion_ == placementEpoch_ && foot == agent.lastPlacementTry_) return;
+  agent.placementVersion_ = placementEpoch_;
   agent.lastPlacementTry_ = foot;
   if (PlaceAgent(agent, foot) && agent.hasDestination_) RequestTarget(agent);
 }
@@ -461,7 +464,7 @@ bool NavigationWorld::AgentWarp(NavMeshAgent& agent, const Vec3& position) {
   agent.hasDestination_ = false;
   agent.arrived_ = false;
   agent.pathStatus_ = NavMeshPathStatus::Invalid;
-  agent.placementVersion_ = surfaceVersion_;
+  agent.placementVersion_ = placementEpoch_;
   agent.lastPlacementTry_ = position;
   if (!PlaceAgent(agent, position)) return false;
   if (agent.updatePosition) {

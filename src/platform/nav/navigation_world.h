@@ -89,7 +89,7 @@ class NavigationWorld : public EngineSystem {
   int maxAgents_ = 512;
   float maxAgentRadius_ = 2.0f;
   int hookId_ = 0;
-  uint64_t surfaceVersion_ = 0;  // bumped by every bake or clear
+  uint64_t placementEpoch_ = 0;  // bumped by bakes, clears and freed slots: unplaced agents try again
   uint64_t stepCount_ = 0;       // crowd steps taken, for per-step caches
 };
 

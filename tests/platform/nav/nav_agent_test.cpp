@@ -202,6 +202,43 @@ TEST_F(NavAgentTest, WarpAndOutsideMovesPlaceTheAgentAgain) {
   EXPECT_LT(Planar(agent.transform().position(), Vec3(-15, 0, -10)), 0.1f);
 }
 
+TEST_F(NavAgentTest, RebakingAndResizingTheCrowdKeepAgentsOnTheirWay) {
+  Bake();
+  NavMeshAgent& walker = AddAgent(engine, Vec3(-20, 0, 0));
+  walker.SetDestination(Vec3(20, 0, 0));
+  Simulate(engine, 1.0f);
+  const float before = walker.transform().position().x;
+  Bake();  // the same layout again, from the cache
+  EXPECT_TRUE(walker.isOnNavMesh());
+  world.SetMaxAgents(2);
+  EXPECT_TRUE(walker.isOnNavMesh());
+  EXPECT_NEAR(walker.transform().position().x, before, 0.01f);
+
+  // Beyond the limit an agent stays off the surface, with one error line, until a slot frees.
+  NavMeshAgent& second = AddAgent(engine, Vec3(0, 0, 10));
+  NavMeshAgent& third = AddAgent(engine, Vec3(0, 0, 15));
+  EXPECT_TRUE(second.isOnNavMesh());
+  EXPECT_FALSE(third.isOnNavMesh());
+  EXPECT_EQ(Log::CountContaining("crowd is full"), 1u);
+  engine.DestroyImmediate(&second.gameObject());
+  engine.Frame(1.0 / 60.0);
+  EXPECT_TRUE(third.isOnNavMesh());
+
+  Simulate(engine, 15.0f);
+  EXPECT_LT(Planar(walker.transform().position(), Vec3(20, 0, 0)), 0.1f);
+}
+
+TEST_F(NavAgentTest, WithUpdatePositionOffTheAgentWalksAndTheObjectStays) {
+  Bake();
+  NavMeshAgent& agent = AddAgent(engine, Vec3(0, 0, 0));
+  agent.updatePosition = false;
+  agent.SetDestination(Vec3(10, 0, 0));
+  Simulate(engine, 1.0f);
+  EXPECT_EQ(agent.transform().position(), Vec3(0, 0, 0));
+  EXPECT_GT(agent.nextPosition().x, 2.0f);
+  EXPECT_GT(glm::length(agent.velocity()), 1.0f);
+}
+
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
