@@ -57,9 +57,8 @@ void TweenCore::Goto(double pos) {
     loop = lp - 1;
     local = 1.0;
   } else {
-    double plays = (t + kTimeSlack) / duration;
-    loop = static_cast<int>(std::floor(plays));
-    local = plays - loop;
+    loop = static_cast<int>(std::floor((t + kTimeSlack) / duration));
+    local = std::max(0.0, t / duration - loop);
   }
 
   if (loop < completedLoops) completedLoops = loop;  // moved backwards inside a sequence
