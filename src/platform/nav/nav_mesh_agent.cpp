@@ -23,6 +23,12 @@ void NavMeshAgent::ResetPath() {
   if (world_) world_->AgentResetPath(*this);
 }
 
+bool NavMeshAgent::CalculatePath(Vec3 target, NavMeshPath& path) const {
+  path.ClearCorners();
+  if (!world_ || slot_ < 0) return false;
+  return world_->CalculatePath(surfacePosition_, target, path);
+}
+
 float NavMeshAgent::remainingDistance() const {
   if (!hasDestination_) return 0.0f;
   return world_ ? world_->AgentRemainingDistance(*this) : std::numeric_limits<float>::infinity();

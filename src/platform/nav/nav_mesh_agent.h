@@ -45,6 +45,8 @@ class NavMeshAgent : public Behaviour {
   // Moves the agent to the surface point nearest `position` at once, dropping its path.
   bool Warp(Vec3 position);
   void ResetPath();
+  // The path test from where this agent stands, without changing its own path.
+  bool CalculatePath(Vec3 target, NavMeshPath& path) const;
 
   Vec3 destination() const { return destination_; }
   // Path length left from the agent to the end of its path; 0 without a path, infinity while the

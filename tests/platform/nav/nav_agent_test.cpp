@@ -178,6 +178,11 @@ TEST_F(NavAgentTest, RooftopAgentHeadsForTheRoofEdgeOnAPartialPath) {
   ASSERT_TRUE(soldier.SetDestination(Vec3(30, 0, 0)));
   Simulate(engine, 5.0f);
   EXPECT_EQ(soldier.pathStatus(), NavMeshPathStatus::Partial);
+  NavMeshPath path;
+  EXPECT_TRUE(soldier.CalculatePath(Vec3(30, 0, 0), path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
+  EXPECT_TRUE(soldier.CalculatePath(Vec3(-4, 10, 4), path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
   const Vec3 p = soldier.transform().position();
   EXPECT_NEAR(p.y, 10.0f, 0.3f);
   EXPECT_NEAR(p.x, 5.5f, 0.4f);  // the roof edge less the agent radius
