@@ -1,6 +1,7 @@
 #include "platform/tween/tween.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/rect_transform.h"
 
@@ -10,6 +11,12 @@ namespace {
 TweenSystem* CurrentSystem() {
   Engine* e = Engine::TryGet();
   return e ? &e->System<TweenSystem>() : nullptr;
+}
+// For kills and queries: no system yet means no tweens, and none is made just to say so (an
+// OnDestroy during engine shutdown may well ask).
+TweenSystem* ExistingSystem() {
+  Engine* e = Engine::TryGet();
+  return e ? e->FindSystem<TweenSystem>() : nullptr;
 }
 }  // namespace
 
@@ -41,46 +48,47 @@ Tween Tween::DelayedCall(float seconds, std::function<void()> action, bool ignor
 
 const void* Tween::TargetKey(const Object* target) {
   if (auto* rt = dynamic_cast<const RectTransform*>(target)) return &rt->transform();
+  if (auto* go = dynamic_cast<const GameObject*>(target)) return &go->transform();
   return target;
 }
 
 int Tween::Kill(const Object* target, bool complete) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? s->Kill(TargetKey(target), complete) : 0;
 }
 
 int Tween::Kill(const void* targetOrId, bool complete) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? s->Kill(targetOrId, complete) : 0;
 }
 
 int Tween::KillAll(bool complete) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? s->KillAll(complete) : 0;
 }
 
 int Tween::Pause(const Object* target) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? s->SetPaused(TargetKey(target), true) : 0;
 }
 
 int Tween::Play(const Object* target) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? s->SetPaused(TargetKey(target), false) : 0;
 }
 
 bool Tween::IsTweening(const Object* target) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s && s->IsTweening(TargetKey(target));
 }
 
 bool Tween::IsTweening(const void* targetOrId) {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s && s->IsTweening(targetOrId);
 }
 
 int Tween::ActiveCount() {
-  TweenSystem* s = CurrentSystem();
+  TweenSystem* s = ExistingSystem();
   return s ? static_cast<int>(s->activeCount()) : 0;
 }
 

@@ -227,10 +227,12 @@ class Tween : public TweenControls<Tween> {
   static int KillAll(bool complete = false);
   static int Pause(const Object* target);
   static int Play(const Object* target);
+  // Whether any tween of this target is alive, paused or not.
   static bool IsTweening(const Object* target);
   static bool IsTweening(const void* targetOrId);
   static int ActiveCount();
-  // The key tweens of this object are filed under (a RectTransform's is its Transform).
+  // The key tweens of this object are filed under: a RectTransform's and a GameObject's is the
+  // object's Transform.
   static const void* TargetKey(const Object* target);
 };
 

@@ -70,7 +70,7 @@ bool TweenSystem::IsTweening(const void* key) const {
   if (!key) return false;
   for (auto* list : {&tweens_, &added_})
     for (auto& c : *list)
-      if (!c->killed && !c->inSequence && !c->paused && (c->target == key || c->id == key)) return true;
+      if (!c->killed && !c->inSequence && (c->target == key || c->id == key)) return true;
   return false;
 }
 
