@@ -166,7 +166,6 @@ void PhysicsWorldImpl::CollectAndDeliverContacts() {
     pairs.erase(it);
   }
 
-  deliveryDepth++;
   for (const Event& e : exits) {
     DeliverSide(e, true);
     DeliverSide(e, false);
@@ -181,7 +180,6 @@ void PhysicsWorldImpl::CollectAndDeliverContacts() {
     DeliverSide(e, true);
     DeliverSide(e, false);
   }
-  deliveryDepth--;
 }
 
 void PhysicsWorldImpl::DeliverExitsOf(ColliderSlot& s) {
@@ -196,12 +194,10 @@ void PhysicsWorldImpl::DeliverExitsOf(ColliderSlot& s) {
       exits.push_back({EventKind::TriggerExit, key, it->second.a, it->second.b, {}, {}, {}});
     pairs.erase(it);
   }
-  deliveryDepth++;
   for (const Event& e : exits) {
     DeliverSide(e, true);
     DeliverSide(e, false);
   }
-  deliveryDepth--;
 }
 
 }  // namespace mech

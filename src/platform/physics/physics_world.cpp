@@ -69,15 +69,11 @@ class PairFilter final : public btOverlapFilterCallback {
 
 // ---------------------------------------------------------------- small pieces
 
-OwnedShape::OwnedShape() { live()++; }
+OwnedShape::OwnedShape(size_t& liveCount) : live_(liveCount) { live_++; }
 OwnedShape::~OwnedShape() {
   shape.reset();
   mesh.reset();
-  live()--;
-}
-size_t& OwnedShape::live() {
-  static size_t count = 0;
-  return count;
+  live_--;
 }
 
 ColliderSlot* PhysicsWorldImpl::AsCollider(const btCollisionObject* obj) {
@@ -189,7 +185,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   Stats s;
   s.collisionObjects = static_cast<size_t>(impl_->world->getNumCollisionObjects());
   s.rigidBodies = impl_->bodies.size();
-  s.shapes = OwnedShape::live() + impl_->bodies.size();
+  s.shapes = impl_->liveShapes + impl_->bodies.size();
   s.colliders = impl_->colliders.size();
   s.trackedPairs = impl_->pairs.size();
   s.manifolds = static_cast<size_t>(impl_->dispatcher->getNumManifolds());
@@ -211,7 +207,7 @@ void PhysicsWorld::Simulate(float dt) {
 // ---------------------------------------------------------------- shapes and poses
 
 std::unique_ptr<OwnedShape> PhysicsWorldImpl::BuildShape(const Collider& c, bool convexOnly) const {
-  auto out = std::make_unique<OwnedShape>();
+  auto out = std::make_unique<OwnedShape>(liveShapes);
   ShapeDesc d = c.Describe();
   Vec3 s = glm::abs(c.transform().lossyScale());
   constexpr float kMin = 1e-3f;

@@ -34,11 +34,13 @@ struct OwnedShape {
   std::vector<btScalar> vertexData;
   std::vector<int> indexData;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
-  OwnedShape();
+  explicit OwnedShape(size_t& liveCount);
   ~OwnedShape();
   OwnedShape(const OwnedShape&) = delete;
   OwnedShape& operator=(const OwnedShape&) = delete;
-  static size_t& live();
+
+ private:
+  size_t& live_;
 };
 
 struct PhysicsWorldImpl;
@@ -99,13 +101,13 @@ struct PhysicsWorldImpl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
+  mutable size_t liveShapes = 0;  // before the slots, which count themselves out of it
   // Keyed by creation order, so that every pass over them runs in the same order on every run.
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<BodySlot>> bodies;
   std::unordered_map<uint64_t, TrackedPair> pairs;
   std::array<uint32_t, 32> collideMask;  // bit b of collideMask[a]: layers a and b collide
   uint64_t stepIndex = 0;
-  int deliveryDepth = 0;
 
   bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
   bool AnyLayersCollide(uint32_t bitsA, uint32_t bitsB) const;
