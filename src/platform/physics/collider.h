@@ -3,6 +3,7 @@
 // Without a Rigidbody on its object or up its parent chain it is static (buildings, ground, spawn
 // points); otherwise it is one part of the nearest such body, which may sit on a parent object.
 // A trigger never pushes anything: it reports overlaps (OnTriggerEnter/Stay/Exit) instead.
+// A collider re-parented into or out of a body's hierarchy changes owner at the next step.
 //
 // The shape is read from the fields and the object's world scale when the collider is enabled
 // and whenever a setter changes it; changing only the transform's scale later is not noticed.

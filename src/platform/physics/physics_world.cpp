@@ -83,6 +83,12 @@ BodySlot* PhysicsWorldImpl::AsBody(const btCollisionObject* obj) {
   return obj && obj->getUserIndex() == kBodyObject ? static_cast<BodySlot*>(obj->getUserPointer()) : nullptr;
 }
 
+uint64_t PhysicsWorldImpl::ChainSignature(const Transform& t) {
+  uint64_t h = 1469598103934665603ull;
+  for (const Transform* p = &t; p; p = p->parent()) h = (h ^ reinterpret_cast<uintptr_t>(p)) * 1099511628211ull;
+  return h;
+}
+
 btRigidBody* PhysicsWorldImpl::BodyInWorld(const Rigidbody& rb) {
   return rb.slot_ && rb.slot_->inWorld ? rb.slot_->body.get() : nullptr;
 }
@@ -343,7 +349,7 @@ void PhysicsWorldImpl::Attach(ColliderSlot& s) {
   Collider& c = *s.collider;
   s.trigger = c.isTrigger();
   s.layer = c.gameObject().layer();
-  s.resolvedRoot = &c.transform().root();
+  s.chain = ChainSignature(c.transform());
   BodySlot* b = FindOwner(c);
   s.body = b;
   if (b && !s.trigger) {
@@ -563,7 +569,7 @@ void PhysicsWorldImpl::SyncFromTransforms() {
     Transform& t = s.collider->transform();
     bool placed = s.object || s.childIndex >= 0;
     if (!placed) continue;
-    if (&t.root() != s.resolvedRoot || (s.body && !t.IsChildOf(s.body->rb->transform()))) moved.push_back(&s);
+    if (ChainSignature(t) != s.chain) moved.push_back(&s);
     else if (s.collider->gameObject().layer() != s.layer) relayered.push_back(&s);
   }
   for (ColliderSlot* s : moved) {

@@ -55,7 +55,7 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;
   BodySlot* body = nullptr;  // the body this collider belongs to (compound child or following trigger)
   int childIndex = -1;       // in body->compound when a solid part of a body
-  Transform* resolvedRoot = nullptr;  // the hierarchy root when the owner was found
+  uint64_t chain = 0;  // signature of the parent chain when the owner was found: re-parenting shows
   int layer = 0;
   btTransform lastPose;      // world pose pushed to `object`, or local pose in the compound
   bool trigger = false;
@@ -146,6 +146,7 @@ struct PhysicsWorldImpl {
   ColliderSlot* PartOf(const btCollisionObject* obj, int childIndex) const;
 
   // ---- helpers
+  static uint64_t ChainSignature(const Transform& t);
   static ColliderSlot* AsCollider(const btCollisionObject* obj);
   static BodySlot* AsBody(const btCollisionObject* obj);
   static btRigidBody* BodyInWorld(const Rigidbody& rb);  // null while outside the simulation

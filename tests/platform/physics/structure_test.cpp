@@ -169,3 +169,34 @@ TEST_F(PhysicsTest, BoundFieldsAndOperationsReachTheSimulation) {
 
 }  // namespace
 }  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+TEST_F(PhysicsTest, ReparentedColliderJoinsAndLeavesABodyAtTheNextStep) {
+  GameObject& robot = Ball("Robot", Vec3(0, 10, 0), 0.5f, false);
+  GameObject& car = StaticBox("Car", Vec3(0, 10, 3), Vec3(1.0f));
+  auto* rb = robot.GetComponent<Rigidbody>();
+  auto* carCollider = car.GetComponent<Collider>();
+  car.transform().SetParent(&robot.transform());
+  world.Simulate(0.02f);
+  EXPECT_EQ(carCollider->attachedRigidbody(), rb);
+  // Carried: it moves with the body.
+  rb->SetVelocity(Vec3(2, 0, 0));
+  for (int i = 0; i < 50; i++) world.Simulate(0.02f);
+  EXPECT_NEAR(car.transform().position().x, 2.0f, 0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast(Vec3(2, 20, 3), Vec3(0, -1, 0), 20.0f, kAllLayers, &hit));
+  EXPECT_EQ(hit.collider, carCollider);
+  EXPECT_EQ(hit.rigidbody, rb);
+
+  car.transform().SetParent(nullptr);
+  world.Simulate(0.02f);
+  EXPECT_EQ(carCollider->attachedRigidbody(), nullptr);
+  for (int i = 0; i < 50; i++) world.Simulate(0.02f);
+  EXPECT_NEAR(car.transform().position().x, 2.0f, 0.03f);  // left behind, static
+  EXPECT_GT(robot.transform().position().x, 3.5f);
+}
+
+}  // namespace
+}  // namespace mech::test
