@@ -53,12 +53,24 @@ void BM_TweenUpdate_Mixed(benchmark::State& state) {
     auto& image = go.AddComponent<Image>();
     Transform& t = go.transform();
     switch (i % 6) {
-      case 0: Tween::Move(t, Vec3(1), 1.0f).SetLoops(-1, LoopType::Yoyo); break;
-      case 1: Tween::LocalRotate(t, Vec3(0, 0, 360), 1.0f, RotateMode::FastBeyond360).SetLoops(-1); break;
-      case 2: Tween::Scale(t, 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true); break;
-      case 3: Tween::AnchorPosY(rt, -50.0f, 1.0f).SetLoops(-1, LoopType::Yoyo); break;
-      case 4: Tween::Fade(image, 0.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear); break;
-      case 5: Tween::ShakeAnchorPos(rt, 1.0f, 10.0f).SetLoops(-1); break;
+      case 0:
+        Tween::Move(t, Vec3(1), 1.0f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        Tween::LocalRotate(t, Vec3(0, 0, 360), 1.0f, RotateMode::FastBeyond360).SetLoops(-1);
+        break;
+      case 2:
+        Tween::Scale(t, 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+        break;
+      case 3:
+        Tween::AnchorPosY(rt, -50.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 4:
+        Tween::Fade(image, 0.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+        break;
+      case 5:
+        Tween::ShakeAnchorPos(rt, 1.0f, 10.0f).SetLoops(-1);
+        break;
     }
   }
   for (int i = 0; i < kCalls; i++) Tween::DelayedCall(1e6f, [] {});

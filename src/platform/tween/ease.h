@@ -6,6 +6,7 @@
 
 namespace mech {
 
+// clang-format off
 enum class Ease {
   Linear,
   InSine, OutSine, InOutSine,
@@ -19,6 +20,7 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
 float EaseValue(Ease ease, float t);

@@ -65,22 +65,39 @@ class ShakeTween final : public TweenCore {
 
   void Startup() override {
     switch (channel) {
-      case Channel::LocalPosition: rest_ = t->localPosition(); break;
-      case Channel::LocalRotation: restQ_ = t->localRotation(); break;
-      case Channel::LocalScale: rest_ = t->localScale(); break;
-      case Channel::AnchoredPosition: rest_ = rt->anchoredPosition3D(); break;
+      case Channel::LocalPosition:
+        rest_ = t->localPosition();
+        break;
+      case Channel::LocalRotation:
+        restQ_ = t->localRotation();
+        break;
+      case Channel::LocalScale:
+        rest_ = t->localScale();
+        break;
+      case Channel::AnchoredPosition:
+        rest_ = rt->anchoredPosition3D();
+        break;
     }
-    if (!punch) points_ = ShakePoints(duration, strength, vibrato, randomness, fadeOut, channel == Channel::AnchoredPosition);
+    if (!punch)
+      points_ = ShakePoints(duration, strength, vibrato, randomness, fadeOut, channel == Channel::AnchoredPosition);
   }
 
   void Apply(float e) override {
     Vec3 offset = punch ? PunchOffset(e) : OffsetAt(points_, e);
     if (snapping) offset = glm::round(offset);
     switch (channel) {
-      case Channel::LocalPosition: t->SetLocalPosition(rest_ + offset); break;
-      case Channel::LocalRotation: t->SetLocalRotation(restQ_ * FromEuler(offset)); break;
-      case Channel::LocalScale: t->SetLocalScale(rest_ + offset); break;
-      case Channel::AnchoredPosition: rt->SetAnchoredPosition3D(rest_ + offset); break;
+      case Channel::LocalPosition:
+        t->SetLocalPosition(rest_ + offset);
+        break;
+      case Channel::LocalRotation:
+        t->SetLocalRotation(restQ_ * FromEuler(offset));
+        break;
+      case Channel::LocalScale:
+        t->SetLocalScale(rest_ + offset);
+        break;
+      case Channel::AnchoredPosition:
+        rt->SetAnchoredPosition3D(rest_ + offset);
+        break;
     }
   }
 
@@ -111,7 +128,8 @@ std::shared_ptr<ShakeTween> NewShake(Transform& t, Channel channel, float durati
 Tween Tween::ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                            bool snapping, bool fadeOut) {
   auto c = NewShake(t, Channel::LocalPosition, duration);
-  c->strength = strength, c->vibrato = vibrato, c->randomness = randomness, c->snapping = snapping, c->fadeOut = fadeOut;
+  c->strength = strength, c->vibrato = vibrato, c->randomness = randomness, c->snapping = snapping,
+  c->fadeOut = fadeOut;
   return detail::Register(std::move(c));
 }
 

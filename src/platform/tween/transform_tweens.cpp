@@ -79,8 +79,8 @@ Tween MakeRotation(Transform& t, float duration, const std::function<void(Rotati
 
 Tween Tween::Move(Transform& t, const Vec3& end, float duration, bool snapping) {
   Transform* p = &t;
-  return PropertyTween<Vec3>(t, p, [p] { return p->position(); }, [p](const Vec3& v) { p->SetPosition(v); }, end,
-                             duration, snapping);
+  return PropertyTween<Vec3>(
+      t, p, [p] { return p->position(); }, [p](const Vec3& v) { p->SetPosition(v); }, end, duration, snapping);
 }
 
 static Tween MoveAxis(Transform& t, int axis, float end, float duration) {
@@ -100,8 +100,9 @@ Tween Tween::MoveZ(Transform& t, float end, float duration) { return MoveAxis(t,
 
 Tween Tween::LocalMove(Transform& t, const Vec3& end, float duration, bool snapping) {
   Transform* p = &t;
-  return PropertyTween<Vec3>(t, p, [p] { return p->localPosition(); },
-                             [p](const Vec3& v) { p->SetLocalPosition(v); }, end, duration, snapping);
+  return PropertyTween<Vec3>(
+      t, p, [p] { return p->localPosition(); }, [p](const Vec3& v) { p->SetLocalPosition(v); }, end, duration,
+      snapping);
 }
 
 Tween Tween::Rotate(Transform& t, const Vec3& end, float duration, RotateMode mode) {
@@ -122,14 +123,14 @@ Tween Tween::LocalRotateQuaternion(Transform& t, const Quat& end, float duration
 
 Tween Tween::LocalEulerAngles(Transform& t, const Vec3& end, float duration) {
   Transform* p = &t;
-  return PropertyTween<Vec3>(t, p, [p] { return p->localEulerAngles(); },
-                             [p](const Vec3& v) { p->SetLocalEulerAngles(v); }, end, duration);
+  return PropertyTween<Vec3>(
+      t, p, [p] { return p->localEulerAngles(); }, [p](const Vec3& v) { p->SetLocalEulerAngles(v); }, end, duration);
 }
 
 Tween Tween::Scale(Transform& t, const Vec3& end, float duration) {
   Transform* p = &t;
-  return PropertyTween<Vec3>(t, p, [p] { return p->localScale(); }, [p](const Vec3& v) { p->SetLocalScale(v); },
-                             end, duration);
+  return PropertyTween<Vec3>(
+      t, p, [p] { return p->localScale(); }, [p](const Vec3& v) { p->SetLocalScale(v); }, end, duration);
 }
 
 Tween Tween::Scale(Transform& t, float end, float duration) { return Scale(t, Vec3(end), duration); }

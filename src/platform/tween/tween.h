@@ -52,28 +52,44 @@ Tween Register(std::shared_ptr<TweenCore> core);
 template <class Self>
 class TweenControls {
  public:
-  Self& SetEase(Ease e) { return Edit([&](TweenCore& c) { c.ease = e, c.customEase = nullptr; }); }
+  Self& SetEase(Ease e) {
+    return Edit([&](TweenCore& c) { c.ease = e, c.customEase = nullptr; });
+  }
   // A curve of one's own: 0 -> 0 and 1 -> 1 expected.
-  Self& SetEase(std::function<float(float)> curve) { return Edit([&](TweenCore& c) { c.customEase = std::move(curve); }); }
+  Self& SetEase(std::function<float(float)> curve) {
+    return Edit([&](TweenCore& c) { c.customEase = std::move(curve); });
+  }
   // `loops` plays in all (1 = once); -1 repeats forever. Yoyo plays every second loop backwards.
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
     return Edit([&](TweenCore& c) { c.loops = loops == 0 ? 1 : loops, c.loopType = type; });
   }
-  Self& SetDelay(float seconds) { return Edit([&](TweenCore& c) { c.delay = seconds > 0 ? seconds : 0.0f; }); }
+  Self& SetDelay(float seconds) {
+    return Edit([&](TweenCore& c) { c.delay = seconds > 0 ? seconds : 0.0f; });
+  }
   // true: real time, unaffected by the time scale; false (default): game time.
-  Self& SetUpdate(bool ignoreTimeScale) { return Edit([&](TweenCore& c) { c.ignoreTimeScale = ignoreTimeScale; }); }
+  Self& SetUpdate(bool ignoreTimeScale) {
+    return Edit([&](TweenCore& c) { c.ignoreTimeScale = ignoreTimeScale; });
+  }
   // Rounds the values to whole units (pixels, for UI).
-  Self& SetSnapping(bool snap = true) { return Edit([&](TweenCore& c) { c.snapping = snap; }); }
+  Self& SetSnapping(bool snap = true) {
+    return Edit([&](TweenCore& c) { c.snapping = snap; });
+  }
   // The end value is an offset from the start value.
-  Self& SetRelative(bool relative = true) { return Edit([&](TweenCore& c) { c.relative = relative; }); }
+  Self& SetRelative(bool relative = true) {
+    return Edit([&](TweenCore& c) { c.relative = relative; });
+  }
   // Plays from the given value to the current one: the property jumps to the given value now.
   Self& From() {
     return Edit([&](TweenCore& c) {
       if (!c.startedUp && c.TargetAlive()) c.ApplyFrom();
     });
   }
-  Self& SetTarget(const Object& target) { return Edit([&](TweenCore& c) { c.SetTargetObject(target); }); }
-  Self& SetId(const void* id) { return Edit([&](TweenCore& c) { c.id = id; }); }
+  Self& SetTarget(const Object& target) {
+    return Edit([&](TweenCore& c) { c.SetTargetObject(target); });
+  }
+  Self& SetId(const void* id) {
+    return Edit([&](TweenCore& c) { c.id = id; });
+  }
   // The component (or object) the tween's actions belong to; the tween ends quietly once it is gone.
   Self& SetOwner(const Object* owner) {
     return Edit([&](TweenCore& c) {
@@ -82,15 +98,25 @@ class TweenControls {
     });
   }
   // After the delay, the first time the tween plays.
-  Self& OnStart(std::function<void()> f) { return Edit([&](TweenCore& c) { c.onStart = std::move(f); }); }
+  Self& OnStart(std::function<void()> f) {
+    return Edit([&](TweenCore& c) { c.onStart = std::move(f); });
+  }
   // Every frame the tween moves, after the value is applied.
-  Self& OnUpdate(std::function<void()> f) { return Edit([&](TweenCore& c) { c.onUpdate = std::move(f); }); }
+  Self& OnUpdate(std::function<void()> f) {
+    return Edit([&](TweenCore& c) { c.onUpdate = std::move(f); });
+  }
   // At the end of every loop.
-  Self& OnStepComplete(std::function<void()> f) { return Edit([&](TweenCore& c) { c.onStepComplete = std::move(f); }); }
+  Self& OnStepComplete(std::function<void()> f) {
+    return Edit([&](TweenCore& c) { c.onStepComplete = std::move(f); });
+  }
   // When the last loop ends (never for endless tweens, unless completed by hand).
-  Self& OnComplete(std::function<void()> f) { return Edit([&](TweenCore& c) { c.onComplete = std::move(f); }); }
+  Self& OnComplete(std::function<void()> f) {
+    return Edit([&](TweenCore& c) { c.onComplete = std::move(f); });
+  }
   // When the tween ends for any reason but the death of its target or owner: completed or killed.
-  Self& OnKill(std::function<void()> f) { return Edit([&](TweenCore& c) { c.onKill = std::move(f); }); }
+  Self& OnKill(std::function<void()> f) {
+    return Edit([&](TweenCore& c) { c.onKill = std::move(f); });
+  }
 
   // Ends the tween; with `complete` it first jumps to its end and runs OnComplete.
   void Kill(bool complete = false) {
@@ -168,7 +194,8 @@ class Tween : public TweenControls<Tween> {
   // A push by `punch` that springs back, `vibrato` swings over the duration; elasticity (0..1)
   // is how far the swings go past the rest value.
   static Tween PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-  static Tween PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+  static Tween PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10,
+                             float elasticity = 1.0f);
 
   // ---- UI
   static Tween AnchorPos(RectTransform& r, const Vec2& end, float duration, bool snapping = false);
@@ -197,6 +224,9 @@ class Tween : public TweenControls<Tween> {
   static Tween To(G getter, S setter, std::type_identity_t<std::decay_t<decltype(std::declval<G>()())>> end,
                   float duration) {
     using T = std::decay_t<decltype(getter())>;
+    static_assert(
+        std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>,
+        "Tween::To moves a float, Vec2, Vec3 or Vec4");
     auto core = std::make_shared<ValueTween<T>>();
     core->get = std::move(getter);
     core->set = [s = std::move(setter)](const T& v) { s(v); };

@@ -31,7 +31,7 @@ class TweenCore {
   bool relative = false;
 
   // ---- identity
-  const void* target = nullptr;  // what Tween::Kill(target) matches
+  const void* target = nullptr;           // what Tween::Kill(target) matches
   std::shared_ptr<LifeToken> targetLife;  // set when the target is an engine object
   const void* id = nullptr;
   std::shared_ptr<LifeToken> ownerLife;  // set when an owner was given

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace mech {
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
@@ -14,9 +13,7 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
 
 TweenSystem::~TweenSystem() { engine_.RemoveHook(hook_); }
 
-void TweenSystem::Add(std::shared_ptr<TweenCore> core) {
-  (updating_ ? added_ : tweens_).push_back(std::move(core));
-}
+void TweenSystem::Add(std::shared_ptr<TweenCore> core) { (updating_ ? added_ : tweens_).push_back(std::move(core)); }
 
 void TweenSystem::Update(double gameDelta, double realDelta) {
   updating_ = true;

@@ -25,7 +25,8 @@ Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canva
 void Graphic::Bind(TypeBinder<Graphic>& b) {
   b.Field("color", &Graphic::color)
       .Field("raycastTarget", &Graphic::raycastTarget)
-      .Property("alpha", [](Graphic& g) { return g.alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); });
+      .Property(
+          "alpha", [](Graphic& g) { return g.alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); });
 }
 
 }  // namespace mech

@@ -22,7 +22,8 @@ void Image::Bind(TypeBinder<Image>& b) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
-      .Property("fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); })
+      .Property(
+          "fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); })
       .ReadOnly("sprite", [](Image& i) { return i.sprite.name; });
 }
 

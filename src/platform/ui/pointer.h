@@ -12,10 +12,10 @@ namespace mech {
 
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position{0.0f};       // screen pixels, origin bottom-left
-  Vec2 pressPosition{0.0f};  // where the pointer went down
-  Vec2 delta{0.0f};          // movement since the previous event of this pointer
-  bool dragging = false;     // moved past UiInput::dragThreshold since going down
+  Vec2 position{0.0f};              // screen pixels, origin bottom-left
+  Vec2 pressPosition{0.0f};         // where the pointer went down
+  Vec2 delta{0.0f};                 // movement since the previous event of this pointer
+  bool dragging = false;            // moved past UiInput::dragThreshold since going down
   GameObject* hitObject = nullptr;  // object under the pointer at this event (may be none)
 };
 
@@ -53,10 +53,18 @@ class PointerEventTrigger final : public Behaviour,
   PointerEventTrigger() { SetThinks(false); }
   std::function<void(const PointerEventData&)> onPointerDown, onPointerUp, onPointerClick, onDrag;
 
-  void OnPointerDown(const PointerEventData& e) override { if (onPointerDown) onPointerDown(e); }
-  void OnPointerUp(const PointerEventData& e) override { if (onPointerUp) onPointerUp(e); }
-  void OnPointerClick(const PointerEventData& e) override { if (onPointerClick) onPointerClick(e); }
-  void OnDrag(const PointerEventData& e) override { if (onDrag) onDrag(e); }
+  void OnPointerDown(const PointerEventData& e) override {
+    if (onPointerDown) onPointerDown(e);
+  }
+  void OnPointerUp(const PointerEventData& e) override {
+    if (onPointerUp) onPointerUp(e);
+  }
+  void OnPointerClick(const PointerEventData& e) override {
+    if (onPointerClick) onPointerClick(e);
+  }
+  void OnDrag(const PointerEventData& e) override {
+    if (onDrag) onDrag(e);
+  }
 };
 
 }  // namespace mech

@@ -100,10 +100,12 @@ void RectTransform::Bind(TypeBinder<RectTransform>& b) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("sizeDelta", &RectTransform::sizeDelta)
-      .Property("anchoredPosition", [](RectTransform& r) { return r.anchoredPosition(); },
-                [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); })
-      .Property("anchoredPosition3D", [](RectTransform& r) { return r.anchoredPosition3D(); },
-                [](RectTransform& r, Vec3 v) { r.SetAnchoredPosition3D(v); });
+      .Property(
+          "anchoredPosition", [](RectTransform& r) { return r.anchoredPosition(); },
+          [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); })
+      .Property(
+          "anchoredPosition3D", [](RectTransform& r) { return r.anchoredPosition3D(); },
+          [](RectTransform& r, Vec3 v) { r.SetAnchoredPosition3D(v); });
 }
 
 }  // namespace mech

@@ -60,7 +60,7 @@ class RectTransform final : public Component {
   // The rectangle of the parent this element is laid out in (the canvas's for a top element).
   UiRect parentRect() const;
   RectTransform* parentRectTransform() const;
-  Canvas* canvas() const;      // nearest canvas at or above this element
+  Canvas* canvas() const;  // nearest canvas at or above this element
   UiPlacement ScreenPlacement() const;
   UiRect ScreenRect() const { return ScreenPlacement().ScreenBounds(); }
   bool ContainsScreenPoint(Vec2 screen) const { return ScreenPlacement().Contains(screen); }

@@ -47,12 +47,15 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 void ScrollRect::Bind(TypeBinder<ScrollRect>& b) {
   b.Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
-      .Property("normalizedPosition", [](ScrollRect& s) { return s.normalizedPosition(); },
-                [](ScrollRect& s, Vec2 v) { s.SetNormalizedPosition(v); })
-      .Property("horizontalNormalizedPosition", [](ScrollRect& s) { return s.horizontalNormalizedPosition(); },
-                [](ScrollRect& s, float v) { s.SetHorizontalNormalizedPosition(v); })
-      .Property("verticalNormalizedPosition", [](ScrollRect& s) { return s.verticalNormalizedPosition(); },
-                [](ScrollRect& s, float v) { s.SetVerticalNormalizedPosition(v); });
+      .Property(
+          "normalizedPosition", [](ScrollRect& s) { return s.normalizedPosition(); },
+          [](ScrollRect& s, Vec2 v) { s.SetNormalizedPosition(v); })
+      .Property(
+          "horizontalNormalizedPosition", [](ScrollRect& s) { return s.horizontalNormalizedPosition(); },
+          [](ScrollRect& s, float v) { s.SetHorizontalNormalizedPosition(v); })
+      .Property(
+          "verticalNormalizedPosition", [](ScrollRect& s) { return s.verticalNormalizedPosition(); },
+          [](ScrollRect& s, float v) { s.SetVerticalNormalizedPosition(v); });
 }
 
 }  // namespace mech

@@ -6,11 +6,13 @@
 
 namespace mech {
 
+// clang-format off
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+// clang-format on
 
 class Text final : public Graphic {
   MECH_COMPONENT(Text, Graphic)
@@ -27,5 +29,5 @@ class Text final : public Graphic {
 
 }  // namespace mech
 
-MECH_ENUM_NAMES(mech::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+MECH_ENUM_NAMES(mech::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                "LowerLeft", "LowerCenter", "LowerRight")

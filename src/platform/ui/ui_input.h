@@ -53,7 +53,7 @@ class UiInput : public EngineSystem {
   float dragThreshold = 5.0f;  // pixels before a press turns into a drag
 
   // ---- hit testing
-  Graphic* Raycast(Vec2 position) const;               // top-most, or none
+  Graphic* Raycast(Vec2 position) const;                  // top-most, or none
   std::vector<Graphic*> RaycastAll(Vec2 position) const;  // top-most first
   bool IsPointerOverUi(Vec2 position) const { return Raycast(position) != nullptr; }
 

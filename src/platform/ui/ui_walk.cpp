@@ -13,9 +13,12 @@ namespace {
 
 int ModeRank(RenderMode m) {
   switch (m) {
-    case RenderMode::WorldSpace: return 0;
-    case RenderMode::ScreenSpaceCamera: return 1;
-    case RenderMode::ScreenSpaceOverlay: return 2;
+    case RenderMode::WorldSpace:
+      return 0;
+    case RenderMode::ScreenSpaceCamera:
+      return 1;
+    case RenderMode::ScreenSpaceOverlay:
+      return 2;
   }
   return 2;
 }
@@ -71,10 +74,10 @@ std::vector<Canvas*> SortedCanvases(const Engine& engine) {
 void WalkUi(const Engine& engine, const std::function<void(const UiVisit&)>& visit) {
   for (Canvas* c : SortedCanvases(engine)) {
     const GameObject& go = c->gameObject();
-    UiPlacement placement = c->parentCanvas() ? (go.GetComponent<RectTransform>()
-                                                     ? go.GetComponent<RectTransform>()->ScreenPlacement()
-                                                     : c->parentCanvas()->RootPlacement())
-                                              : c->RootPlacement();
+    UiPlacement placement =
+        c->parentCanvas() ? (go.GetComponent<RectTransform>() ? go.GetComponent<RectTransform>()->ScreenPlacement()
+                                                              : c->parentCanvas()->RootPlacement())
+                          : c->RootPlacement();
     GroupState groups{CanvasGroup::AlphaFor(go), CanvasGroup::AllowsRaycasts(go), CanvasGroup::AllowsInteraction(go)};
     Walk(go, c, placement, groups, visit);
   }

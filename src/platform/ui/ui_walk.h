@@ -16,9 +16,9 @@ struct UiVisit {
   Graphic* graphic = nullptr;
   Canvas* canvas = nullptr;  // the sorting canvas this graphic draws in
   UiPlacement placement;
-  float groupAlpha = 1.0f;        // product of the canvas groups above
-  bool raycastsAllowed = true;    // no canvas group above stops the pointer
-  bool interactable = true;       // no canvas group above forbids interaction
+  float groupAlpha = 1.0f;      // product of the canvas groups above
+  bool raycastsAllowed = true;  // no canvas group above stops the pointer
+  bool interactable = true;     // no canvas group above forbids interaction
 };
 
 // Sorting canvases (root canvases and nested ones that override sorting) in draw order.

@@ -47,11 +47,11 @@ TEST_F(TweenTest, JoinInsertIntervalsAndCallbacksTakeTheirPlacesOnTheLine) {
   std::vector<std::string> log;
   auto s = TweenSequence::Create();
   s.AppendInterval(0.5f)
-      .Append(Tween::MoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear))   // 0.5 .. 1.5
-      .Join(Tween::MoveX(b, 1.0f, 0.5f).SetEase(Ease::Linear))     // 0.5 .. 1.0
-      .AppendCallback([&] { log.push_back("end of a"); })          // 1.5
+      .Append(Tween::MoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear))  // 0.5 .. 1.5
+      .Join(Tween::MoveX(b, 1.0f, 0.5f).SetEase(Ease::Linear))    // 0.5 .. 1.0
+      .AppendCallback([&] { log.push_back("end of a"); })         // 1.5
       .InsertCallback(0.2f, [&] { log.push_back("early"); })
-      .Insert(2.0f, Tween::MoveY(b, 5.0f, 0.0f))                   // 2.0
+      .Insert(2.0f, Tween::MoveY(b, 5.0f, 0.0f))  // 2.0
       .OnComplete([&] { log.push_back("done"); });
   EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
   Run(1.0);

@@ -42,7 +42,7 @@ TEST_F(TweenTest, StartValuesAreReadWhenTheDelayHasPassed) {
 struct LoopCase {
   int loops;
   LoopType type;
-  float endX;       // where the last loop leaves the value
+  float endX;        // where the last loop leaves the value
   float midSecondX;  // half-way through the second loop
 };
 
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, TweenLoops,
 TEST_F(TweenTest, EndlessYoyoKeepsGoingBackAndForth) {
   Transform& t = NewTransform();
   int completes = 0;
-  Tween tw = Tween::Scale(t, 2.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { completes++; });
+  Tween tw =
+      Tween::Scale(t, 2.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { completes++; });
   Run(10.2);  // ten plays, the eleventh (forward) a fifth of the way
   EXPECT_NEAR(t.localScale().x, 1.2f, 1e-3f);
   Run(1.3);  // then half-way back in the twelfth
@@ -98,7 +99,8 @@ TEST_F(TweenTest, DelayedCallsRunOnRealTimeWhileTheWorldIsFrozen) {
   Time::SetTimeScale(0.0001f);
   std::vector<std::string> fired;
   Tween::DelayedCall(1.0f, [&] { fired.push_back("real"); });
-  Tween::DelayedCall(1.0f, [&] { fired.push_back("game"); }, /*ignoreTimeScale=*/false);
+  Tween::DelayedCall(
+      1.0f, [&] { fired.push_back("game"); }, /*ignoreTimeScale=*/false);
   Run(0.9);
   EXPECT_TRUE(fired.empty());
   Run(0.1);
@@ -113,8 +115,10 @@ TEST_F(TweenTest, DelayedCallsOutliveDeactivationButNotTheirOwner) {
   auto& ownerA = a.AddComponent<Holder>();
   auto& ownerB = b.AddComponent<Holder>();
   int firedA = 0, firedB = 0;
-  Tween::DelayedCall(0.5f, [&] { firedA++; }, true, &ownerA);
-  Tween::DelayedCall(0.5f, [&] { firedB++; }, true, &ownerB);
+  Tween::DelayedCall(
+      0.5f, [&] { firedA++; }, true, &ownerA);
+  Tween::DelayedCall(
+      0.5f, [&] { firedB++; }, true, &ownerB);
   a.SetActive(false);
   engine.Destroy(&b);
   Run(1.0);
@@ -133,9 +137,8 @@ class TweenKill : public TweenTest, public ::testing::WithParamInterface<KillCas
 TEST_P(TweenKill, KillStopsWhereItIsOrCompletesFirst) {
   Transform& t = NewTransform();
   int completes = 0, kills = 0;
-  Tween tw = Tween::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completes++; }).OnKill([&] {
-    kills++;
-  });
+  Tween tw =
+      Tween::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completes++; }).OnKill([&] { kills++; });
   Run(0.3);
   tw.Kill(GetParam().complete);
   Run(1.0);
@@ -185,7 +188,8 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsWithoutTouchingIt) {
   auto& cam = go.AddComponent<Holder>();
   int writes = 0, updates = 0, completes = 0, kills = 0;
   float fov = 60.0f;
-  Tween tw = Tween::To(cam, [&] { return fov; }, [&](float v) { fov = v, writes++; }, 90.0f, 1.0f)
+  Tween tw = Tween::To(
+                 cam, [&] { return fov; }, [&](float v) { fov = v, writes++; }, 90.0f, 1.0f)
                  .OnUpdate([&] { updates++; })
                  .OnComplete([&] { completes++; })
                  .OnKill([&] { kills++; });
@@ -207,9 +211,10 @@ TEST_F(TweenTest, ATweenOwnedByADestroyedComponentNeverRunsItsActions) {
   GameObject& ownerObject = engine.CreateObject("Owner");
   auto& owner = ownerObject.AddComponent<Holder>();
   int completes = 0, starts = 0;
-  Tween tw = Tween::Move(target, {10, 0, 0}, 0.5f).SetDelay(0.2f).SetOwner(&owner).OnStart([&] { starts++; }).OnComplete([&] {
-    completes++;
-  });
+  Tween tw =
+      Tween::Move(target, {10, 0, 0}, 0.5f).SetDelay(0.2f).SetOwner(&owner).OnStart([&] { starts++; }).OnComplete([&] {
+        completes++;
+      });
   engine.Destroy(&ownerObject);
   Run(1.0);
   EXPECT_EQ(starts, 0);

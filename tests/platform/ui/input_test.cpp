@@ -62,10 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"ImageDisabled", [](GameObject& t) { t.GetComponent<Image>()->SetEnabled(false); }, true},
         PassCase{"NotARaycastTarget", [](GameObject& t) { t.GetComponent<Image>()->raycastTarget = false; }, true},
         PassCase{"GroupAboveLetsThrough",
-                 [](GameObject& t) { t.transform().parent()->gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+                 [](GameObject& t) {
+                   t.transform().parent()->gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+                 },
                  true},
         PassCase{"GroupNotInteractableStillBlocks",
-                 [](GameObject& t) { t.transform().parent()->gameObject().AddComponent<CanvasGroup>().interactable = false; },
+                 [](GameObject& t) {
+                   t.transform().parent()->gameObject().AddComponent<CanvasGroup>().interactable = false;
+                 },
                  false},
         PassCase{"InvisibleStillBlocks", [](GameObject& t) { t.GetComponent<Image>()->color.a = 0.0f; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -175,18 +179,23 @@ TEST_P(ClickByObject, FollowsThePointersRulesAndSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickByObject,
-    ::testing::Values(
-        ClickCase{"Clickable", [](Button&) {}, ""},
-        ClickCase{"Inactive", [](Button& b) { b.gameObject().transform().parent()->gameObject().SetActive(false); },
-                  "inactive"},
-        ClickCase{"Disabled", [](Button& b) { b.SetEnabled(false); }, "disabled"},
-        ClickCase{"NotInteractable", [](Button& b) { b.interactable = false; }, "not interactable"},
-        ClickCase{"GroupNotInteractable",
-                  [](Button& b) { b.transform().parent()->gameObject().AddComponent<CanvasGroup>().interactable = false; },
-                  "canvas group"},
-        ClickCase{"GroupLetsThrough",
-                  [](Button& b) { b.transform().parent()->gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
-                  "raycasts"}),
+    ::testing::Values(ClickCase{"Clickable", [](Button&) {}, ""},
+                      ClickCase{"Inactive",
+                                [](Button& b) { b.gameObject().transform().parent()->gameObject().SetActive(false); },
+                                "inactive"},
+                      ClickCase{"Disabled", [](Button& b) { b.SetEnabled(false); }, "disabled"},
+                      ClickCase{"NotInteractable", [](Button& b) { b.interactable = false; }, "not interactable"},
+                      ClickCase{"GroupNotInteractable",
+                                [](Button& b) {
+                                  b.transform().parent()->gameObject().AddComponent<CanvasGroup>().interactable = false;
+                                },
+                                "canvas group"},
+                      ClickCase{"GroupLetsThrough",
+                                [](Button& b) {
+                                  b.transform().parent()->gameObject().AddComponent<CanvasGroup>().blocksRaycasts =
+                                      false;
+                                },
+                                "raycasts"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ClickByPathNamesWhatIsMissing) {
