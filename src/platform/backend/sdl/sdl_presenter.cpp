@@ -1,19 +1,27 @@
 #include "platform/backend/sdl/sdl_presenter.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/engine.h"
 
 namespace mech {
 
 SdlPresenter::~SdlPresenter() { Close(); }
 
-bool SdlPresenter::Open(Engine& engine, const WindowOptions& options) {
+bool SdlPresenter::Open(Engine& engine, const WindowOptions& options, bool devices) {
   if (!window_.Open(options)) return false;
   if (!engine.System<GlRenderer>().Attach(window_)) {
     window_.Close();
     return false;
   }
   engine_ = &engine;
+  if (devices) {
+    devices_ = true;
+    sdl::OpenInput();
+    sdl::AttachAudio(engine);
+  }
   return true;
 }
 
@@ -25,10 +33,18 @@ bool SdlPresenter::Frame(Engine& engine, double dt) {
 }
 
 void SdlPresenter::Close() {
-  // The renderer's GL objects go while the context still exists.
+  // The renderer's GL objects go while the context still exists, and the sound output before
+  // the device it plays on.
   if (engine_) {
     if (auto* r = engine_->FindSystem<GlRenderer>()) r->Detach();
+    if (devices_)
+      if (auto* a = engine_->FindSystem<AudioSystem>()) a->SetOutput(nullptr);
     engine_ = nullptr;
+  }
+  if (devices_) {
+    sdl::CloseAudio();
+    sdl::CloseInput();
+    devices_ = false;
   }
   window_.Close();
 }

@@ -6,18 +6,9 @@
 #include <cstdio>
 
 #include "platform/backend/sdl/png_writer.h"
+#include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
-
-#if __has_include("platform/backend/sdl/sdl_input.h")
-#include "platform/backend/sdl/sdl_input.h"
-#endif
-
-namespace mech::sdl {
-// Weak, so that a build without the input backend still links: the window then simply has no
-// input.
-void HandleInputEvent(const SDL_Event& event) __attribute__((weak));
-}  // namespace mech::sdl
 
 namespace mech {
 
@@ -125,7 +116,7 @@ bool SdlWindow::PumpEvents() {
       bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
       if (e.key.keysym.sym == SDLK_F11 || altEnter) SetFullscreen(!fullscreen_);
     }
-    if (&sdl::HandleInputEvent) sdl::HandleInputEvent(e);
+    sdl::HandleInputEvent(e);
   }
   return keepGoing;
 }
