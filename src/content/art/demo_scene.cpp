@@ -338,6 +338,26 @@ void BuildModelShowcase(Engine& engine) {
   engine.Instantiate(StreetLampPrefab(), Vec3(-4.0f, 0.0f, 8.0f), FromEuler(Vec3(0.0f, 90.0f, 0.0f)));
   MakeBlock(engine, -10.0f, 18.0f, 10.0f, 8.0f, 16.0f, palette::BrickBuilding());
   MakeCamera(engine, Vec3(0.0f, 2.2f, -1.5f), Vec3(0.5f, 1.2f, 5.0f));
+
+  // A scroll list of levels: rows outside the viewport must not show.
+  GameObject& canvasGo = engine.CreateObject("Menu");
+  canvasGo.AddComponent<RectTransform>();
+  canvasGo.AddComponent<Canvas>();
+  canvasGo.AddComponent<CanvasScaler>().referenceResolution = Vec2(1280.0f, 720.0f);
+  GameObject& view = UiNode(canvasGo, "LevelList", Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-30.0f, 0.0f), Vec2(300.0f, 330.0f));
+  AddImage(view, Color(0.05f, 0.07f, 0.12f, 0.7f));
+  auto& scroll = view.AddComponent<ScrollRect>();
+  scroll.horizontal = false;
+  GameObject& content = UiNode(view, "Content", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(300.0f, 12 * 70.0f));
+  for (int i = 0; i < 12; i++) {
+    GameObject& row = UiNode(content, "Level" + std::to_string(i + 1), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f),
+                             Vec2(10.0f, -10.0f - i * 70.0f), Vec2(280.0f, 60.0f));
+    AddImage(row, i < 4 ? Color(0.2f, 0.6f, 0.3f, 1.0f) : Color(0.35f, 0.35f, 0.4f, 1.0f), "RoundedRow");
+    AddText(UiNode(row, "Label", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(260.0f, 60.0f)),
+            "Level " + std::to_string(i + 1) + (i < 4 ? "" : "  (locked)"), 24, Colors::White, TextAnchor::MiddleCenter);
+  }
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.SetVerticalNormalizedPosition(0.75f);
 }
 
 void BuildRenderBenchScene(Engine& engine, int meshCount) {

@@ -39,6 +39,7 @@ class RenderWorld : public EngineSystem {
   std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera) const;
   std::vector<ParticleSystem*> VisibleParticles(const Camera& camera) const;
 
+  Engine& engine() const { return engine_; }
   RenderSettings& settings() { return settings_; }
   void OnSceneLoaded(int) override { settings_ = RenderSettings{}; }
 

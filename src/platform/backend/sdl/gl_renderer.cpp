@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/render_world.h"
 
 namespace mech {
@@ -197,8 +198,8 @@ struct GlRenderer::Impl {
     stats.drawCalls++;
   }
 
-  void DrawShadows(const std::vector<MeshRenderer*>& visible, const Mat4& viewProj, const RenderSettings& s,
-                   RenderStats& stats) {
+  void DrawShadows(const Engine& engine, const std::vector<MeshRenderer*>& visible, const Mat4& viewProj,
+                   const RenderSettings& s, RenderStats& stats) {
     if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
     // One blob per model (the root of the hierarchy), the size of everything it draws.
     std::unordered_map<Transform*, Bounds> models;
@@ -214,13 +215,19 @@ struct GlRenderer::Impl {
       it->second.Encapsulate(b.max());
     }
     std::vector<ShadowVertex> quads;
+    const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
     for (Transform* root : order) {
       const Bounds& b = models[root];
-      float height = b.min().y;  // above the ground at y = 0
-      if (height > 6.0f || b.max().y < 0.0f) continue;
+      // The ground is what the physics world finds below the model (a rooftop, a ramp), else y = 0.
+      float ground = 0.0f;
+      RaycastHit hit;
+      Vec3 from{b.center.x, b.min().y + 0.05f, b.center.z};
+      if (physics && physics->Raycast(from, -kUp, 8.0f, kAllLayers, &hit, QueryTriggers::Ignore)) ground = hit.point.y;
+      float height = b.min().y - ground;
+      if (height > 6.0f || b.max().y < ground) continue;
       float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
       Vec2 half = Vec2(b.extents.x, b.extents.z) * 1.25f + Vec2(0.15f);
-      float y = 0.02f;
+      float y = ground + 0.02f;
       Vec3 c{b.center.x, y, b.center.z};
       ShadowVertex v[4] = {{{c.x - half.x, y, c.z - half.y}, {-1, -1}, fade},
                            {{c.x + half.x, y, c.z - half.y}, {1, -1}, fade},
@@ -370,7 +377,7 @@ struct GlRenderer::Impl {
     for (const Draw& d : opaque) DrawOne(d, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
-    DrawShadows(visible, viewProj, s, stats);
+    DrawShadows(world.engine(), visible, viewProj, s, stats);
     if (!transparent.empty()) {
       std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
       mesh.Use();

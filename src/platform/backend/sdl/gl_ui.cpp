@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_walk.h"
 
@@ -293,8 +294,20 @@ void UiPainter::Paint(const Engine& engine, int w, int h) {
   Flip flip{static_cast<float>(h)};
   WalkUi(engine, [&](const UiVisit& v) {
     if (!v.placement.onScreen || !v.graphic) return;
+    // Content of a scroll view shows only inside its viewport.
+    bool clipped = false;
+    if (Transform* parent = v.graphic->transform().parent())
+      if (auto* scroll = parent->gameObject().GetComponentInParent<ScrollRect>()) {
+        RectTransform* port = scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<RectTransform>();
+        if (port && &port->gameObject() != &v.graphic->gameObject()) {
+          UiRect r = port->ScreenRect();
+          dl->PushClipRect(flip({r.min.x, r.max.y}), flip({r.max.x, r.min.y}), true);
+          clipped = true;
+        }
+      }
     if (auto* img = dynamic_cast<const Image*>(v.graphic)) m.DrawImage(dl, *img, v, flip);
     else if (auto* text = dynamic_cast<const Text*>(v.graphic)) m.DrawText(dl, *text, v, flip);
+    if (clipped) dl->PopClipRect();
   });
   ImGui::Render();
   m.DrawData(ImGui::GetDrawData(), w, h);
