@@ -63,6 +63,18 @@ UiPlacement Canvas::RootPlacement() const {
   return p;
 }
 
+void Canvas::OnEnable() { gameObject().engine().System<CanvasRegistry>().Add(this); }
+
+void Canvas::OnDisable() {
+  if (auto* r = gameObject().engine().FindSystem<CanvasRegistry>()) r->Remove(this);
+}
+
+void CanvasRegistry::Add(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void CanvasRegistry::Remove(Canvas* c) { std::erase(canvases_, c); }
+
 void Canvas::Bind(TypeBinder<Canvas>& b) {
   b.Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)

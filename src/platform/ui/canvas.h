@@ -3,7 +3,10 @@
 // content by its CanvasScaler; canvases draw in sort order, world-space first, then camera-space,
 // then overlay, each group by sortingOrder. A canvas nested in another one is part of its parent
 // unless it overrides the sorting.
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/ui/rect_transform.h"
 
@@ -49,7 +52,23 @@ class Canvas final : public Behaviour {
   // canvas units, scaled back up by `axes`.
   UiPlacement RootPlacement() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   static void Bind(TypeBinder<Canvas>& b);
+};
+
+// The running canvases of one engine, kept as they are enabled and disabled so that drawing and
+// hit testing never search the whole scene for them.
+class CanvasRegistry : public EngineSystem {
+ public:
+  explicit CanvasRegistry(Engine&) {}
+  void Add(Canvas* c);
+  void Remove(Canvas* c);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+ private:
+  std::vector<Canvas*> canvases_;
 };
 
 }  // namespace mech

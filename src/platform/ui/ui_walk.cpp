@@ -56,18 +56,46 @@ void Walk(const GameObject& go, Canvas* canvas, const UiPlacement& placement, Gr
   }
 }
 
+// Where an object stands in hierarchy order: its root's place among the roots, then the sibling
+// index at each level down.
+std::vector<int> HierarchyKey(const Engine& engine, const Transform& t) {
+  std::vector<int> key;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (p->parent()) {
+      key.push_back(p->GetSiblingIndex());
+    } else {
+      const auto& roots = engine.roots();
+      key.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), &p->gameObject()) - roots.begin()));
+    }
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 }  // namespace
 
 std::vector<Canvas*> SortedCanvases(const Engine& engine) {
-  std::vector<Canvas*> out;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  struct Entry {
+    Canvas* canvas;
+    int rank;
+    std::vector<int> place;
+  };
+  std::vector<Entry> entries;
+  if (auto* registry = engine.FindSystem<CanvasRegistry>()) {
+    for (Canvas* c : registry->canvases()) {
+      if (!c->isActiveAndEnabled() || c->gameObject().destroyRequested() || !c->isRootCanvas()) continue;
+      entries.push_back({c, ModeRank(c->rootCanvas()->renderMode), HierarchyKey(engine, c->transform())});
+    }
+  }
   // Hierarchy order breaks ties, so that of two equal canvases the later one draws on top.
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    int ra = ModeRank(a->rootCanvas()->renderMode), rb = ModeRank(b->rootCanvas()->renderMode);
-    if (ra != rb) return ra < rb;
-    return a->sortingOrder < b->sortingOrder;
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return a.place < b.place;
   });
+  std::vector<Canvas*> out;
+  out.reserve(entries.size());
+  for (auto& e : entries) out.push_back(e.canvas);
   return out;
 }
 
