@@ -27,6 +27,9 @@ TEST_F(UiTest, HigherSortingCanvasesAndOverlaysCoverTheRest) {
   auto& secondCanvas = second.AddComponent<Canvas>();
   ImageBox("OnSecond", {0, 0}, {100, 100}, &second);
   EXPECT_EQ(HitName({400, 300}), "OnSecond");  // equal order: the later canvas is on top
+  canvas->SetEnabled(false);
+  canvas->SetEnabled(true);  // enabled last, still earlier in the hierarchy
+  EXPECT_EQ(HitName({400, 300}), "OnSecond");
   canvas->sortingOrder = 5;
   EXPECT_EQ(HitName({400, 300}), "OnFirst");
   canvas->renderMode = RenderMode::ScreenSpaceCamera;  // under every overlay, whatever its order
