@@ -69,6 +69,19 @@ TEST_F(HealthPoolTest, HooksCanChangeTheAmountAndKeepADeadObject) {
   EXPECT_TRUE(alive);
 }
 
+TEST_F(HealthPoolTest, HitPointsGivenBackFromOutsideReviveThePool) {
+  pool.destroyOnDeath = false;  // the jet form: its death belongs to the game
+  pool.ApplyDamage(50);
+  ASSERT_TRUE(pool.dead());
+  EXPECT_FALSE(pool.ApplyDamage(5));
+  pool.hitPoints = 40;  // respawned
+  EXPECT_FALSE(pool.dead());
+  EXPECT_TRUE(pool.ApplyDamage(5));
+  EXPECT_EQ(pool.hitPoints, 35);
+  pool.ApplyDamage(35);
+  EXPECT_EQ(log.deaths, 2) << "one OnDead per death";
+}
+
 TEST_F(HealthPoolTest, DeathEffectIsMadeOnceAtThePool) {
   int built = 0;
   pool.deathEffect = Prefab{"Wreck", [&](GameObject&) { built++; }};

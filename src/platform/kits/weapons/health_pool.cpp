@@ -21,6 +21,7 @@ bool HealthPool::ApplyDamageRecord(const DamageRecord& record) {
 }
 
 bool HealthPool::Receive(HealthDamage damage) {
+  if (dead_ && hitPoints > 0) dead_ = false;  // hit points were given back from outside: alive again
   if (damageHook) {
     if (!damageHook(*this, damage)) return false;
   } else if (dead_ || damage.amount < 0) {

@@ -39,7 +39,9 @@ class HealthPool : public Behaviour {
   float destroyDelay = 0.0f;    // game seconds between death and removal
   Ref<GameObject> lastHitter;   // owner of the latest damage record that landed
 
-  bool dead() const { return dead_; }
+  // Dead from the moment hit points reach zero; hit points set above zero from outside (a form
+  // respawned or healed) bring the pool back at its next damage.
+  bool dead() const { return dead_ && hitPoints <= 0; }
   float fraction() const { return maxHitPoints > 0 ? static_cast<float>(hitPoints) / maxHitPoints : 0.0f; }
 
   // Damage by amount. Returns true when the damage landed.
