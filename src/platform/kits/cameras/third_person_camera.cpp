@@ -100,11 +100,16 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   // Orbit on game time, so a paused game does not spin the view; follow on real time, so slow
   // motion still frames the target.
   float gameDt = snap ? 0.0f : Time::deltaTime();
-  float ox = kits::Axis(orbitXAxis) + kits::Axis(stickXAxis);
-  float oy = kits::Axis(orbitYAxis) + kits::Axis(stickYAxis);
-  yaw_ = Repeat(yaw_ + ox * orbitSpeedX * gameDt, 360.0f);
-  pitch_ += (invertY ? oy : -oy) * orbitSpeedY * gameDt;
+  bool running = !snap && Time::timeScale() > 0.01f;
+  // The mouse gives a distance moved this frame, the stick a rate.
+  float mx = running ? kits::Axis(orbitXAxis) : 0.0f, my = running ? kits::Axis(orbitYAxis) : 0.0f;
+  float sx = kits::Axis(stickXAxis), sy = kits::Axis(stickYAxis);
+  float dYaw = mx * mouseSensitivity + sx * orbitSpeedX * gameDt;
+  float dPitch = my * mouseSensitivity + sy * orbitSpeedY * gameDt;
+  yaw_ = Repeat(yaw_ + dYaw, 360.0f);
+  pitch_ += invertY ? dPitch : -dPitch;
   pitch_ = std::clamp(pitch_, blended_.minPitch, blended_.maxPitch);
+  float ox = std::abs(mx) + std::abs(sx), oy = std::abs(my) + std::abs(sy);
 
   Vec3 desiredPivot = t->position() + kUp * blended_.height;
   Vec3 moved = desiredPivot - pivot_;
@@ -114,8 +119,9 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   if (!snap && autoRecenterDelay > 0.0f && idleTime_ > autoRecenterDelay && targetSpeed > 1.0f) {
     float behind = t->eulerAngles().y;
     float diff = DeltaAngle(yaw_, behind);
-    // Running towards the camera should not flip the view around.
-    if (std::abs(diff) < 120.0f) yaw_ += std::clamp(diff, -autoRecenterSpeed * dt, autoRecenterSpeed * dt);
+    // Only running away from the view swings it round: running across it or towards it must not
+    // turn the camera, or a sideways run would circle and a run back would flip the view.
+    if (std::abs(diff) < 75.0f) yaw_ += std::clamp(diff, -autoRecenterSpeed * dt, autoRecenterSpeed * dt);
   }
   pivot_ = snap ? desiredPivot : pivot_ + moved * Ease(followSpeed, dt);
 

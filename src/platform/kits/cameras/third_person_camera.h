@@ -37,8 +37,9 @@ class ThirdPersonCamera : public Behaviour {
 
   float followSpeed = 12.0f;     // how quickly the pivot catches up (1/s)
   float stateBlendSpeed = 6.0f;  // how quickly a new state's values are reached (1/s)
-  float orbitSpeedX = 180.0f;    // degrees per second at full deflection
+  float orbitSpeedX = 180.0f;    // right stick: degrees per second at full deflection
   float orbitSpeedY = 120.0f;
+  float mouseSensitivity = 2.5f;  // degrees per unit of mouse axis (a tenth of a pixel each)
   bool invertY = false;
   // Swing behind a moving target after this long without orbit input (0: never).
   float autoRecenterDelay = 1.5f;
@@ -49,8 +50,8 @@ class ThirdPersonCamera : public Behaviour {
   int collisionLayers = ~0;
   std::string orbitXAxis = "Mouse X";
   std::string orbitYAxis = "Mouse Y";
-  std::string stickXAxis = "RightStickHorizontal";
-  std::string stickYAxis = "RightStickVertical";
+  std::string stickXAxis = "RightStickX";
+  std::string stickYAxis = "RightStickY";
 
   // The camera this rig drives (on its own object or a child); added in Awake when missing.
   Camera* camera() const;

@@ -60,8 +60,17 @@ void ThirdPersonController::Awake() {
   }
   rb->SetFreezeRotation(true);
   body_ = rb;
-  animator_ = go.GetComponentInChildren<Animator>(true);
-  melee_ = go.GetComponent<MeleeManager>();
+  FindParts();
+}
+
+void ThirdPersonController::FindParts() {
+  animator_ = gameObject().GetComponentInChildren<Animator>(true);
+  melee_ = gameObject().GetComponent<MeleeManager>();
+}
+
+void ThirdPersonController::Start() {
+  // A template may add the melee manager or the model after the controller.
+  FindParts();
 }
 
 void ThirdPersonController::OnEnable() {

@@ -116,10 +116,12 @@ class ThirdPersonController : public Behaviour {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
 
  private:
+  void FindParts();
   bool InputBlocked() const;
   void ReadInput();
   void ReadActions();

@@ -1,0 +1,326 @@
+#include "controllers_fixture.h"
+#include "platform/kits/cameras/third_person_camera.h"
+#include "platform/kits/controllers/melee_manager.h"
+#include "platform/kits/controllers/third_person_controller.h"
+#include "platform/kits/weapons/damage_record.h"
+
+namespace mech::test {
+namespace {
+
+class ThirdPersonTest : public ControllersTest {
+ protected:
+  ThirdPersonController& MakeCharacter(const Vec3& at = Vec3(0.0f)) {
+    GameObject& go = engine.CreateObject("Robot");
+    go.transform().SetPosition(at);
+    auto& c = go.AddComponent<ThirdPersonController>();
+    go.AddComponent<MeleeManager>();
+    return c;
+  }
+  // Lets the character land and settle where it was put.
+  void Settle() { Run(0.5); }
+};
+
+struct WalkCase {
+  float cameraYaw;
+  float horizontal, vertical;
+  Vec3 direction;  // expected direction of travel in the world
+};
+
+class WalkRelativeToCamera : public ThirdPersonTest, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WalkRelativeToCamera, StickPushesAlongTheCameraView) {
+  const WalkCase& c = GetParam();
+  MainCamera(c.cameraYaw);
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  SetAxis("Horizontal", c.horizontal);
+  SetAxis("Vertical", c.vertical);
+  Run(1.5);
+  Vec3 moved = robot.transform().position();
+  moved.y = 0.0f;
+  EXPECT_GT(glm::length(moved), 0.8f * robot.walkSpeed * 1.5f - 1.0f);
+  EXPECT_GT(glm::dot(glm::normalize(moved), c.direction), 0.99f);
+  // The character turned to face where it walks.
+  EXPECT_GT(glm::dot(robot.transform().forward(), c.direction), 0.98f);
+  EXPECT_TRUE(robot.isGrounded());
+  EXPECT_NEAR(robot.transform().position().y, 0.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, WalkRelativeToCamera,
+    ::testing::Values(WalkCase{0.0f, 0.0f, 1.0f, kForward}, WalkCase{90.0f, 0.0f, 1.0f, kRight},
+                      WalkCase{180.0f, 1.0f, 0.0f, -kRight}, WalkCase{-90.0f, 0.0f, -1.0f, kRight},
+                      WalkCase{45.0f, 1.0f, 0.0f, glm::normalize(Vec3(1.0f, 0.0f, -1.0f))}));
+
+TEST_F(ThirdPersonTest, RunsFasterWithShiftHeld) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  SetAxis("Vertical", 1.0f);
+  Run(1.0);
+  float walking = robot.speed();
+  Input::FeedKey("LeftShift", true);
+  Run(1.0);
+  EXPECT_TRUE(robot.isRunning());
+  EXPECT_NEAR(walking, robot.walkSpeed, 0.2f);
+  EXPECT_NEAR(robot.speed(), robot.runSpeed, 0.2f);
+  Input::FeedKey("LeftShift", false);
+}
+
+TEST_F(ThirdPersonTest, JumpsToItsJumpHeightAndLands) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  ASSERT_TRUE(robot.isGrounded());
+  Tap("Space");
+  float peak = 0.0f;
+  bool leftGround = false;
+  Run(1.5, [&] {
+    peak = std::max(peak, robot.transform().position().y);
+    leftGround = leftGround || !robot.isGrounded();
+  });
+  EXPECT_TRUE(leftGround);
+  EXPECT_NEAR(peak, robot.jumpHeight, 0.25f);
+  EXPECT_TRUE(robot.isGrounded());
+  EXPECT_FALSE(robot.isJumping());
+  EXPECT_NEAR(robot.transform().position().y, 0.0f, 0.05f);
+}
+
+TEST_F(ThirdPersonTest, AJumpInTheAirIsNotTaken) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter(Vec3(0.0f, 6.0f, 0.0f));
+  Run(0.1);
+  Tap("Space");
+  Run(0.2);
+  EXPECT_LT(robot.body()->velocity().y, 0.0f);  // still falling
+}
+
+TEST_F(ThirdPersonTest, WallsStopTheCharacter) {
+  MainCamera(0.0f);
+  Block("Wall", Vec3(0.0f, 2.0f, 4.5f), Vec3(10.0f, 4.0f, 1.0f));  // near face at z = 4
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  SetAxis("Vertical", 1.0f);
+  Run(3.0);
+  float z = robot.transform().position().z;
+  EXPECT_GT(z, 3.0f);
+  EXPECT_LT(z, 4.0f - robot.capsuleRadius + 0.05f);
+  EXPECT_NEAR(robot.transform().position().x, 0.0f, 0.1f);
+}
+
+TEST_F(ThirdPersonTest, StandsAndWalksOnARooftop) {
+  MainCamera(0.0f);
+  Block("Building", Vec3(0.0f, 6.0f, 0.0f), Vec3(12.0f, 12.0f, 12.0f));  // roof at 12
+  ThirdPersonController& robot = MakeCharacter(Vec3(0.0f, 13.0f, 0.0f));
+  Run(1.0);
+  EXPECT_TRUE(robot.isGrounded());
+  EXPECT_NEAR(robot.transform().position().y, 12.0f, 0.05f);
+  SetAxis("Vertical", 1.0f);
+  Run(0.8);
+  EXPECT_NEAR(robot.transform().position().y, 12.0f, 0.05f);
+  EXPECT_GT(robot.transform().position().z, 2.0f);
+  // Walking off the edge, it falls to the street.
+  Run(3.0);
+  EXPECT_NEAR(robot.transform().position().y, 0.0f, 0.05f);
+}
+
+TEST_F(ThirdPersonTest, RollDashesAheadOnce) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  Tap("Q");
+  Run(0.1);
+  EXPECT_TRUE(robot.isRolling());
+  EXPECT_NEAR(robot.speed(), robot.rollSpeed, 0.5f);
+  Run(1.0);
+  EXPECT_FALSE(robot.isRolling());
+  float z = robot.transform().position().z;
+  EXPECT_GT(z, robot.rollSpeed * robot.rollDuration * 0.8f);
+  EXPECT_LT(z, robot.rollSpeed * robot.rollDuration * 1.2f);
+}
+
+TEST_F(ThirdPersonTest, BlockedInputReadsNothing) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter();
+  int swings = 0;
+  bool blocked = true;
+  robot.inputBlockHook = [&] { return blocked; };
+  robot.meleeHook = [&](ThirdPersonController&) { swings++; };
+  Settle();
+  SetAxis("Vertical", 1.0f);
+  Input::FeedButton("Fire1", true);
+  Run(1.0);
+  Input::FeedButton("Fire1", false);
+  Tap("Space");
+  Run(0.5);
+  EXPECT_NEAR(robot.transform().position().z, 0.0f, 0.01f);
+  EXPECT_NEAR(robot.transform().position().y, 0.0f, 0.05f);
+  EXPECT_EQ(swings, 0);
+  blocked = false;
+  Run(0.5);
+  EXPECT_GT(robot.transform().position().z, 0.5f);
+}
+
+TEST_F(ThirdPersonTest, DamageIsForwardedThenCheckedAndKillsOnceAtZero) {
+  ThirdPersonController& robot = MakeCharacter();
+  robot.maxHealth = robot.currentHealth = 100.0f;
+  std::vector<std::string> calls;
+  robot.damageHook = [&](ThirdPersonController& c, float amount) {
+    calls.push_back("damage " + std::to_string(static_cast<int>(amount)) + " at " +
+                    std::to_string(static_cast<int>(c.currentHealth)));
+  };
+  robot.healthCheckHook = [&](ThirdPersonController& c) { calls.push_back(c.isDead ? "check dead" : "check alive"); };
+  robot.deathHook = [&](ThirdPersonController&) { calls.push_back("death"); };
+  robot.TakeDamage(40.0f);
+  robot.TakeDamage(70.0f);
+  robot.TakeDamage(10.0f);  // already dead: ignored
+  EXPECT_EQ(calls, (std::vector<std::string>{"damage 40 at 60", "check alive", "damage 70 at -10", "death",
+                                             "check dead"}));
+  EXPECT_EQ(robot.currentHealth, 0.0f);
+}
+
+TEST_F(ThirdPersonTest, RecoveryStepsOnlyAfterTheDelayAndNeverPastTheMaximum) {
+  ThirdPersonController& robot = MakeCharacter();
+  robot.maxHealth = 500.0f;
+  robot.currentHealth = 500.0f;
+  robot.healthRecovery = 200.0f;
+  robot.healthRecoveryDelay = 1.0f;
+  Run(0.1);
+  robot.TakeDamage(300.0f);
+  auto recoverEachFrame = [&] { robot.Recover(); };
+  Run(0.5, recoverEachFrame);
+  EXPECT_FALSE(robot.canRecover());
+  EXPECT_EQ(robot.currentHealth, 200.0f);
+  Run(0.6, recoverEachFrame);  // delay over after 1 s; then 200 per second
+  EXPECT_TRUE(robot.canRecover());
+  EXPECT_GT(robot.currentHealth, 200.0f);
+  EXPECT_LT(robot.currentHealth, 250.0f);
+  Run(2.0, recoverEachFrame);
+  EXPECT_EQ(robot.currentHealth, 500.0f);
+  EXPECT_FALSE(robot.canRecover());
+}
+
+TEST_F(ThirdPersonTest, BlockSoftensBlowsFromTheFrontOnly) {
+  ThirdPersonController& robot = MakeCharacter();
+  robot.maxHealth = robot.currentHealth = 1000.0f;
+  auto* melee = robot.GetComponent<MeleeManager>();
+  GameObject& front = engine.CreateObject("Front");
+  front.transform().SetPosition(Vec3(0.0f, 0.0f, 2.0f));
+  GameObject& behind = engine.CreateObject("Behind");
+  behind.transform().SetPosition(Vec3(0.0f, 0.0f, -2.0f));
+  Input::FeedKey("F", true);
+  Run(kFrame * 2);
+  ASSERT_TRUE(melee->isBlocking);
+  EXPECT_FLOAT_EQ(melee->TakeBlockableDamage(100.0f, &front), 100.0f * melee->blockedDamageFraction);
+  EXPECT_FLOAT_EQ(melee->TakeBlockableDamage(100.0f, &behind), 100.0f);
+  Input::FeedKey("F", false);
+  Run(kFrame * 2);
+  EXPECT_FLOAT_EQ(melee->TakeBlockableDamage(100.0f, &front), 100.0f);
+  EXPECT_FLOAT_EQ(robot.currentHealth, 1000.0f - 20.0f - 100.0f - 100.0f);
+}
+
+// Takes every "ApplyDamage" record it is sent.
+class DamageLog : public Behaviour {
+  MECH_COMPONENT(DamageLog, Behaviour)
+ public:
+  void ApplyDamage(DamageRecord r) { hits.push_back(r.amount); }
+  std::vector<int> hits;
+  static void Bind(TypeBinder<DamageLog>& b) { b.Op("ApplyDamage", &DamageLog::ApplyDamage); }
+};
+
+TEST_F(ThirdPersonTest, MeleeSwingHurtsWhatStandsInFrontAfterItsDelay) {
+  MainCamera(0.0f);
+  ThirdPersonController& robot = MakeCharacter();
+  auto* melee = robot.GetComponent<MeleeManager>();
+  GameObject& ahead = Block("Ahead", Vec3(0.0f, 1.0f, 1.4f), Vec3(0.6f, 2.0f, 0.6f));
+  GameObject& aside = Block("Aside", Vec3(4.0f, 1.0f, 0.0f), Vec3(0.6f, 2.0f, 0.6f));
+  auto& aheadLog = ahead.AddComponent<DamageLog>();
+  auto& asideLog = aside.AddComponent<DamageLog>();
+  Settle();
+  Input::FeedButton("Fire1", true);
+  engine.Frame(kFrame);
+  Input::FeedButton("Fire1", false);
+  EXPECT_TRUE(aheadLog.hits.empty());  // the blow lands a moment into the swing
+  Run(melee->hitDelay + 0.05);
+  EXPECT_EQ(aheadLog.hits, std::vector<int>{melee->damage});
+  EXPECT_TRUE(asideLog.hits.empty());
+  // A second press during the cool-down does nothing.
+  Tap("Mouse0");
+  Run(0.3);
+  EXPECT_EQ(aheadLog.hits.size(), 1u);
+}
+
+class ThirdPersonCameraTest : public ThirdPersonTest {
+ protected:
+  ThirdPersonCamera& MakeRig(ThirdPersonController& target) {
+    GameObject& go = engine.CreateObject("ThirdPersonCamera");
+    go.SetTag("MainCamera");
+    auto& rig = go.AddComponent<ThirdPersonCamera>();
+    rig.SetCameraState("RobotInitial");
+    rig.SetTarget(&target.transform());
+    return rig;
+  }
+};
+
+TEST_F(ThirdPersonCameraTest, SitsBehindAndAboveAndDrivesTheCharactersView) {
+  ThirdPersonController& robot = MakeCharacter();
+  robot.transform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+  ThirdPersonCamera& rig = MakeRig(robot);
+  rig.ReInitialize();
+  EXPECT_EQ(robot.mainCamera.get(), rig.camera());
+  Run(0.2);
+  Vec3 cam = rig.transform().position();
+  const ThirdPersonCameraState* s = rig.FindState("RobotInitial");
+  EXPECT_LT(cam.x, -s->distance * 0.8f);  // behind a character facing +X
+  EXPECT_GT(cam.y, s->height);
+  EXPECT_FLOAT_EQ(rig.camera()->fieldOfView, s->fieldOfView);
+  // Forward on the stick is where the camera looks: +X.
+  SetAxis("Vertical", 1.0f);
+  Run(1.0);
+  EXPECT_GT(robot.transform().position().x, 2.0f);
+  EXPECT_NEAR(robot.transform().position().z, 0.0f, 0.1f);
+}
+
+TEST_F(ThirdPersonCameraTest, StatesBlendByNameAndUnknownNamesAreRefused) {
+  ThirdPersonController& robot = MakeCharacter();
+  ThirdPersonCamera& rig = MakeRig(robot);
+  Run(0.5);
+  float far = rig.currentDistance();
+  EXPECT_TRUE(rig.SetCameraState("RobotRight"));
+  EXPECT_FALSE(rig.SetCameraState("NoSuchState"));
+  EXPECT_EQ(rig.currentStateName(), "RobotRight");
+  Run(1.5);
+  EXPECT_NEAR(rig.currentDistance(), rig.FindState("RobotRight")->distance, 0.1f);
+  EXPECT_LT(rig.currentDistance(), far);
+  // Over the right shoulder: the camera sits to the right of the character's line.
+  Vec3 local = robot.transform().InverseTransformPoint(rig.transform().position());
+  EXPECT_GT(local.x, 0.5f);
+  EXPECT_TRUE(rig.SetCameraState("Dog"));
+}
+
+TEST_F(ThirdPersonCameraTest, PullsInFrontOfAWallBehindTheCharacter) {
+  Block("Wall", Vec3(0.0f, 3.0f, -3.0f), Vec3(20.0f, 6.0f, 1.0f));  // near face at z = -2.5
+  ThirdPersonController& robot = MakeCharacter();
+  ThirdPersonCamera& rig = MakeRig(robot);
+  Run(0.5);
+  Vec3 cam = rig.transform().position();
+  EXPECT_GT(cam.z, -2.5f);
+  EXPECT_LT(rig.currentDistance(), 3.0f);
+  // Orbiting the view never takes it below the ground.
+  SetAxis("RightStickY", -1.0f);
+  Run(2.0);
+  EXPECT_GE(rig.transform().position().y, rig.groundClearance - 1e-3f);
+}
+
+TEST_F(ThirdPersonCameraTest, MouseOrbitsTheView) {
+  ThirdPersonController& robot = MakeCharacter();
+  ThirdPersonCamera& rig = MakeRig(robot);
+  Run(0.2);
+  float yaw = rig.yaw();
+  SetAxis("Mouse X", 1.0f);
+  Run(10 * kFrame);
+  EXPECT_NEAR(DeltaAngle(yaw, rig.yaw()), 10.0f * rig.mouseSensitivity, 0.5f);
+}
+
+}  // namespace
+}  // namespace mech::test
