@@ -31,14 +31,19 @@ struct Block {
       GameObject& go = engine.CreateObject("Static");
       go.transform().SetPosition(Vec3(Random::Range(-90.0f, 90.0f), 1.0f, Random::Range(-90.0f, 90.0f)));
       go.SetLayer(i % 4);
-      if (i % 3 == 0) go.AddComponent<SphereCollider>(1.0f, Vec3(0.0f), i % 9 == 0);
-      else go.AddComponent<BoxCollider>(Vec3(Random::Range(1.0f, 4.0f), 2.0f, Random::Range(1.0f, 4.0f)));
+      if (i % 3 == 0)
+        go.AddComponent<SphereCollider>(1.0f, Vec3(0.0f), i % 9 == 0);
+      else
+        go.AddComponent<BoxCollider>(Vec3(Random::Range(1.0f, 4.0f), 2.0f, Random::Range(1.0f, 4.0f)));
     }
     for (int i = 0; i < kBodies; i++) {
       GameObject& go = engine.CreateObject("Body");
-      go.transform().SetPosition(Vec3(Random::Range(-20.0f, 20.0f), Random::Range(3.0f, 10.0f), Random::Range(-20.0f, 20.0f)));
-      if (i % 2) go.AddComponent<BoxCollider>(Vec3(0.8f));
-      else go.AddComponent<CapsuleCollider>(0.3f, 1.8f);
+      go.transform().SetPosition(
+          Vec3(Random::Range(-20.0f, 20.0f), Random::Range(3.0f, 10.0f), Random::Range(-20.0f, 20.0f)));
+      if (i % 2)
+        go.AddComponent<BoxCollider>(Vec3(0.8f));
+      else
+        go.AddComponent<CapsuleCollider>(0.3f, 1.8f);
       bodies.push_back(&go.AddComponent<Rigidbody>());
     }
     for (int i = 0; i < kQueries; i++)

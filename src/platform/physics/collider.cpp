@@ -48,8 +48,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 Vec3 Collider::worldCenter() const { return transform().TransformPoint(center_); }
 
 void Collider::Bind(TypeBinder<Collider>& b) {
-  b.Property("isTrigger", [](Collider& c) { return c.isTrigger(); }, [](Collider& c, bool v) { c.SetIsTrigger(v); });
-  b.Property("center", [](Collider& c) { return c.center(); }, [](Collider& c, Vec3 v) { c.SetCenter(v); });
+  b.Property(
+      "isTrigger", [](Collider& c) { return c.isTrigger(); }, [](Collider& c, bool v) { c.SetIsTrigger(v); });
+  b.Property(
+      "center", [](Collider& c) { return c.center(); }, [](Collider& c, Vec3 v) { c.SetCenter(v); });
   b.ReadOnly("attachedRigidbody", [](Collider& c) { return c.attachedRigidbody(); });
   b.ReadOnly("inSimulation", [](Collider& c) { return c.inSimulation(); });
   b.ReadOnly("worldCenter", [](Collider& c) { return c.worldCenter(); });
@@ -75,7 +77,8 @@ ShapeDesc BoxCollider::Describe() const {
 }
 
 void BoxCollider::Bind(TypeBinder<BoxCollider>& b) {
-  b.Property("size", [](BoxCollider& c) { return c.size(); }, [](BoxCollider& c, Vec3 v) { c.SetSize(v); });
+  b.Property(
+      "size", [](BoxCollider& c) { return c.size(); }, [](BoxCollider& c, Vec3 v) { c.SetSize(v); });
 }
 
 // ---------------------------------------------------------------- sphere
@@ -98,7 +101,8 @@ ShapeDesc SphereCollider::Describe() const {
 }
 
 void SphereCollider::Bind(TypeBinder<SphereCollider>& b) {
-  b.Property("radius", [](SphereCollider& c) { return c.radius(); }, [](SphereCollider& c, float v) { c.SetRadius(v); });
+  b.Property(
+      "radius", [](SphereCollider& c) { return c.radius(); }, [](SphereCollider& c, float v) { c.SetRadius(v); });
 }
 
 // ---------------------------------------------------------------- capsule
@@ -134,10 +138,13 @@ ShapeDesc CapsuleCollider::Describe() const {
 }
 
 void CapsuleCollider::Bind(TypeBinder<CapsuleCollider>& b) {
-  b.Property("radius", [](CapsuleCollider& c) { return c.radius(); }, [](CapsuleCollider& c, float v) { c.SetRadius(v); });
-  b.Property("height", [](CapsuleCollider& c) { return c.height(); }, [](CapsuleCollider& c, float v) { c.SetHeight(v); });
-  b.Property("direction", [](CapsuleCollider& c) { return c.direction(); },
-             [](CapsuleCollider& c, int v) { c.SetDirection(v); });
+  b.Property(
+      "radius", [](CapsuleCollider& c) { return c.radius(); }, [](CapsuleCollider& c, float v) { c.SetRadius(v); });
+  b.Property(
+      "height", [](CapsuleCollider& c) { return c.height(); }, [](CapsuleCollider& c, float v) { c.SetHeight(v); });
+  b.Property(
+      "direction", [](CapsuleCollider& c) { return c.direction(); },
+      [](CapsuleCollider& c, int v) { c.SetDirection(v); });
 }
 
 // ---------------------------------------------------------------- mesh

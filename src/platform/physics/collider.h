@@ -23,12 +23,12 @@ class Rigidbody;
 struct ShapeDesc {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
-  Vec3 size{1.0f};       // box: full extents
-  float radius = 0.5f;   // sphere, capsule
-  float height = 2.0f;   // capsule: full height, caps included
-  int direction = 1;     // capsule axis: 0 = X, 1 = Y, 2 = Z
-  const std::vector<Vec3>* vertices = nullptr;       // mesh
-  const std::vector<uint32_t>* indices = nullptr;    // mesh, three per triangle
+  Vec3 size{1.0f};                                 // box: full extents
+  float radius = 0.5f;                             // sphere, capsule
+  float height = 2.0f;                             // capsule: full height, caps included
+  int direction = 1;                               // capsule axis: 0 = X, 1 = Y, 2 = Z
+  const std::vector<Vec3>* vertices = nullptr;     // mesh
+  const std::vector<uint32_t>* indices = nullptr;  // mesh, three per triangle
 };
 
 class Collider : public Behaviour {

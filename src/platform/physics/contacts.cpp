@@ -77,10 +77,18 @@ void DeliverSide(const Event& e, bool sideA) {
     if (!o || !s) return;
     if (!exiting && (!Current(o) || !Current(s))) return;
     switch (e.kind) {
-      case EventKind::TriggerEnter: receiver->OnTriggerEnter(*o); break;
-      case EventKind::TriggerStay: receiver->OnTriggerStay(*o); break;
-      case EventKind::TriggerExit: receiver->OnTriggerExit(*o); break;
-      case EventKind::CollisionEnter: receiver->OnCollisionEnter(collision); break;
+      case EventKind::TriggerEnter:
+        receiver->OnTriggerEnter(*o);
+        break;
+      case EventKind::TriggerStay:
+        receiver->OnTriggerStay(*o);
+        break;
+      case EventKind::TriggerExit:
+        receiver->OnTriggerExit(*o);
+        break;
+      case EventKind::CollisionEnter:
+        receiver->OnCollisionEnter(collision);
+        break;
     }
   }
 }
@@ -91,7 +99,8 @@ ColliderSlot* PhysicsWorldImpl::PartOf(const btCollisionObject* obj, int childIn
   if (ColliderSlot* s = AsCollider(obj)) return s;
   BodySlot* b = AsBody(obj);
   if (!b || b->parts.empty()) return nullptr;
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->parts.size()) return b->parts[static_cast<size_t>(childIndex)];
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->parts.size())
+    return b->parts[static_cast<size_t>(childIndex)];
   return b->parts.size() == 1 ? b->parts[0] : nullptr;
 }
 
@@ -146,8 +155,13 @@ void PhysicsWorldImpl::CollectAndDeliverContacts() {
       p.trigger = trigger;
       p.lastSeenStep = stepIndex;
       pairs.emplace(key, std::move(p));
-      Event e{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, Ref<Collider>(f.a->collider),
-              Ref<Collider>(f.b->collider), velocityOf(f.a), velocityOf(f.b), std::move(f.points)};
+      Event e{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
+              key,
+              Ref<Collider>(f.a->collider),
+              Ref<Collider>(f.b->collider),
+              velocityOf(f.a),
+              velocityOf(f.b),
+              std::move(f.points)};
       events.push_back(std::move(e));
     } else {
       it->second.lastSeenStep = stepIndex;

@@ -31,8 +31,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return world().Raycast(origin, direction, maxDistance, layerMask, &hit, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            int layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                            QueryTriggers triggers) {
   return world().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
@@ -53,8 +53,7 @@ void Physics::DeliverParticleCollision(GameObject& emitter, GameObject& hit) {
       Behaviour* b = r.get();
       GameObject* other = otherObject.get();
       if (!other) return;  // gone in an earlier callback
-      if (!b || !b->isActiveAndEnabled() || !b->gameObject().activeInHierarchy() ||
-          b->gameObject().destroyRequested())
+      if (!b || !b->isActiveAndEnabled() || !b->gameObject().activeInHierarchy() || b->gameObject().destroyRequested())
         continue;
       b->OnParticleCollision(*other);
     }

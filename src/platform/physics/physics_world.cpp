@@ -232,9 +232,12 @@ std::unique_ptr<OwnedShape> PhysicsWorldImpl::BuildShape(const Collider& c, bool
       float r = std::max(d.radius * radial, kMin);
       float h = std::max(d.height * s[axis], 2.0f * r);
       float cylinder = h - 2.0f * r;
-      if (axis == 0) out->shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 2) out->shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      else out->shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      if (axis == 0)
+        out->shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 2)
+        out->shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        out->shape = std::make_unique<btCapsuleShape>(r, cylinder);
       break;
     }
     case ShapeDesc::Kind::Mesh: {
@@ -428,8 +431,10 @@ void PhysicsWorldImpl::ForgetCollider(Collider& c) {
   Detach(*owned);
   c.slot_ = nullptr;
   for (auto p = pairs.begin(); p != pairs.end();) {
-    if (p->second.idA == owned->id || p->second.idB == owned->id) p = pairs.erase(p);
-    else ++p;
+    if (p->second.idA == owned->id || p->second.idB == owned->id)
+      p = pairs.erase(p);
+    else
+      ++p;
   }
 }
 
@@ -514,7 +519,8 @@ void PhysicsWorldImpl::RefreshBodyFlags(BodySlot& b) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
   RemoveBodyFromWorld(b);
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.isKinematic()) {
     body.setMassProps(0, btVector3(0, 0, 0));
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -522,8 +528,10 @@ void PhysicsWorldImpl::RefreshBodyFlags(BodySlot& b) {
   } else {
     btScalar mass = std::max(rb.mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (!b.parts.empty()) b.compound->calculateLocalInertia(mass, inertia);
-    else inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // a body without colliders still turns
+    if (!b.parts.empty())
+      b.compound->calculateLocalInertia(mass, inertia);
+    else
+      inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // a body without colliders still turns
     body.setMassProps(mass, inertia);
     body.forceActivationState(ACTIVE_TAG);
     body.activate(true);
@@ -531,10 +539,10 @@ void PhysicsWorldImpl::RefreshBodyFlags(BodySlot& b) {
   body.setCollisionFlags(flags);  // after setMassProps, which marks a massless body static
   body.setDamping(DampingFromDrag(rb.drag()), DampingFromDrag(rb.angularDrag()));
   int c = rb.constraints();
-  body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
-                                 (c & kFreezePositionZ) ? 0 : 1));
-  body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
-                                  (c & kFreezeRotationZ) ? 0 : 1));
+  body.setLinearFactor(
+      btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
+  body.setAngularFactor(
+      btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
   if (rb.useGravity()) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(world->getGravity());
@@ -569,8 +577,10 @@ void PhysicsWorldImpl::SyncFromTransforms() {
     Transform& t = s.collider->transform();
     bool placed = s.object || s.childIndex >= 0;
     if (!placed) continue;
-    if (ChainSignature(t) != s.chain) moved.push_back(&s);
-    else if (s.collider->gameObject().layer() != s.layer) relayered.push_back(&s);
+    if (ChainSignature(t) != s.chain)
+      moved.push_back(&s);
+    else if (s.collider->gameObject().layer() != s.layer)
+      relayered.push_back(&s);
   }
   for (ColliderSlot* s : moved) {
     Detach(*s);

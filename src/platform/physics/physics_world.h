@@ -58,7 +58,8 @@ class PhysicsWorld final : public EngineSystem {
                QueryTriggers triggers = QueryTriggers::UseGlobal) const;
   // Every collider the ray meets (its nearest point on each), nearer first.
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                     int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+                                     int layerMask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal) const;
   // A sphere swept along the ray; the nearest collider it meets. distance is how far the
   // sphere's centre travelled.
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
@@ -73,9 +74,9 @@ class PhysicsWorld final : public EngineSystem {
   struct Stats {
     size_t collisionObjects = 0;  // everything in the simulation (bodies included)
     size_t rigidBodies = 0;
-    size_t shapes = 0;            // shapes alive, compound shapes of bodies included
-    size_t colliders = 0;         // colliders known to the world
-    size_t trackedPairs = 0;      // contact pairs remembered between steps
+    size_t shapes = 0;        // shapes alive, compound shapes of bodies included
+    size_t colliders = 0;     // colliders known to the world
+    size_t trackedPairs = 0;  // contact pairs remembered between steps
     size_t manifolds = 0;
   };
   Stats stats() const;

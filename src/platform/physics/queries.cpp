@@ -39,7 +39,8 @@ RaycastHit MakeHit(ColliderSlot& s, const Vec3& point, const Vec3& normal, float
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorldImpl& w, int mask, bool triggers, bool all) : w(w), mask(mask), triggers(triggers), all(all) {}
+  RayCallback(const PhysicsWorldImpl& w, int mask, bool triggers, bool all)
+      : w(w), mask(mask), triggers(triggers), all(all) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ObjectMayPass(w, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
@@ -233,8 +234,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   return out;
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                           RaycastHit* hit, QueryTriggers triggers) const {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit* hit,
+                           QueryTriggers triggers) const {
   float len = glm::length(direction);
   if (len < 1e-6f || !(maxDistance > 0.0f)) return false;
   Vec3 dir = direction / len;
@@ -268,8 +269,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   return out;
 }
 
-bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                              int layerMask, RaycastHit* hit, QueryTriggers triggers) const {
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
+                              RaycastHit* hit, QueryTriggers triggers) const {
   float len = glm::length(direction);
   if (len < 1e-6f || !(maxDistance > 0.0f)) return false;
   Vec3 dir = direction / len;

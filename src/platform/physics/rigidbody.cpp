@@ -75,9 +75,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   slot_->body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-  return slot_ ? FromBt(slot_->body->getAngularVelocity()) : angularVelocity_;
-}
+Vec3 Rigidbody::angularVelocity() const { return slot_ ? FromBt(slot_->body->getAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   if (!slot_) {
@@ -101,9 +99,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!slot_ || isKinematic_) return;
   btRigidBody& body = *slot_->body;
   switch (mode) {
-    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * mass_)); break;
-    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::Force:
+      body.applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body.applyCentralForce(ToBt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      body.applyCentralImpulse(ToBt(force));
+      break;
     case ForceMode::VelocityChange:
       body.setLinearVelocity(body.getLinearVelocity() + ToBt(force) * body.getLinearFactor());
       break;
@@ -115,8 +119,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!slot_ || isKinematic_) return;
   btRigidBody& body = *slot_->body;
   switch (mode) {
-    case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
-    case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(torque)); break;
+    case ForceMode::Force:
+      body.applyTorque(ToBt(torque));
+      break;
+    case ForceMode::Impulse:
+      body.applyTorqueImpulse(ToBt(torque));
+      break;
     case ForceMode::Acceleration: {
       auto dt = static_cast<btScalar>(gameObject().engine().time().fixedDelta);
       body.setAngularVelocity(body.getAngularVelocity() + ToBt(torque) * dt * body.getAngularFactor());
@@ -168,20 +176,26 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const { return slot_ && !slot_->body->isActive(); }
 
 void Rigidbody::Bind(TypeBinder<Rigidbody>& b) {
-  b.Property("mass", [](Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float v) { r.SetMass(v); });
-  b.Property("isKinematic", [](Rigidbody& r) { return r.isKinematic(); },
-             [](Rigidbody& r, bool v) { r.SetIsKinematic(v); });
-  b.Property("useGravity", [](Rigidbody& r) { return r.useGravity(); }, [](Rigidbody& r, bool v) { r.SetUseGravity(v); });
-  b.Property("drag", [](Rigidbody& r) { return r.drag(); }, [](Rigidbody& r, float v) { r.SetDrag(v); });
-  b.Property("angularDrag", [](Rigidbody& r) { return r.angularDrag(); },
-             [](Rigidbody& r, float v) { r.SetAngularDrag(v); });
-  b.Property("constraints", [](Rigidbody& r) { return r.constraints(); },
-             [](Rigidbody& r, int v) { r.SetConstraints(v); });
-  b.Property("freezeRotation", [](Rigidbody& r) { return r.freezeRotation(); },
-             [](Rigidbody& r, bool v) { r.SetFreezeRotation(v); });
-  b.Property("velocity", [](Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); });
-  b.Property("angularVelocity", [](Rigidbody& r) { return r.angularVelocity(); },
-             [](Rigidbody& r, Vec3 v) { r.SetAngularVelocity(v); });
+  b.Property(
+      "mass", [](Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float v) { r.SetMass(v); });
+  b.Property(
+      "isKinematic", [](Rigidbody& r) { return r.isKinematic(); }, [](Rigidbody& r, bool v) { r.SetIsKinematic(v); });
+  b.Property(
+      "useGravity", [](Rigidbody& r) { return r.useGravity(); }, [](Rigidbody& r, bool v) { r.SetUseGravity(v); });
+  b.Property(
+      "drag", [](Rigidbody& r) { return r.drag(); }, [](Rigidbody& r, float v) { r.SetDrag(v); });
+  b.Property(
+      "angularDrag", [](Rigidbody& r) { return r.angularDrag(); }, [](Rigidbody& r, float v) { r.SetAngularDrag(v); });
+  b.Property(
+      "constraints", [](Rigidbody& r) { return r.constraints(); }, [](Rigidbody& r, int v) { r.SetConstraints(v); });
+  b.Property(
+      "freezeRotation", [](Rigidbody& r) { return r.freezeRotation(); },
+      [](Rigidbody& r, bool v) { r.SetFreezeRotation(v); });
+  b.Property(
+      "velocity", [](Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, Vec3 v) { r.SetVelocity(v); });
+  b.Property(
+      "angularVelocity", [](Rigidbody& r) { return r.angularVelocity(); },
+      [](Rigidbody& r, Vec3 v) { r.SetAngularVelocity(v); });
   b.ReadOnly("position", [](Rigidbody& r) { return r.position(); });
   b.ReadOnly("isSleeping", [](Rigidbody& r) { return r.IsSleeping(); });
   b.ReadOnly("inSimulation", [](Rigidbody& r) { return r.inSimulation(); });

@@ -55,9 +55,9 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;
   BodySlot* body = nullptr;  // the body this collider belongs to (compound child or following trigger)
   int childIndex = -1;       // in body->compound when a solid part of a body
-  uint64_t chain = 0;  // signature of the parent chain when the owner was found: re-parenting shows
+  uint64_t chain = 0;        // signature of the parent chain when the owner was found: re-parenting shows
   int layer = 0;
-  btTransform lastPose;      // world pose pushed to `object`, or local pose in the compound
+  btTransform lastPose;  // world pose pushed to `object`, or local pose in the compound
   bool trigger = false;
 };
 

@@ -86,10 +86,11 @@ TEST_P(TriggerMoverTest, StaticTriggerSeesTheMoverPassThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Movers, TriggerMoverTest,
-    ::testing::Values(
-        MoverCase{"Dynamic", false, [](Rigidbody& rb, float) { rb.SetVelocity(Vec3(5, 0, 0)); }},
-        MoverCase{"KinematicByTransform", true, [](Rigidbody& rb, float x) { rb.transform().SetPosition(Vec3(x, 0, 0)); }},
-        MoverCase{"KinematicByMovePosition", true, [](Rigidbody& rb, float x) { rb.MovePosition(Vec3(x, 0, 0)); }}),
+    ::testing::Values(MoverCase{"Dynamic", false, [](Rigidbody& rb, float) { rb.SetVelocity(Vec3(5, 0, 0)); }},
+                      MoverCase{"KinematicByTransform", true,
+                                [](Rigidbody& rb, float x) { rb.transform().SetPosition(Vec3(x, 0, 0)); }},
+                      MoverCase{"KinematicByMovePosition", true,
+                                [](Rigidbody& rb, float x) { rb.MovePosition(Vec3(x, 0, 0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, SolidContactEntersOnceWithNormalVelocityAndPoint) {
@@ -149,9 +150,15 @@ class Crusher : public Behaviour {
   void Crush(GameObject& go) {
     crushed++;
     switch (how_) {
-      case How::Destroy: go.engine().Destroy(&go); break;
-      case How::DestroyImmediate: go.engine().DestroyImmediate(&go); break;
-      case How::Deactivate: go.SetActive(false); break;
+      case How::Destroy:
+        go.engine().Destroy(&go);
+        break;
+      case How::DestroyImmediate:
+        go.engine().DestroyImmediate(&go);
+        break;
+      case How::Deactivate:
+        go.SetActive(false);
+        break;
     }
   }
   How how_;
@@ -187,10 +194,9 @@ TEST_P(CrushTest, VictimHearsNothingAndTheWorldGoesOn) {
   EXPECT_EQ(world.stats().colliders, 2u);
   EXPECT_EQ(world.stats().rigidBodies, 0u);
   // And the world still works afterwards.
-  GameObject& c = Ball("C", Vec3(0, 1.5f, 0));
+  Ball("C", Vec3(0, 1.5f, 0));
   Frames(60);
   EXPECT_EQ(crusher.crushed, 3);
-  (void)c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CrushTest,
@@ -198,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, CrushTest,
                                            CrushCase{"DestroyImmediateOnTrigger", Crusher::How::DestroyImmediate, true},
                                            CrushCase{"DeactivateOnTrigger", Crusher::How::Deactivate, true},
                                            CrushCase{"DestroyOnCollision", Crusher::How::Destroy, false},
-                                           CrushCase{"DestroyImmediateOnCollision", Crusher::How::DestroyImmediate, false},
+                                           CrushCase{"DestroyImmediateOnCollision", Crusher::How::DestroyImmediate,
+                                                     false},
                                            CrushCase{"DeactivateOnCollision", Crusher::How::Deactivate, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -79,7 +79,7 @@ TEST_F(PhysicsTest, ThousandAddRemoveCyclesLeaveNothingBehind) {
     GameObject& go = engine.CreateObject("Body" + std::to_string(cycle));
     go.transform().SetPosition(Vec3(static_cast<float>(cycle % 10) * 2.0f - 9.0f, 0.6f, 0));
     go.AddComponent<BoxCollider>(Vec3(1.0f));
-    auto& rb = go.AddComponent<Rigidbody>();
+    go.AddComponent<Rigidbody>();
     GameObject& child = engine.CreateObject("Part", &go.transform());
     child.transform().SetLocalPosition(Vec3(0, 0.6f, 0));
     child.AddComponent<SphereCollider>(0.3f);
@@ -89,9 +89,16 @@ TEST_F(PhysicsTest, ThousandAddRemoveCyclesLeaveNothingBehind) {
       GameObject* old = alive.front().get();
       alive.erase(alive.begin());
       switch (cycle % 5) {
-        case 0: engine.Destroy(old); break;
-        case 1: engine.DestroyImmediate(old); break;
-        case 2: engine.Destroy(old->GetComponent<Rigidbody>()); engine.Destroy(old); break;
+        case 0:
+          engine.Destroy(old);
+          break;
+        case 1:
+          engine.DestroyImmediate(old);
+          break;
+        case 2:
+          engine.Destroy(old->GetComponent<Rigidbody>());
+          engine.Destroy(old);
+          break;
         case 3:
           old->SetActive(false);
           old->SetActive(true);
@@ -107,7 +114,6 @@ TEST_F(PhysicsTest, ThousandAddRemoveCyclesLeaveNothingBehind) {
         }
       }
     }
-    (void)rb;
     Frames(1);
   }
   // The detached parts of case 4 are static colliders of their own now; take them out too.
