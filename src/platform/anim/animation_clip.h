@@ -59,6 +59,10 @@ class AnimationClip {
     return Curve(std::move(path), ClipProperty::LocalScale, std::move(keys), i);
   }
   AnimationClip& Event(float time, std::string function, std::any argument = {});
+  // Text arguments are kept as std::string, which is what bound operations take.
+  AnimationClip& Event(float time, std::string function, const char* text) {
+    return Event(time, std::move(function), std::any(std::string(text)));
+  }
 
   // Clip-local time of a playback time: wrapped for loops, clamped otherwise.
   float LocalTime(double playbackTime) const;

@@ -270,7 +270,10 @@ void Animator::Bind(TypeBinder<Animator>& b) {
       .Op("ResetTrigger", &Animator::ResetTrigger)
       .Op("SetFloat", &Animator::SetFloat)
       .Op("SetInteger", &Animator::SetInteger)
-      .Op("Play", &Animator::Play)
+      .OpFn<void, std::string>("Play", std::function<void(Animator&, std::string)>(
+                                           [](Animator& a, std::string state) { a.Play(state); }))
+      .OpFn<void, std::string>("CrossFade", std::function<void(Animator&, std::string)>(
+                                                [](Animator& a, std::string state) { a.CrossFade(state, 0.25f); }))
       .ReadOnly("currentState", [](Animator& a) { return a.GetCurrentStateInfo().name; })
       .ReadOnly("isInTransition", [](Animator& a) { return a.IsInTransition(); });
 }

@@ -240,3 +240,23 @@ TEST_F(AnimatorFixture, SwitchedOffAnimatorStartsOverWhenItComesBack) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+TEST_F(AnimatorFixture, AClipEventCanDriveTheAnimatorItselfByName) {
+  // An intro clip whose last event hands over to another state through the bound "Play".
+  auto intro = Hold("Intro", 10, 0.5f, false);
+  intro->Event(0.25f, "Play", "Jump");
+  controller->AddState("Intro", intro);
+  controller->SetDefaultState("Intro");
+  Animator& a = Add();
+  Frames(14);
+  EXPECT_EQ(a.GetCurrentStateInfo().name, "Intro");
+  Frames(2);
+  EXPECT_EQ(a.GetCurrentStateInfo().name, "Jump");
+  EXPECT_FALSE(Log::Contains("SendMessage"));
+}
+
+}  // namespace
+}  // namespace mech
