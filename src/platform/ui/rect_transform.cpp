@@ -48,12 +48,17 @@ Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent
 
 UiRect RectTransform::rect() const { return ScreenPlacement().rect; }
 
-static UiPlacement LayOut(const RectTransform& rt, const Transform& t, const UiPlacement& parent) {
-  const UiRect& p = parent.rect;
+// The point of the parent's rectangle the anchored position counts from.
+static Vec2 AnchorReference(const RectTransform& rt, const UiRect& p) {
   Vec2 anchorLo = p.min + rt.anchorMin * p.size();
   Vec2 anchorHi = p.min + rt.anchorMax * p.size();
-  Vec2 size = (anchorHi - anchorLo) + rt.sizeDelta;
-  Vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * rt.pivot + rt.anchoredPosition();
+  return anchorLo + (anchorHi - anchorLo) * rt.pivot;
+}
+
+static UiPlacement LayOut(const RectTransform& rt, const Transform& t, const UiPlacement& parent) {
+  const UiRect& p = parent.rect;
+  Vec2 size = (rt.anchorMax - rt.anchorMin) * p.size() + rt.sizeDelta;
+  Vec2 pivotInParent = AnchorReference(rt, p) + rt.anchoredPosition();
 
   glm::mat3 rs = glm::mat3_cast(t.localRotation()) * glm::mat3(glm::scale(Mat4(1.0f), t.localScale()));
   glm::mat2 own(rs[0][0], rs[0][1], rs[1][0], rs[1][1]);
@@ -89,6 +94,21 @@ static UiPlacement PlacementOf(const GameObject& go) {
 }
 
 UiPlacement RectTransform::ScreenPlacement() const { return PlacementOf(gameObject()); }
+
+void RectTransform::SetScreenPosition(Vec2 screen) {
+  Transform* p = transform().parent();
+  if (!p) return;
+  UiPlacement parent = PlacementOf(p->gameObject());
+  Vec2 local;
+  if (!parent.ToLocal(screen, local)) return;
+  SetAnchoredPosition(local - AnchorReference(*this, parent.rect));
+}
+
+void RectTransform::SetParent(Transform* parent, bool keepScreenPosition) {
+  Vec2 seen = screenPosition();
+  transform().SetParent(parent, false);
+  if (keepScreenPosition) SetScreenPosition(seen);
+}
 
 UiRect RectTransform::parentRect() const {
   Transform* p = transform().parent();

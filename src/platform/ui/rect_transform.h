@@ -55,6 +55,14 @@ class RectTransform final : public Component {
   // Stretches over the whole parent with no margin.
   void Stretch();
 
+  // Where the pivot stands on the screen.
+  Vec2 screenPosition() const { return ScreenPlacement().origin; }
+  // Moves the element (by its anchored position) so that its pivot stands on `screen`.
+  void SetScreenPosition(Vec2 screen);
+  // Re-parents the element; with keepScreenPosition it stays where it was seen, which a UI
+  // element needs instead of Transform::SetParent's world-position rule.
+  void SetParent(Transform* parent, bool keepScreenPosition = true);
+
   // The element's own rectangle in its local units, relative to its pivot (its size is `.size()`).
   UiRect rect() const;
   // The rectangle of the parent this element is laid out in (the canvas's for a top element).

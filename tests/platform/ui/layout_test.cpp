@@ -39,6 +39,23 @@ TEST_F(UiTest, ParentScaleAndRotationCarryIntoHitTesting) {
   EXPECT_EQ(HitName({400, 325}), "none");
 }
 
+TEST_F(UiTest, ElementsCanBePlacedOnAScreenPointAndMovedKeepingIt) {
+  auto& scaler = canvasObject->AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {400, 300};  // canvas units are two pixels
+  GameObject& counter = Box("Counter", {-50, -50}, {40, 40});
+  counter.GetComponent<RectTransform>()->anchorMin = counter.GetComponent<RectTransform>()->anchorMax = Vec2(1.0f);
+  auto& coin = *Box("Coin", {0, 0}, {10, 10}).GetComponent<RectTransform>();
+  coin.SetScreenPosition({120, 80});
+  EXPECT_NEAR(coin.screenPosition().x, 120.0f, 1e-3f);
+  EXPECT_NEAR(coin.screenPosition().y, 80.0f, 1e-3f);
+  EXPECT_NEAR(coin.anchoredPosition().x, -140.0f, 1e-3f);  // (120 - 400) / 2
+  coin.SetParent(&counter.transform());
+  EXPECT_NEAR(coin.screenPosition().x, 120.0f, 1e-3f);
+  EXPECT_NEAR(coin.screenPosition().y, 80.0f, 1e-3f);
+  coin.SetAnchoredPosition({0, 0});  // where a fly to the counter ends: on its pivot
+  EXPECT_NEAR(coin.screenPosition().x, counter.GetComponent<RectTransform>()->screenPosition().x, 1e-3f);
+}
+
 struct ScalerCase {
   Vec2 reference;
   float match;
