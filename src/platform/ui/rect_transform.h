@@ -4,6 +4,9 @@
 // rectangle: anchors (fractions of the parent), a pivot (fraction of itself), an offset from the
 // anchor point (anchoredPosition) and a size beyond the anchors' span (sizeDelta).
 //
+// The Transform's position plays no part in UI layout: place elements by anchoredPosition, or on a
+// screen point with SetScreenPosition, and re-parent them with RectTransform::SetParent.
+//
 // Screen coordinates are pixels with the origin at the bottom-left and Y up; a backend whose
 // window counts Y downwards flips it when it feeds the pointer in.
 #include "platform/core/component.h"
