@@ -102,3 +102,26 @@ TEST_F(TweenTest, ASequenceOnRealTimeIgnoresTheTimeScaleOfItsSteps) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+TEST_F(TweenTest, ASequenceNestedInAnotherPlaysInItsPlace) {
+  Transform& t = NewTransform();
+  auto inner = TweenSequence::Create();
+  inner.Append(Tween::MoveX(t, 2.0f, 1.0f).SetEase(Ease::Linear))
+      .Append(Tween::MoveX(t, 4.0f, 1.0f).SetEase(Ease::Linear));
+  auto outer = TweenSequence::Create();
+  int done = 0;
+  outer.AppendInterval(1.0f).Append(inner).AppendCallback([&] { done++; });
+  Run(1.5);
+  EXPECT_NEAR(t.position().x, 1.0f, 1e-4f);
+  Run(1.0);
+  EXPECT_NEAR(t.position().x, 3.0f, 1e-4f);
+  Run(1.0);
+  EXPECT_NEAR(t.position().x, 4.0f, 1e-4f);
+  EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+}  // namespace mech

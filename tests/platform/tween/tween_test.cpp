@@ -151,6 +151,23 @@ TEST_P(TweenKill, KillStopsWhereItIsOrCompletesFirst) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCompleting, TweenKill,
                          ::testing::Values(KillCase{false, 3, 0}, KillCase{true, 10, 1}));
 
+TEST_F(TweenTest, CompletingByTargetLetsTheCompletionStartTheNextTween) {
+  Transform& t = NewTransform();
+  Tween next;
+  Tween::Move(t, {10, 0, 0}, 1.0f).OnComplete([&] { next = Tween::Move(t, {0, 5, 0}, 1.0f).SetEase(Ease::Linear); });
+  Tween endless = Tween::Scale(t, 3.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+  int endlessCompletes = 0;
+  endless.OnComplete([&] { endlessCompletes++; });
+  Run(0.5);
+  EXPECT_EQ(Tween::Kill(t, true), 2);
+  ExpectVec3Near(t.position(), {10, 0, 0});
+  EXPECT_FLOAT_EQ(t.localScale().x, 3.0f);  // an endless tween completes at the end of a forward play
+  EXPECT_EQ(endlessCompletes, 1);
+  EXPECT_TRUE(next.IsActive());  // made during the kill, not caught by it
+  Run(0.5);
+  ExpectVec3Near(t.position(), {5, 2.5f, 0});
+}
+
 TEST_F(TweenTest, KillByTargetReachesOnlyThatTargetsTweens) {
   Transform& a = NewTransform("A");
   Transform& b = NewTransform("B");
