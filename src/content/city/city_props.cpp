@@ -1,0 +1,148 @@
+#include "content/city/city_props.h"
+
+#include <cmath>
+
+#include "content/art/assembly.h"
+#include "content/art/primitives.h"
+#include "content/city/city_materials.h"
+#include "content/layers.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/physics/collider.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace mech::content::city {
+namespace {
+using namespace art;
+using namespace art::shapes;
+
+const MeshPtr& Crown() {
+  static MeshPtr m = MakeSphere(0.5f, 9, 6, Shading::Flat);
+  return m;
+}
+
+void Solid(GameObject& go, const Vec3& size, const Vec3& center) {
+  go.AddComponent<BoxCollider>(size, center);
+  auto& nav = go.AddComponent<NavMeshSource>();
+  nav.area = NavSourceArea::Obstacle;
+  nav.SetBox(center, size);
+}
+
+void Lamp(GameObject& go) {
+  const CityMaterials& m = Materials();
+  Part(go, "Base", Cylinder(), m.lampPole, Vec3(0, 0.25f, 0), Vec3(0), Vec3(0.36f, 0.5f, 0.36f));
+  Part(go, "Pole", Cylinder(), m.lampPole, Vec3(0, 2.6f, 0), Vec3(0), Vec3(0.16f, 5.2f, 0.16f));
+  Part(go, "Arm", Box(), m.lampPole, Vec3(0, 5.15f, 0.6f), Vec3(0), Vec3(0.12f, 0.12f, 1.3f));
+  Part(go, "Head", Box(), m.lampPole, Vec3(0, 5.1f, 1.2f), Vec3(0), Vec3(0.5f, 0.16f, 0.7f));
+  GameObject& bulb = Part(go, "Bulb", Box(), m.lampGlow, Vec3(0, 5.0f, 1.2f), Vec3(0), Vec3(0.4f, 0.06f, 0.56f));
+  bulb.GetComponent<MeshRenderer>()->castShadows = false;
+  auto& light = bulb.AddComponent<Light>(LightType::Point);
+  light.color = Vec3(1.0f, 0.88f, 0.66f);
+  light.intensity = 1.2f;
+  light.range = 11.0f;
+  Solid(go, Vec3(0.4f, 5.4f, 0.4f), Vec3(0, 2.7f, 0));
+}
+
+void Tree(GameObject& go, float scale, int variant) {
+  const CityMaterials& m = Materials();
+  float h = 5.0f * scale;
+  Part(go, "Trunk", Cylinder(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.36f, h * 0.6f, 0.36f));
+  const MaterialPtr& leaves = m.leaves[static_cast<size_t>(variant) % m.leaves.size()];
+  if (variant == 2) {  // a cone-shaped conifer-ish tree for variety
+    Part(go, "Crown", Cone(), leaves, Vec3(0, h * 0.66f, 0), Vec3(0), Vec3(h * 0.5f, h * 0.75f, h * 0.5f));
+  } else {
+    Part(go, "Crown", Crown(), leaves, Vec3(0, h * 0.7f, 0), Vec3(0), Vec3(h * 0.55f, h * 0.5f, h * 0.55f));
+    Part(go, "CrownTop", Crown(), leaves, Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), Vec3(0, 30, 0), Vec3(h * 0.36f));
+  }
+  Solid(go, Vec3(0.5f, h * 0.6f, 0.5f), Vec3(0, h * 0.3f, 0));
+}
+
+void Bench(GameObject& go) {
+  const CityMaterials& m = Materials();
+  Part(go, "Seat", Box(), m.bench, Vec3(0, 0.45f, 0), Vec3(0), Vec3(1.8f, 0.08f, 0.5f));
+  Part(go, "Back", Box(), m.bench, Vec3(0, 0.8f, -0.22f), Vec3(-12, 0, 0), Vec3(1.8f, 0.36f, 0.06f));
+  for (float x : {-0.75f, 0.75f})
+    Part(go, "Leg", Box(), m.benchMetal, Vec3(x, 0.22f, 0), Vec3(0), Vec3(0.08f, 0.44f, 0.46f));
+  Solid(go, Vec3(1.9f, 1.0f, 0.6f), Vec3(0, 0.5f, 0));
+}
+
+void Barrier(GameObject& go) {
+  const CityMaterials& m = Materials();
+  Part(go, "Block", Box(), m.barrier, Vec3(0, 0.5f, 0), Vec3(0), Vec3(2.2f, 0.7f, 0.45f));
+  Part(go, "Foot", Box(), m.stone, Vec3(0, 0.08f, 0), Vec3(0), Vec3(2.2f, 0.16f, 0.7f));
+  Solid(go, Vec3(2.2f, 0.9f, 0.7f), Vec3(0, 0.45f, 0));
+}
+
+void Hydrant(GameObject& go) {
+  const CityMaterials& m = Materials();
+  Part(go, "Body", Cylinder(), m.hydrant, Vec3(0, 0.35f, 0), Vec3(0), Vec3(0.3f, 0.7f, 0.3f));
+  Part(go, "Cap", Sphere(), m.hydrant, Vec3(0, 0.72f, 0), Vec3(0), Vec3(0.3f, 0.2f, 0.3f));
+  Part(go, "Nozzle", CylinderX(), m.hydrant, Vec3(0, 0.45f, 0), Vec3(0), Vec3(0.44f, 0.12f, 0.12f));
+  Solid(go, Vec3(0.4f, 0.8f, 0.4f), Vec3(0, 0.4f, 0));
+}
+
+void Planter(GameObject& go, float size, int variant) {
+  const CityMaterials& m = Materials();
+  Part(go, "Box", Box(), m.planter, Vec3(0, 0.3f, 0), Vec3(0), Vec3(size * 2.0f, 0.6f, size * 2.0f));
+  Part(go, "Soil", Box(), m.trunk, Vec3(0, 0.61f, 0), Vec3(0), Vec3(size * 1.8f, 0.04f, size * 1.8f));
+  for (int i = 0; i < 9; i++) {
+    float x = (i % 3 - 1) * size * 0.55f, z = (i / 3 - 1) * size * 0.55f;
+    const MaterialPtr& f = m.flowers[static_cast<size_t>(variant + i) % m.flowers.size()];
+    Part(go, "Bloom", Crown(), f, Vec3(x, 0.8f, z), Vec3(0, i * 40.0f, 0), Vec3(size * 0.5f, 0.4f, size * 0.5f));
+  }
+  Solid(go, Vec3(size * 2.0f, 0.8f, size * 2.0f), Vec3(0, 0.4f, 0));
+}
+
+void Fountain(GameObject& go) {
+  const CityMaterials& m = Materials();
+  static MeshPtr basin = MakeCylinder(0.5f, 1.0f, 28);
+  Part(go, "Basin", basin, m.stone, Vec3(0, 0.4f, 0), Vec3(0), Vec3(9.0f, 0.8f, 9.0f));
+  GameObject& water = Part(go, "Water", basin, m.water, Vec3(0, 0.72f, 0), Vec3(0), Vec3(8.2f, 0.1f, 8.2f));
+  water.GetComponent<MeshRenderer>()->castShadows = false;
+  Part(go, "Column", Cylinder(), m.stone, Vec3(0, 1.6f, 0), Vec3(0), Vec3(0.8f, 2.4f, 0.8f));
+  Part(go, "Bowl", basin, m.stone, Vec3(0, 2.9f, 0), Vec3(0), Vec3(3.0f, 0.3f, 3.0f));
+  Part(go, "BowlWater", basin, m.water, Vec3(0, 3.06f, 0), Vec3(0), Vec3(2.6f, 0.04f, 2.6f));
+  Part(go, "Spout", Sphere(), m.water, Vec3(0, 3.5f, 0), Vec3(0), Vec3(0.7f, 1.0f, 0.7f));
+  go.AddComponent<BoxCollider>(Vec3(7.6f, 0.8f, 7.6f), Vec3(0, 0.4f, 0));
+  auto& nav = go.AddComponent<NavMeshSource>();
+  nav.area = NavSourceArea::Obstacle;
+  nav.SetBox(Vec3(0, 0.5f, 0), Vec3(9.0f, 1.0f, 9.0f));
+  GameObject& column = go.engine().CreateObject("ColumnCollider", &go.transform());
+  column.SetLayer(go.layer());
+  column.AddComponent<BoxCollider>(Vec3(0.9f, 3.2f, 0.9f), Vec3(0, 1.6f, 0));
+}
+
+void Pond(GameObject& go, float radius) {
+  const CityMaterials& m = Materials();
+  static MeshPtr disc = MakeCylinder(0.5f, 1.0f, 24);
+  Part(go, "Rim", disc, m.stone, Vec3(0, 0.1f, 0), Vec3(0), Vec3(radius * 2.0f + 0.6f, 0.2f, radius * 2.0f + 0.6f))
+      .GetComponent<MeshRenderer>()
+      ->castShadows = false;
+  Part(go, "Water", disc, m.water, Vec3(0, 0.16f, 0), Vec3(0), Vec3(radius * 2.0f, 0.1f, radius * 2.0f))
+      .GetComponent<MeshRenderer>()
+      ->castShadows = false;
+}
+}  // namespace
+
+GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
+  static const char* kNames[] = {"StreetLamp", "Tree", "Bench", "Barrier", "Hydrant", "Planter", "Fountain", "Pond"};
+  GameObject& go = parent.engine().CreateObject(kNames[static_cast<int>(p.kind)], &parent.transform());
+  go.SetLayer(layers::kBuildings);
+  go.transform().SetLocalPosition(p.position);
+  go.transform().SetLocalEulerAngles(Vec3(0, p.yaw, 0));
+  switch (p.kind) {
+    case PropKind::Lamp: Lamp(go); break;
+    case PropKind::Tree: Tree(go, p.size, p.variant); break;
+    case PropKind::Bench: Bench(go); break;
+    case PropKind::Barrier: Barrier(go); break;
+    case PropKind::Hydrant: Hydrant(go); break;
+    case PropKind::Planter: Planter(go, p.size, p.variant); break;
+    case PropKind::Fountain: Fountain(go); break;
+    case PropKind::Pond: Pond(go, p.size); break;
+  }
+  return go;
+}
+
+}  // namespace mech::content::city
