@@ -1,25 +1,61 @@
 #include "app/game_setup.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/scene/gameplay_scene.h"
+#include "content/scene/ui_kit.h"
+#include "foundation/pref_keys.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/level_data.h"
 #include "platform/core/runtime.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs.h"
 
 namespace mech::app {
+namespace {
 
-// Until the menu and gameplay content are in, two small scenes stand in for them so that the
-// binary and the automation driver have something to drive.
-GameHooks RegisterGame(const AppOptions&) {
-  SceneRegistry::Register(0, "MainMenu", [](Engine& e) {
-    e.CreateObject("MainMenu");
-    Log::Info("scene 0 (main menu) is a placeholder in this build");
-  });
-  SceneRegistry::Register(1, "Gameplay", [](Engine& e) {
-    e.CreateObject("Gameplay");
-    Log::Info("scene 1 (gameplay) is a placeholder in this build");
+// The main menu is still to come; until then scene 0 is a title card whose Play button starts the
+// stored level (level 0 of the campaign on a new device).
+void BuildTitleScene(Engine& engine) {
+  using namespace content;
+  GameObject& cam = engine.CreateObject("MenuCamera");
+  auto& camera = cam.AddComponent<Camera>();
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = {0.05f, 0.07f, 0.12f, 1.0f};
+  GameObject& canvas = MakeCanvas(engine, "MainMenu", 0);
+  Label(canvas, "Title", "MECHSHIFT", 96, Anchor::At(0.5f, 0.65f), {0, 0}, {1000, 130}, {1.0f, 0.62f, 0.1f, 1.0f});
+  Label(canvas, "Subtitle", "Robot. Car. Jet. Beast.", 28, Anchor::At(0.5f, 0.52f), {0, 0}, {800, 40});
+  MakeButton(canvas, "PlayButton", "PLAY", Anchor::At(0.5f, 0.3f), {0, 0}, {260, 80}, {0.2f, 0.85f, 0.35f, 1.0f},
+             [] { SceneManager::LoadScene(1); });
+}
+
+}  // namespace
+
+GameHooks RegisterGame(const AppOptions& options) {
+  std::string path = options.levels.value_or(DefaultLevelsPath());
+  LevelLoadResult loaded = LoadLevelSet(path);
+  if (!loaded.levels) {
+    // A broken level file is a broken install: say exactly what is wrong and stop.
+    std::fprintf(stderr, "mechshift: %s\n", loaded.error.c_str());
+    std::exit(2);
+  }
+  LevelSet levels = std::move(*loaded.levels);
+  SceneRegistry::Register(0, "MainMenu", BuildTitleScene);
+  SceneRegistry::Register(1, "Gameplay", [levels](Engine& e) {
+    content::GameplaySceneOptions o;
+    o.levels = levels;
+    content::BuildGameplayScene(e, o);
   });
   GameHooks hooks;
   hooks.status = [] {
     Engine& e = Engine::Get();
-    return "scene " + std::to_string(e.activeSceneIndex()) + ", game time " +
-           std::to_string(static_cast<int>(e.time().gameTime)) + " s";
+    GameplayController* gc = e.activeSceneIndex() == 1 ? GameplayController::Instance() : nullptr;
+    std::string coins = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+    if (!gc) return "main menu, coins " + coins;
+    return "mode " + std::to_string(gc->currentModeID) + " level " + std::to_string(gc->currentLevelID + 1) +
+           ", target " + std::to_string(gc->currentTargetAchieved) + ", coins " + coins + ", health " +
+           std::to_string(gc->currentHealth) + (gc->isLevelEnd ? ", level over" : "");
   };
   hooks.setAutoplay = [](bool) {};
   return hooks;

@@ -24,6 +24,7 @@
 #include "player/player_controller.h"
 #include "ui_motion/tw_multistrings_random_text.h"
 #include "ui_motion/type_writer.h"
+#include "world/pickups.h"
 #include "world/spawn_controller.h"
 
 namespace mech {
@@ -477,14 +478,13 @@ void GameplayController::AddCoins(int amount, bool isTarget) {
   Prefs::SetInt(keys::kCoins, Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent) + amount);
   RefreshCoinText();
   ShowAddCoin(amount);
+  if (!isTarget) return;
+  currentTargetAchieved++;
+  UpdateTarget();
   LevelModel* level = currentLevelController ? currentLevelController->levelModel.get() : nullptr;
-  if (isTarget && level && level->targetType == TargetType::Checkpoint && !isLevelEnd) {
-    currentTargetAchieved++;
-    UpdateTarget();
-    if (currentTargetAchieved >= level->targetCount && !level->isEndless) {
-      isFinished = true;
-      LevelComplete();
-    }
+  if (level && currentTargetAchieved == level->targetCount) {
+    GameplayUI(false, Time::deltaTime());
+    LevelComplete();
   }
 }
 
@@ -493,32 +493,52 @@ void GameplayController::ShowAddCoin(int) {
   if (!m.CoinAddObject) return;
   m.CoinAddObject->SetActive(true);
   Ref<GameObject> badge = m.CoinAddObject;
-  Tween::DelayedCall(1.0f, [badge] {
+  Tween::DelayedCall(4.0f, [badge] {
     if (badge) badge->SetActive(false);
   }, true, this);
 }
 
 void GameplayController::UpdateTarget() {
-  if (!gameplayModel->TargetCountText || !currentLevelController) return;
+  if (!currentLevelController) return;
   const LevelModel& level = *currentLevelController->levelModel;
-  gameplayModel->TargetCountText->text =
-      level.isEndless ? std::to_string(currentTargetAchieved)
-                      : std::to_string(currentTargetAchieved) + "/" + std::to_string(level.targetCount);
+  if (gameplayModel->TargetCountText)
+    gameplayModel->TargetCountText->text = level.isEndless ? std::to_string(currentTargetAchieved)
+                                                           : std::to_string(currentTargetAchieved) + " / " +
+                                                                 std::to_string(level.targetCount);
+  if (currentModeID == 2) {
+    static const int kSteps[] = {5, 20, 40, 40};
+    if (currentLevelID >= 0 && currentLevelID < 4 && currentTargetAchieved == kSteps[currentLevelID]) {
+      if (LevelModel* latest = LevelModel::LModel.get()) latest->targetType = TargetType::Enemy;
+      if (SpawnController* sc = SpawnController::Instance()) sc->SpawnEnemies();
+      Log::Info("  if (currentModeID  ==2 && currentLevelID==3 )  if (currentModeID  ==2 && currentLevelID==3 )");
+    }
+  }
 }
 
 void GameplayController::OnEnemyDeath(GameObject* enemy, const Vec3&) {
-  if (isPlayerDead || isLevelEnd) return;
+  if (isFinished || isPlayerDead) return;
+  GameplayModel& m = *gameplayModel;
   if (currentPlayerController) currentPlayerController->ResetWeaponSystem(enemy);
-  if (SpawnController* sc = SpawnController::Instance()) sc->currentInstancedEnemies = std::max(0, sc->currentInstancedEnemies - 1);
-  LevelModel* level = currentLevelController ? currentLevelController->levelModel.get() : nullptr;
-  if (level && level->targetType == TargetType::Enemy) {
-    currentTargetAchieved++;
-    UpdateTarget();
-  }
+  if (!m.EnemyKillVoiceOvers.empty() && m.VoiceOverSource) m.VoiceOverSource->PlayOneShot(Random::Element(m.EnemyKillVoiceOvers));
+  if (currentPlayerController)
+    for (auto& w : currentPlayerController->Weapons)
+      if (w && w->target.get() == enemy) w->target.reset();
+  currentTargetAchieved++;
+  if (SpawnController* sc = SpawnController::Instance()) sc->currentInstancedEnemies--;
   AddCoins(10, false);
-  Log::Info("Enemy down: " + std::to_string(currentTargetAchieved) + (level ? "/" + std::to_string(level->targetCount) : ""));
-  if (level && level->targetType == TargetType::Enemy && !level->isEndless && currentTargetAchieved >= level->targetCount) {
+  UpdateTarget();
+  if (currentBossEnemy.get() == enemy) currentBossEnemy.reset();
+  LevelModel* level = currentLevelController ? currentLevelController->levelModel.get() : nullptr;
+  Log::Info("Enemy down: " + std::to_string(currentTargetAchieved) + (level ? " / " + std::to_string(level->targetCount) : ""));
+  if (!level) return;
+  if (level->isEndless) {
+    if (currentTargetAchieved % 3 == 0 && enemy)
+      if (PickupManager* pm = PickupManager::Instance()) pm->Spawn(enemy->transform());
+    return;
+  }
+  if (currentTargetAchieved >= level->targetCount) {
     isFinished = true;
+    // The slow-motion last bullet comes with the combat; the level is won at once here.
     LevelComplete();
   }
 }
@@ -556,6 +576,12 @@ void GameplayController::ShakeScreen() {
 }
 
 // ---------------------------------------------------------------- level end
+
+// Only the fade itself so far; the level-end issue fills in its callers.
+void GameplayController::FadeInFadeOut(float duration) {
+  if (!gameplayModel || !gameplayModel->FadeImage) return;
+  Tween::Fade(*gameplayModel->FadeImage, 0.0f, duration).SetUpdate(true).SetOwner(this);
+}
 
 void GameplayController::ShowLevelEndWindow(GameObject* window, Text* coinText, const std::string& verdict) {
   if (window) window->SetActive(true);

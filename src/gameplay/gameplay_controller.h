@@ -88,6 +88,9 @@ class GameplayController : public Singleton<GameplayController> {
   void ShakeScreen();
 
   // ---- level end
+  // The fade of FadeImage to clear over `duration` real seconds. Placed here for the animation
+  // helpers that ask for it; the level-end issue fills in the rest of the level end around it.
+  void FadeInFadeOut(float duration);
   void LevelComplete();
   void LevelFail();
 

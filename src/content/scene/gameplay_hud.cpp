@@ -1,0 +1,156 @@
+#include "content/scene/gameplay_hud.h"
+
+#include "content/scene/ui_kit.h"
+#include "gameplay/gameplay_controller.h"
+#include "platform/input/touch_button.h"
+#include "platform/input/touch_controls.h"
+#include "platform/input/touch_joystick.h"
+#include "platform/kits/minimap/minimap.h"
+#include "ui_motion/tw_multistrings_random_text.h"
+
+namespace mech::content {
+namespace {
+
+constexpr Color kPanel{0.05f, 0.07f, 0.12f, 0.82f};
+constexpr Color kAccent{1.0f, 0.62f, 0.1f, 1.0f};
+constexpr Color kGood{0.2f, 0.85f, 0.35f, 1.0f};
+constexpr Color kBad{0.9f, 0.2f, 0.2f, 1.0f};
+constexpr Color kButton{0.16f, 0.45f, 0.95f, 0.95f};
+
+void OnGameplay(const std::function<void(GameplayController&)>& f) {
+  if (GameplayController* gc = GameplayController::Instance()) f(*gc);
+}
+
+GameObject& Window(GameObject& canvas, const std::string& name, Color color = kPanel) {
+  GameObject& w = Panel(canvas, name, Anchor::Fill(), {0, 0}, {0, 0}, color);
+  w.SetActive(false);
+  return w;
+}
+
+Button& TouchKey(GameObject& parent, const std::string& name, const std::string& label, const std::string& key,
+                 const std::string& button, Anchor a, Vec2 pos, Vec2 size, Color color) {
+  Button& b = MakeButton(parent, name, label, a, pos, size, color);
+  b.gameObject().AddComponent<TouchButton>(key, button);
+  return b;
+}
+
+}  // namespace
+
+void BuildGameplayHud(Engine& engine, GameplayModel& m) {
+  // ---- the HUD, faded as one group
+  GameObject& hudCanvas = MakeCanvas(engine, "HUD", 0);
+  GameObject& hud = Panel(hudCanvas, "GameplayUI", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
+  m.gameplayUI = Ref<CanvasGroup>(&hud.AddComponent<CanvasGroup>());
+  m.gameplayUI->alpha = 0.0f;
+
+  GameObject& healthBack = Panel(hud, "HealthBar", Anchor::At(0, 1), {170, -30}, {300, 22}, {0.1f, 0.1f, 0.1f, 0.8f});
+  GameObject& healthFill = Panel(healthBack, "Fill", Anchor::Fill(), {0, 0}, {-4, -4}, kGood);
+  auto* fill = healthFill.GetComponent<Image>();
+  fill->type = ImageType::Filled;
+  fill->fillMethod = FillMethod::Horizontal;
+  m.playerHealthFiller = Ref<Image>(fill);
+  Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {30, 14}, {80, 16}, Colors::White, TextAnchor::MiddleLeft);
+
+  GameObject& coins = Panel(hud, "Coins", Anchor::At(1, 1), {-110, -30}, {180, 36}, kPanel);
+  Panel(coins, "Icon", Anchor::At(0, 0.5f), {22, 0}, {24, 24}, {1.0f, 0.82f, 0.1f, 1.0f});
+  m.CoinCountText = Ref<Text>(&Label(coins, "CoinCountText", "100", 22, Anchor::Fill(), {16, 0}, {-40, 0}, Colors::White));
+  GameObject& coinAdd = Panel(hud, "CoinAddObject", Anchor::At(1, 1), {-110, -72}, {100, 28}, Colors::Clear);
+  Label(coinAdd, "Plus", "+ coins", 20, Anchor::Fill(), {0, 0}, {0, 0}, kAccent);
+  coinAdd.SetActive(false);
+  m.CoinAddObject = Ref<GameObject>(&coinAdd);
+
+  GameObject& target = Panel(hud, "TargetCountBG", Anchor::At(0.5f, 1), {0, -32}, {180, 40}, kPanel);
+  m.TargetCountBG = Ref<Image>(target.GetComponent<Image>());
+  m.killCountSprite = Sprite{"kill_count", -1, {0, 0, 180, 40}};
+  m.targetCountSprite = Sprite{"checkpoint_count", -1, {0, 0, 200, 40}};
+  m.TargetCountText = Ref<Text>(&Label(target, "TargetCountText", "0/0", 24, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
+
+  GameObject& mapRoot = Panel(hud, "MiniMap", Anchor::At(0, 1), {110, -150}, {180, 180}, {0.05f, 0.1f, 0.08f, 0.75f});
+  GameObject& mapObject = engine.CreateObject("MiniMapSystem");
+  auto& minimap = mapObject.AddComponent<Minimap>();
+  minimap.uiRoot = Ref<RectTransform>(mapRoot.GetComponent<RectTransform>());
+  m.miniMap = Ref<Minimap>(&minimap);
+
+  // On-screen controls: the keyboard answers on a desktop, these answer touches and the mouse.
+  GameObject& touch = Panel(hud, "TouchControls", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
+  touch.AddComponent<TouchLayout>("Gameplay");
+  GameObject& stick = Panel(touch, "Joystick", Anchor::At(0, 0), {130, 130}, {180, 180}, {1, 1, 1, 0.12f});
+  auto& joystick = stick.AddComponent<TouchJoystick>();
+  GameObject& knob = Panel(stick, "Handle", Anchor::At(0.5f, 0.5f), {0, 0}, {70, 70}, {1, 1, 1, 0.35f});
+  joystick.handle = Ref<RectTransform>(knob.GetComponent<RectTransform>());
+  Button& jump = TouchKey(touch, "JumpButton", "JUMP", "Space", "", Anchor::At(1, 0), {-90, 90}, {110, 110}, kAccent);
+  jump.gameObject().GetComponent<TouchButton>()->isJumpButton = true;
+  m.JumpButton = Ref<GameObject>(&jump.gameObject());
+  m.JumpSprite = Ref<Image>(jump.gameObject().GetComponent<Image>());
+  m.RobotJump = Sprite{"robot_jump", -1, {0, 0, 110, 110}};
+  m.BullJump = Sprite{"bull_jump", -1, {0, 0, 110, 110}};
+  TouchKey(touch, "FireButton", "FIRE", "", "Fire1", Anchor::At(1, 0), {-220, 70}, {100, 100}, kBad);
+  TouchKey(touch, "SecondaryButton", "GUN", "", "Fire2", Anchor::At(1, 0), {-200, 190}, {80, 80}, kButton);
+  GameObject& roll = TouchKey(touch, "RollButton", "ROLL", "Q", "", Anchor::At(1, 0), {-80, 220}, {80, 80}, kButton).gameObject();
+  (void)roll;
+  m.AirRaid = Ref<GameObject>(&TouchKey(touch, "AirRaidButton", "AIR RAID", "M", "", Anchor::At(1, 0.5f), {-70, 60}, {110, 50}, kBad).gameObject());
+  m.GrabEnemy = Ref<GameObject>(&TouchKey(touch, "GrabEnemyButton", "CHAIN", "Z", "", Anchor::At(1, 0.5f), {-70, 0}, {110, 50}, kButton).gameObject());
+  TouchKey(touch, "GrabButton", "GRAB", "O", "", Anchor::At(1, 0.5f), {-70, -60}, {110, 50}, kButton);
+  TouchKey(touch, "PauseButton", "II", "Escape", "", Anchor::At(1, 1), {-240, -30}, {44, 36}, kPanel);
+
+  // The transformation buttons (shown for the forms a level offers).
+  GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 0.5f), {50, 0}, {80, 260}, Colors::Clear);
+  m.ConvertToRobotButton = Ref<Button>(&MakeButton(convert, "ConvertToRobotButton", "BOT", Anchor::At(0.5f, 1), {0, -30}, {70, 56}, kPanel));
+  m.ConvertToCarButton = Ref<Button>(&MakeButton(convert, "ConvertToCarButton", "CAR", Anchor::At(0.5f, 1), {0, -95}, {70, 56}, kPanel));
+  m.ConvertToFlyButton = Ref<Button>(&MakeButton(convert, "ConvertToFlyButton", "JET", Anchor::At(0.5f, 1), {0, -160}, {70, 56}, kPanel));
+  m.ConvertToAnimalButton = Ref<Button>(&MakeButton(convert, "ConvertToAnimalButton", "BULL", Anchor::At(0.5f, 1), {0, -225}, {70, 56}, kPanel));
+
+  // ---- windows over the HUD
+  GameObject& windows = MakeCanvas(engine, "Windows", 10);
+  GameObject& objective = Window(windows, "UIObjective", {0, 0, 0, 0.55f});
+  GameObject& card = Panel(objective, "Card", Anchor::At(0.5f, 0.5f), {0, 0}, {760, 300}, kPanel);
+  Label(card, "Title", "MISSION", 34, Anchor::At(0.5f, 1), {0, -40}, {600, 50}, kAccent);
+  Text& objectiveText = Label(card, "ObjectiveText", "", 26, Anchor::At(0.5f, 0.5f), {0, 10}, {700, 90}, Colors::White);
+  auto& reveal = objectiveText.gameObject().AddComponent<TW_MultiStrings_RandomText>();
+  reveal.LaunchOnStart = false;
+  reveal.Charstype = RandomCharsType::UpperCase;
+  m.ObjectiveText = Ref<Text>(&objectiveText);
+  MakeButton(card, "StartButton", "START", Anchor::At(0.5f, 0), {0, 55}, {220, 60}, kGood,
+             [] { OnGameplay([](GameplayController& gc) { gc.StartGame(); }); });
+  m.UIObjective = Ref<GameObject>(&objective);
+
+  GameObject& loading = Window(windows, "UILoading", {0.02f, 0.03f, 0.06f, 1.0f});
+  Label(loading, "Title", "MECHSHIFT", 64, Anchor::At(0.5f, 0.6f), {0, 0}, {800, 90}, kAccent);
+  Label(loading, "Loading", "Loading...", 28, Anchor::At(0.5f, 0.4f), {0, 0}, {400, 40}, Colors::White);
+  m.UILoading = Ref<GameObject>(&loading);
+
+  GameObject& complete = Window(windows, "UILevelComplete");
+  Label(complete, "Title", "LEVEL COMPLETE", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kGood);
+  m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
+  MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood);
+  m.UILevelComplete = Ref<GameObject>(&complete);
+
+  GameObject& fail = Window(windows, "UILevelFail");
+  Label(fail, "Title", "LEVEL FAILED", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kBad);
+  m.LFT = Ref<Text>(&Label(fail, "LFT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
+  MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kButton);
+  m.UILevelFail = Ref<GameObject>(&fail);
+
+  GameObject& congrats = Window(windows, "UILevelCongrats", Colors::Clear);
+  m.YouWonCongratulateText = Ref<Text>(&Label(congrats, "YouWonCongratulateText", "YOU WON", 60, Anchor::At(0.5f, 0.8f), {0, 0}, {900, 90}, kAccent));
+  m.UILevelCongrats = Ref<GameObject>(&congrats);
+  GameObject& warning = Window(windows, "UIWarningLevelBoss", Colors::Clear);
+  m.WarningTextComponent = Ref<Text>(&Label(warning, "WarningText", "WARNING: BOSS INCOMING", 44, Anchor::At(0.5f, 0.75f), {0, 0}, {900, 70}, kBad));
+  m.UIWarningLevelBoss = Ref<GameObject>(&warning);
+  GameObject& pause = Window(windows, "UIPause");
+  Label(pause, "Title", "PAUSED", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {600, 80}, Colors::White);
+  m.UIPause = Ref<GameObject>(&pause);
+  GameObject& adLoading = Window(windows, "UIAdLoading");
+  Label(adLoading, "Title", "Advert in a moment...", 32, Anchor::At(0.5f, 0.5f), {0, 0}, {700, 60}, Colors::White);
+  m.UIAdLoading = Ref<GameObject>(&adLoading);
+  m.UITransformationFade = Ref<GameObject>(&Window(windows, "UITransformationFade", {1, 1, 1, 0.8f}));
+
+  GameObject& fadeCanvas = MakeCanvas(engine, "Fade", 20);
+  GameObject& fade = Panel(fadeCanvas, "FadeImage", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Black);
+  auto& fadeGroup = fade.AddComponent<CanvasGroup>();
+  fadeGroup.alpha = 0.0f;
+  fadeGroup.blocksRaycasts = false;
+  m.FadeImage = Ref<CanvasGroup>(&fadeGroup);
+}
+
+}  // namespace mech::content
