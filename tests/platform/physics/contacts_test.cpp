@@ -136,6 +136,29 @@ TEST_F(PhysicsTest, ContactsOfAChildColliderReachTheBodyObject) {
   EXPECT_NEAR(car.transform().position().y, 1.0f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ContactNamesThePartOfABodyThatTouched) {
+  StaticBox("Post", Vec3(-1, -0.5f, 0), Vec3(1, 1, 1));
+  GameObject& robot = engine.CreateObject("Robot");
+  robot.transform().SetPosition(Vec3(0, 1, 0));
+  auto& robotLog = robot.AddComponent<ContactLog>();
+  robot.AddComponent<Rigidbody>().SetFreezeRotation(true);
+  GameObject& hand = engine.CreateObject("Hand", &robot.transform());
+  hand.transform().SetLocalPosition(Vec3(1, 0, 0));
+  auto& handLog = hand.AddComponent<ContactLog>();
+  hand.AddComponent<SphereCollider>(0.3f);
+  GameObject& foot = engine.CreateObject("Foot", &robot.transform());
+  foot.transform().SetLocalPosition(Vec3(-1, 0, 0));
+  auto& footLog = foot.AddComponent<ContactLog>();
+  auto& footCollider = foot.AddComponent<SphereCollider>(0.3f);
+  Frames(60);
+  EXPECT_NEAR(foot.transform().position().y, 0.3f, 0.05f);  // the foot carries the body on the post
+  EXPECT_TRUE(handLog.log.empty());
+  ASSERT_THAT(footLog.log, ElementsAre("Collision:Post"));
+  ASSERT_THAT(robotLog.log, ElementsAre("Collision:Post"));
+  EXPECT_EQ(robotLog.collisions[0].GetContact(0).thisCollider, &footCollider);
+  EXPECT_NEAR(robotLog.collisions[0].GetContact(0).point.x, -1.0f, 0.05f);
+}
+
 // Destroys or hides whatever touches it, from inside the callback.
 class Crusher : public Behaviour {
   MECH_COMPONENT(Crusher, Behaviour)
