@@ -104,3 +104,51 @@ TEST_F(AIEnemyTest, DamageHookMayRefuseAndADeadEnemyNoLongerFights) {
 
 }  // namespace
 }  // namespace mech::test
+
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/navigation_world.h"
+
+namespace mech::test {
+namespace {
+
+TEST(AIEnemyNavigationTest, WalksAroundAWallOnTheSurfaceInsteadOfThroughIt) {
+  Engine engine;
+  auto box = [&](const char* name, Vec3 centre, Vec3 size, NavSourceArea area) {
+    GameObject& go = engine.CreateObject(name);
+    go.transform().SetPosition(centre);
+    auto& src = go.AddComponent<NavMeshSource>();
+    src.SetBox(Vec3(0.0f), size);
+    src.area = area;
+  };
+  box("Ground", {0, -0.5f, 0}, {40, 1, 40}, NavSourceArea::Walkable);
+  box("Wall", {0, 2, 0}, {16, 4, 2}, NavSourceArea::Obstacle);  // across the straight line
+  ASSERT_TRUE(engine.System<NavigationWorld>().Bake().ok);
+
+  GameObject& player = engine.CreateObject("Robot");
+  player.SetTag("Player");
+  player.transform().SetPosition({0, 0, 10});
+  auto& bridge = player.AddComponent<PlayerDamageBridge>();
+  PlayerDamageBridge::playerDamageHook = [](PlayerDamageBridge&, float, GameObject*) {};
+
+  GameObject& brute = engine.CreateObject("Brute");
+  brute.SetActive(false);
+  brute.transform().SetPosition({0, 0, -10});
+  auto& agent = brute.AddComponent<NavMeshAgent>();
+  agent.speed = 6.0f;
+  brute.AddComponent<AIEnemy>().attackRange = 2.0f;
+  brute.SetActive(true);
+
+  bool crossedWall = false;
+  for (int i = 0; i < 60 * 12 && bridge.hitsTaken == 0; i++) {
+    engine.Frame(1.0 / 60.0);
+    Vec3 p = brute.transform().position();
+    if (std::abs(p.x) < 8.0f && std::abs(p.z) < 1.0f) crossedWall = true;
+  }
+  PlayerDamageBridge::playerDamageHook = nullptr;
+  EXPECT_FALSE(crossedWall);
+  EXPECT_EQ(bridge.hitsTaken, 1) << "it reached the player round the wall and struck";
+}
+
+}  // namespace
+}  // namespace mech::test
