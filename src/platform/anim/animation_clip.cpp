@@ -41,10 +41,10 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 }
 
 AnimationClip& AnimationClip::Curve(std::string path, ClipProperty property, std::vector<Keyframe> keys,
-                                    Interpolation interpolation) {
+                                    Interpolation interpolation, bool relative) {
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   if (!keys.empty()) length_ = std::max(length_, keys.back().time);
-  curves_.push_back({std::move(path), property, interpolation, std::move(keys)});
+  curves_.push_back({std::move(path), property, interpolation, std::move(keys), relative});
   return *this;
 }
 

@@ -25,6 +25,9 @@ struct ClipCurve {
   ClipProperty property = ClipProperty::LocalRotation;
   Interpolation interpolation = Interpolation::Linear;
   std::vector<Keyframe> keys;  // sorted by time
+  // A relative curve moves the part from its rest value (added to a position, multiplied into a
+  // rotation or a scale), so one clip fits models whose parts rest at different places.
+  bool relative = false;
 
   Vec3 Evaluate(float t) const;
 };
@@ -48,7 +51,7 @@ class AnimationClip {
 
   // Builders. Keys are sorted on insertion; the clip's length grows to cover its last key.
   AnimationClip& Curve(std::string path, ClipProperty property, std::vector<Keyframe> keys,
-                       Interpolation interpolation = Interpolation::Smooth);
+                       Interpolation interpolation = Interpolation::Smooth, bool relative = false);
   AnimationClip& Rotation(std::string path, std::vector<Keyframe> keys, Interpolation i = Interpolation::Smooth) {
     return Curve(std::move(path), ClipProperty::LocalRotation, std::move(keys), i);
   }
@@ -57,6 +60,10 @@ class AnimationClip {
   }
   AnimationClip& Scale(std::string path, std::vector<Keyframe> keys, Interpolation i = Interpolation::Smooth) {
     return Curve(std::move(path), ClipProperty::LocalScale, std::move(keys), i);
+  }
+  // Moves a part by these offsets from where it rests.
+  AnimationClip& PositionOffset(std::string path, std::vector<Keyframe> keys, Interpolation i = Interpolation::Smooth) {
+    return Curve(std::move(path), ClipProperty::LocalPosition, std::move(keys), i, true);
   }
   AnimationClip& Event(float time, std::string function, std::any argument = {});
   // Text arguments are kept as std::string, which is what bound operations take.

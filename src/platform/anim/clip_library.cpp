@@ -1,5 +1,7 @@
 #include "platform/anim/clip_library.h"
 
+#include <algorithm>
+
 namespace mech::clip_library {
 
 namespace {
@@ -63,7 +65,10 @@ AnimationClipPtr Reload(const HumanoidParts& p, float length) {
 
 AnimationClipPtr Die(const HumanoidParts& p, float length) {
   auto c = AnimationClip::Create("Die", length, false);
+  // Lying on its back the figure is about a chest's depth thick.
+  const float drop = std::max(0.0f, p.hipHeight - 0.15f);
   c->Rotation(p.body, {{0, X(0)}, {length * 0.15f, X(8)}, {length * 0.7f, X(-90)}, {length, X(-88)}})
+      .PositionOffset(p.body, {{0, Vec3(0)}, {length * 0.15f, Vec3(0)}, {length * 0.7f, Vec3(0, -drop, 0)}, {length, Vec3(0, -drop, 0)}})
       .Rotation(p.leftArm, {{0, Z(0)}, {length * 0.5f, Z(-70)}, {length, Z(-60)}})
       .Rotation(p.rightArm, {{0, Z(0)}, {length * 0.5f, Z(70)}, {length, Z(60)}})
       .Rotation(p.head, {{0, X(0)}, {length, X(-25)}});

@@ -16,7 +16,10 @@ struct HumanoidParts {
   std::string rightArm = "RightArm";
   std::string torso = "Torso";
   std::string head = "Head";
-  std::string body;  // what tips over in a fall; "" is the animated object itself
+  // What tips over in a fall: the pivot that carries the whole figure, never the animated object
+  // itself, whose turning belongs to gameplay.
+  std::string body = "Hips";
+  float hipHeight = 0.86f;  // how far the body pivot rests above the feet; a fall lowers it to the ground
 };
 
 namespace clip_library {

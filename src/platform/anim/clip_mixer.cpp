@@ -68,12 +68,14 @@ void ClipMixer::Accumulate(const AnimationClipPtr& clip, double playbackTime, fl
     if (ci < 0) continue;
     Channel& c = channels_[static_cast<size_t>(ci)];
     Vec3 v = curves[i].Evaluate(t);
+    const bool relative = curves[i].relative;
     if (c.property == ClipProperty::LocalRotation) {
-      Quat q = FromEuler(v);
+      Quat q = relative ? c.restRotation * FromEuler(v) : FromEuler(v);
       // Keep every sample in the same hemisphere so the weighted sum does not cancel out.
       if (c.weight > 0.0f && glm::dot(c.sumRotation, q) < 0.0f) q = -q;
       c.sumRotation += q * weight;
     } else {
+      if (relative) v = c.property == ClipProperty::LocalPosition ? c.restVector + v : c.restVector * v;
       c.sumVector += v * weight;
     }
     c.weight += weight;

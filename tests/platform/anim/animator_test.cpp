@@ -260,3 +260,34 @@ TEST_F(AnimatorFixture, AClipEventCanDriveTheAnimatorItselfByName) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+TEST(ClipLibraryTest, FallLowersEachModelFromItsOwnHipsAndLeavesItsFacingToGameplay) {
+  Engine engine;
+  Log::SetEcho(false);
+  auto die = clip_library::Die();
+  std::vector<std::pair<Transform*, Transform*>> models;
+  for (float hips : {0.86f, 1.18f}) {
+    GameObject& root = engine.CreateObject("Soldier");
+    root.transform().SetEulerAngles({0, 90, 0});  // turned by its navigation agent
+    GameObject& h = engine.CreateObject("Hips", &root.transform());
+    h.transform().SetLocalPosition({0, hips, 0});
+    auto c = AnimatorController::Create("Death");
+    c->AddState("Death", die);
+    root.AddComponent<Animator>(c);
+    models.emplace_back(&root.transform(), &h.transform());
+  }
+  for (int i = 0; i < 90; i++) engine.Frame(1.0 / 60.0);
+  const float drop = 0.86f - 0.15f;  // the default hip height, less a chest's depth
+  EXPECT_NEAR(models[0].second->localPosition().y, 0.86f - drop, 1e-4);
+  EXPECT_NEAR(models[1].second->localPosition().y, 1.18f - drop, 1e-4);
+  for (auto& [root, hips] : models) {
+    EXPECT_NEAR(root->eulerAngles().y, 90.0f, 1e-3);
+    EXPECT_GT(Angle(hips->localRotation(), Identity()), 80.0f);  // lying down
+  }
+}
+
+}  // namespace
+}  // namespace mech
