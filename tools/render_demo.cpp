@@ -1,5 +1,5 @@
 // Opens a window on the renderer's demo scene. Usage:
-//   render_demo [--windowed|--fullscreen] [--size WxH] [--frames N] [--screenshot FILE.png] [--scene 0|1]
+//   render_demo [--windowed|--fullscreen] [--size WxH] [--frames N] [--screenshot FILE.png] [--scene 0|1|2]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   mech::Engine engine;
   return mech::RunRenderDemo(engine, options, [scene](mech::Engine& e) {
     if (scene == 1) mech::content::BuildModelShowcase(e);
+    else if (scene == 2) mech::content::BuildRenderBenchScene(e, 300);
     else mech::content::BuildDemoScene(e);
   });
 }

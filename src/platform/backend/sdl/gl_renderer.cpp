@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/gl_renderer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -414,7 +415,10 @@ void GlRenderer::Detach() {
   engine_.RemoveHook(hook_);
   hook_ = 0;
   window_ = nullptr;
-  impl_.reset();
+  // Once the window's context is gone its GL objects went with it, and a GL call now would land
+  // nowhere: the CPU side is then left to the process exit.
+  if (SDL_GL_GetCurrentContext()) impl_.reset();
+  else (void)impl_.release();
 }
 
 void GlRenderer::RenderFrame() {
