@@ -145,6 +145,10 @@ float InputDevice::Axis(const std::string& name, bool raw, bool* known) const {
     isKnown = true;
     keys = scroll_ * 0.1f;
   }
+  // Controller axes are known before any controller has said anything.
+  static const char* const kAnalogNames[] = {"RightStickX", "RightStickY", "LeftTrigger", "RightTrigger"};
+  for (const char* n : kAnalogNames)
+    if (name == n) isKnown = true;
   float analog = 0.0f;
   if (auto it = analog_.find(name); it != analog_.end()) {
     isKnown = true;

@@ -126,6 +126,8 @@ TEST_F(InputFixture, UnknownNamesAreReportedOnceAndReadAsNothing) {
   EXPECT_EQ(Input::GetAxis("Sideways"), 0.0f);
   EXPECT_EQ(Log::CountContaining("no key named \"Hyper\""), 1u);
   EXPECT_EQ(Log::CountContaining("no axis named \"Sideways\""), 1u);
+  EXPECT_EQ(Input::GetAxis("RightStickX"), 0.0f);  // no controller yet: a known axis at rest
+  EXPECT_FALSE(Log::Contains("RightStickX"));
 }
 
 TEST_F(InputFixture, PointerAndFocusLoss) {
