@@ -50,7 +50,8 @@ AnimationClip& AnimationClip::Curve(std::string path, ClipProperty property, std
 
 AnimationClip& AnimationClip::Event(float time, std::string function, std::any argument) {
   events_.push_back({time, std::move(function), std::move(argument)});
-  std::stable_sort(events_.begin(), events_.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   return *this;
 }
 

@@ -10,7 +10,9 @@
 namespace mech {
 
 Animator::Animator() { SetThinks(false); }
-Animator::Animator(AnimatorControllerPtr controller) : Animator() { SetRuntimeAnimatorController(std::move(controller)); }
+Animator::Animator(AnimatorControllerPtr controller) : Animator() {
+  SetRuntimeAnimatorController(std::move(controller));
+}
 Animator::~Animator() = default;
 
 ClipMixer& Animator::Mixer() {
@@ -55,7 +57,9 @@ void Animator::SetTrigger(const std::string& name) { ParamFor(name, AnimatorPara
 void Animator::ResetTrigger(const std::string& name) {
   if (auto it = params_.find(name); it != params_.end()) it->second.b = false;
 }
-void Animator::SetFloat(const std::string& name, float value) { ParamFor(name, AnimatorParameterType::Float).f = value; }
+void Animator::SetFloat(const std::string& name, float value) {
+  ParamFor(name, AnimatorParameterType::Float).f = value;
+}
 float Animator::GetFloat(const std::string& name) const {
   auto it = params_.find(name);
   return it == params_.end() ? 0.0f : it->second.f;
@@ -121,12 +125,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     float number = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = p.b; break;
-      case ConditionMode::IfNot: ok = !p.b; break;
-      case ConditionMode::Greater: ok = number > c.threshold; break;
-      case ConditionMode::Less: ok = number < c.threshold; break;
-      case ConditionMode::Equals: ok = p.i == static_cast<int>(std::lround(c.threshold)); break;
-      case ConditionMode::NotEqual: ok = p.i != static_cast<int>(std::lround(c.threshold)); break;
+      case ConditionMode::If:
+        ok = p.b;
+        break;
+      case ConditionMode::IfNot:
+        ok = !p.b;
+        break;
+      case ConditionMode::Greater:
+        ok = number > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = number < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = p.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case ConditionMode::NotEqual:
+        ok = p.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!ok) return false;
   }
@@ -270,8 +286,8 @@ void Animator::Bind(TypeBinder<Animator>& b) {
       .Op("ResetTrigger", &Animator::ResetTrigger)
       .Op("SetFloat", &Animator::SetFloat)
       .Op("SetInteger", &Animator::SetInteger)
-      .OpFn<void, std::string>("Play", std::function<void(Animator&, std::string)>(
-                                           [](Animator& a, std::string state) { a.Play(state); }))
+      .OpFn<void, std::string>(
+          "Play", std::function<void(Animator&, std::string)>([](Animator& a, std::string state) { a.Play(state); }))
       .OpFn<void, std::string>("CrossFade", std::function<void(Animator&, std::string)>(
                                                 [](Animator& a, std::string state) { a.CrossFade(state, 0.25f); }))
       .ReadOnly("currentState", [](Animator& a) { return a.GetCurrentStateInfo().name; })

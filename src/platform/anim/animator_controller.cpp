@@ -109,8 +109,10 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string to) {
 
 void AnimatorController::SetDefaultState(const std::string& name) {
   int index = FindState(name);
-  if (index < 0) Log::Error("AnimatorController " + name_ + ": no state " + name);
-  else defaultState_ = index;
+  if (index < 0)
+    Log::Error("AnimatorController " + name_ + ": no state " + name);
+  else
+    defaultState_ = index;
 }
 
 int AnimatorController::FindState(const std::string& name) const {

@@ -33,9 +33,9 @@ struct AnimatorTransition {
   std::string destination;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;     // normalised time of the source state
-  float duration = 0.1f;     // cross-fade, seconds
-  float offset = 0.0f;       // normalised start time in the destination
+  float exitTime = 1.0f;             // normalised time of the source state
+  float duration = 0.1f;             // cross-fade, seconds
+  float offset = 0.0f;               // normalised start time in the destination
   bool canTransitionToSelf = false;  // any-state transitions only
 
   // Conditions on bools and triggers; triggers that a firing transition reads are consumed.

@@ -57,8 +57,10 @@ AnimationClipPtr Shoot(const HumanoidParts& p, float period) {
 AnimationClipPtr Reload(const HumanoidParts& p, float length) {
   auto c = AnimationClip::Create("Reload", length, false);
   c->Rotation(p.rightArm, {{0, X(-90)}, {length * 0.3f, X(-35)}, {length * 0.7f, X(-35)}, {length, X(-90)}})
-      .Rotation(p.leftArm, {{0, Vec3(-80, 30, 0)}, {length * 0.4f, Vec3(-40, 45, 0)},
-                            {length * 0.6f, Vec3(-55, 45, 0)}, {length, Vec3(-80, 30, 0)}})
+      .Rotation(p.leftArm, {{0, Vec3(-80, 30, 0)},
+                            {length * 0.4f, Vec3(-40, 45, 0)},
+                            {length * 0.6f, Vec3(-55, 45, 0)},
+                            {length, Vec3(-80, 30, 0)}})
       .Rotation(p.head, {{0, X(0)}, {length * 0.3f, X(20)}, {length * 0.7f, X(20)}, {length, X(0)}});
   return c;
 }
@@ -68,7 +70,9 @@ AnimationClipPtr Die(const HumanoidParts& p, float length) {
   // Lying on its back the figure is about a chest's depth thick.
   const float drop = std::max(0.0f, p.hipHeight - 0.15f);
   c->Rotation(p.body, {{0, X(0)}, {length * 0.15f, X(8)}, {length * 0.7f, X(-90)}, {length, X(-88)}})
-      .PositionOffset(p.body, {{0, Vec3(0)}, {length * 0.15f, Vec3(0)}, {length * 0.7f, Vec3(0, -drop, 0)}, {length, Vec3(0, -drop, 0)}})
+      .PositionOffset(
+          p.body,
+          {{0, Vec3(0)}, {length * 0.15f, Vec3(0)}, {length * 0.7f, Vec3(0, -drop, 0)}, {length, Vec3(0, -drop, 0)}})
       .Rotation(p.leftArm, {{0, Z(0)}, {length * 0.5f, Z(-70)}, {length, Z(-60)}})
       .Rotation(p.rightArm, {{0, Z(0)}, {length * 0.5f, Z(70)}, {length, Z(60)}})
       .Rotation(p.head, {{0, X(0)}, {length, X(-25)}});

@@ -34,7 +34,8 @@ AnimationClipPtr Dance(const HumanoidParts& parts = {}, float period = 1.0f);
 AnimationClipPtr Throw(const HumanoidParts& parts = {}, float length = 0.6f);
 AnimationClipPtr Pull(const HumanoidParts& parts = {}, float length = 0.5f);
 // A chain shooting out along its part's +Z and coming back.
-AnimationClipPtr Chain(const std::string& chainPart = "Chain", float length = 1.0f, const std::string& name = "ChainAnimation");
+AnimationClipPtr Chain(const std::string& chainPart = "Chain", float length = 1.0f,
+                       const std::string& name = "ChainAnimation");
 
 // States "Idle" (default), "Walk", "Run", "Shoot", "Reload", "Death"; bools "Walk", "Run", "Shoot",
 // "Reload" and the trigger "Die". Death is also reached by Play("Death").

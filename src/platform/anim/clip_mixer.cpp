@@ -88,9 +88,12 @@ void ClipMixer::Apply() {
     if (!t) continue;
     if (c.weight <= 0.0f) {
       if (c.wasAnimated) {
-        if (c.property == ClipProperty::LocalRotation) t->SetLocalRotation(c.restRotation);
-        else if (c.property == ClipProperty::LocalPosition) t->SetLocalPosition(c.restVector);
-        else t->SetLocalScale(c.restVector);
+        if (c.property == ClipProperty::LocalRotation)
+          t->SetLocalRotation(c.restRotation);
+        else if (c.property == ClipProperty::LocalPosition)
+          t->SetLocalPosition(c.restVector);
+        else
+          t->SetLocalScale(c.restVector);
       }
       c.wasAnimated = false;
       continue;
@@ -106,8 +109,10 @@ void ClipMixer::Apply() {
     } else {
       Vec3 v = c.sumVector + c.restVector * rest;
       if (c.weight > 1.0f) v /= c.weight;
-      if (c.property == ClipProperty::LocalPosition) t->SetLocalPosition(v);
-      else t->SetLocalScale(v);
+      if (c.property == ClipProperty::LocalPosition)
+        t->SetLocalPosition(v);
+      else
+        t->SetLocalScale(v);
     }
   }
 }

@@ -16,7 +16,7 @@ struct AnimationState {
   AnimationClipPtr clip;
   std::string name;
   float speed = 1.0f;
-  double time = 0.0;   // seconds into the clip, unwrapped for loops
+  double time = 0.0;  // seconds into the clip, unwrapped for loops
   float weight = 0.0f;
   bool enabled = false;
   float length() const { return clip ? clip->length() : 0.0f; }

@@ -10,8 +10,8 @@ namespace mech {
 using VoiceId = uint64_t;
 
 struct VoiceMix {
-  float gain = 1.0f;   // volume after mute, listener volume and distance
-  float pan = 0.0f;    // -1 left .. +1 right
+  float gain = 1.0f;  // volume after mute, listener volume and distance
+  float pan = 0.0f;   // -1 left .. +1 right
   float pitch = 1.0f;
   bool paused = false;
 };

@@ -24,7 +24,8 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
   for (auto& r : active_) {
     AudioSource* s = r.get();
     if (!s) continue;
-    if (s->playing_) output_->Start(s->voice_, s->playingClip_, static_cast<float>(s->time_), s->loop, MixFor(*s, 1.0f));
+    if (s->playing_)
+      output_->Start(s->voice_, s->playingClip_, static_cast<float>(s->time_), s->loop, MixFor(*s, 1.0f));
     for (auto& shot : s->oneShots_)
       output_->Start(shot.id, shot.clip, static_cast<float>(shot.elapsed), false, MixFor(*s, shot.volumeScale));
   }
@@ -46,9 +47,8 @@ void AudioSystem::RemoveListener(AudioListener* l) {
 }
 
 int AudioSystem::playingSourceCount() const {
-  return static_cast<int>(std::count_if(active_.begin(), active_.end(), [](const Ref<AudioSource>& r) {
-    return r && r->isPlaying();
-  }));
+  return static_cast<int>(
+      std::count_if(active_.begin(), active_.end(), [](const Ref<AudioSource>& r) { return r && r->isPlaying(); }));
 }
 
 void AudioSystem::Track(AudioSource* s) {

@@ -80,8 +80,10 @@ bool Synthesize(const std::string& program, const std::string& text, const std::
     ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   std::filesystem::remove(textPath, ec);
-  if (ok) std::filesystem::rename(tmpWav, wavPath, ec);
-  else std::filesystem::remove(tmpWav, ec);
+  if (ok)
+    std::filesystem::rename(tmpWav, wavPath, ec);
+  else
+    std::filesystem::remove(tmpWav, ec);
   return ok && !ec;
 }
 }  // namespace
@@ -99,9 +101,12 @@ const std::string& VoiceLines::cacheDir() {
   if (!S().cacheDir) {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    if (xdg && *xdg) S().cacheDir = std::string(xdg) + "/mechshift/voice";
-    else if (home && *home) S().cacheDir = std::string(home) + "/.cache/mechshift/voice";
-    else S().cacheDir = std::filesystem::temp_directory_path().string() + "/mechshift-voice";
+    if (xdg && *xdg)
+      S().cacheDir = std::string(xdg) + "/mechshift/voice";
+    else if (home && *home)
+      S().cacheDir = std::string(home) + "/.cache/mechshift/voice";
+    else
+      S().cacheDir = std::filesystem::temp_directory_path().string() + "/mechshift-voice";
   }
   return *S().cacheDir;
 }

@@ -58,10 +58,14 @@ std::optional<std::vector<float>> ReadWav(const std::string& path) {
     for (int c = 0; c < channels; c++) {
       const unsigned char* p = data + f * frameBytes + static_cast<size_t>(c) * (bits / 8);
       float v;
-      if (bits == 8) v = (static_cast<float>(*p) - 128.0f) / 128.0f;
-      else if (bits == 16) v = static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
-      else if (format == 3) std::memcpy(&v, p, 4);
-      else v = static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
+      if (bits == 8)
+        v = (static_cast<float>(*p) - 128.0f) / 128.0f;
+      else if (bits == 16)
+        v = static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
+      else if (format == 3)
+        std::memcpy(&v, p, 4);
+      else
+        v = static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
       sum += v;
     }
     mono[f] = sum / static_cast<float>(channels);

@@ -56,4 +56,3 @@ class Input {
 };
 
 }  // namespace mech
-

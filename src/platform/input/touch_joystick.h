@@ -11,7 +11,10 @@ namespace mech {
 
 class RectTransform;
 
-class TouchJoystick final : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class TouchJoystick final : public Behaviour,
+                            public IPointerDownHandler,
+                            public IDragHandler,
+                            public IPointerUpHandler {
   MECH_COMPONENT(TouchJoystick, Behaviour)
 
  public:

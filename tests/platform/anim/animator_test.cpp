@@ -1,6 +1,7 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/animator.h"
 #include "platform/anim/clip_library.h"
 #include "platform/core/runtime.h"
 

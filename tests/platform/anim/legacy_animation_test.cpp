@@ -1,7 +1,8 @@
+#include "platform/anim/legacy_animation.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/clip_library.h"
-#include "platform/anim/legacy_animation.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

@@ -1,7 +1,8 @@
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_listener.h"
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/runtime.h"

@@ -1,14 +1,14 @@
 // The mixer output on SDL's dummy device: voices start, follow mute and stop with the state.
-#include <gtest/gtest.h>
+#include "platform/backend/sdl/sdl_audio.h"
 
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_library.h"
-#include "platform/backend/sdl/sdl_audio.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/audio/voice_lines.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/voice_lines.h"
 #include "platform/audio/wav.h"
 #include "platform/core/log.h"
 

@@ -1,7 +1,8 @@
+#include "platform/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
-#include "platform/input/input.h"
 
 namespace mech {
 namespace {
@@ -22,22 +23,24 @@ class Probe : public Behaviour {
   MECH_COMPONENT(Probe, Behaviour)
  public:
   std::vector<std::array<bool, 3>> frames;
-  void Update() override { frames.push_back({Input::GetKeyDown("Space"), Input::GetKey("Space"), Input::GetKeyUp("Space")}); }
+  void Update() override {
+    frames.push_back({Input::GetKeyDown("Space"), Input::GetKey("Space"), Input::GetKeyUp("Space")});
+  }
 };
 
 TEST_F(InputFixture, KeyEdgesLastOneFrameAndHoldBetween) {
   auto& probe = engine.CreateObject("P").AddComponent<Probe>();
   Frame();
   Input::FeedKey("Space", true);
-  Frame();  // went down
-  Frame();  // held
+  Frame();                        // went down
+  Frame();                        // held
   Input::FeedKey("Space", true);  // a repeat while held is no new press
   Frame();
   Input::FeedKey("space", false);  // names ignore case
-  Frame();  // went up
+  Frame();                         // went up
   Frame();
   using F = std::array<bool, 3>;
-  std::vector<F> want = {{false, false, false}, {true, true, false}, {false, true, false},
+  std::vector<F> want = {{false, false, false}, {true, true, false},  {false, true, false},
                          {false, true, false},  {false, false, true}, {false, false, false}};
   EXPECT_EQ(probe.frames, want);
 }

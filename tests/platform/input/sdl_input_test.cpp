@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/backend/sdl/sdl_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 
@@ -43,7 +43,7 @@ TEST_F(SdlInputFixture, KeysMapToTheirNamesAndRepeatsAreNoPresses) {
     SDL_Keycode key;
     const char* name;
   } cases[] = {{SDLK_o, "O"}, {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}, {SDLK_LSHIFT, "LeftShift"},
-               {SDLK_7, "7"}, {SDLK_F12, "F12"},      {SDLK_LEFT, "LeftArrow"}};
+               {SDLK_7, "7"}, {SDLK_F12, "F12"},     {SDLK_LEFT, "LeftArrow"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sdl::HandleInputEvent(Key(c.key, true));

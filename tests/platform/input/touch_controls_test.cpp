@@ -1,9 +1,10 @@
+#include "platform/input/touch_controls.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_button.h"
-#include "platform/input/touch_controls.h"
 #include "platform/input/touch_joystick.h"
 #include "platform/ui/ui.h"
 

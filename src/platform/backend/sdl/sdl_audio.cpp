@@ -54,9 +54,11 @@ Converted& Convert(const AudioClipPtr& clip, int pitchStep) {
     auto u = static_cast<float>(src - static_cast<double>(i0));
     float v = std::clamp(in[i0] * (1.0f - u) + in[i1] * u, -1.0f, 1.0f);
     auto s = static_cast<int16_t>(v * 32767.0f);
-    for (int ch = 0; ch < g_device.channels; ch++) c.frames[i * static_cast<size_t>(g_device.channels) + static_cast<size_t>(ch)] = s;
+    for (int ch = 0; ch < g_device.channels; ch++)
+      c.frames[i * static_cast<size_t>(g_device.channels) + static_cast<size_t>(ch)] = s;
   }
-  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()), static_cast<Uint32>(c.frames.size() * sizeof(int16_t)));
+  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
+                              static_cast<Uint32>(c.frames.size() * sizeof(int16_t)));
   return c;
 }
 
@@ -133,8 +135,10 @@ class MixerOutput final : public AudioOutput {
     auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - pan));
     auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + pan));
     Mix_SetPanning(v.channel, left, right);
-    if (mix.paused) Mix_Pause(v.channel);
-    else Mix_Resume(v.channel);
+    if (mix.paused)
+      Mix_Pause(v.channel);
+    else
+      Mix_Resume(v.channel);
   }
   void Halt(VoiceId id, Voice& v) {
     if (v.channel >= 0 && owner_[v.channel] == id) {

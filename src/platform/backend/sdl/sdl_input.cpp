@@ -22,52 +22,86 @@ std::string KeyName(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
   if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return "Space";
-    case SDLK_ESCAPE: return "Escape";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_ESCAPE:
+      return "Escape";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Return";
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_DELETE: return "Delete";
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_RSHIFT: return "RightShift";
-    case SDLK_LCTRL: return "LeftControl";
-    case SDLK_RCTRL: return "RightControl";
-    case SDLK_LALT: return "LeftAlt";
-    case SDLK_RALT: return "RightAlt";
-    case SDLK_UP: return "UpArrow";
-    case SDLK_DOWN: return "DownArrow";
-    case SDLK_LEFT: return "LeftArrow";
-    case SDLK_RIGHT: return "RightArrow";
-    default: return {};
+    case SDLK_KP_ENTER:
+      return "Return";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_DELETE:
+      return "Delete";
+    case SDLK_LSHIFT:
+      return "LeftShift";
+    case SDLK_RSHIFT:
+      return "RightShift";
+    case SDLK_LCTRL:
+      return "LeftControl";
+    case SDLK_RCTRL:
+      return "RightControl";
+    case SDLK_LALT:
+      return "LeftAlt";
+    case SDLK_RALT:
+      return "RightAlt";
+    case SDLK_UP:
+      return "UpArrow";
+    case SDLK_DOWN:
+      return "DownArrow";
+    case SDLK_LEFT:
+      return "LeftArrow";
+    case SDLK_RIGHT:
+      return "RightArrow";
+    default:
+      return {};
   }
 }
 
 // Controller buttons: a key name, or a button name after "button:".
 std::string PadBinding(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return "Space";
-    case SDL_CONTROLLER_BUTTON_B: return "button:Fire2";
-    case SDL_CONTROLLER_BUTTON_X: return "button:Fire1";
-    case SDL_CONTROLLER_BUTTON_Y: return "O";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Q";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Z";
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftShift";
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "C";
-    case SDL_CONTROLLER_BUTTON_BACK: return "M";
-    case SDL_CONTROLLER_BUTTON_START: return "Escape";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "UpArrow";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DownArrow";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "LeftArrow";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "RightArrow";
-    default: return {};
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Space";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "button:Fire2";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "button:Fire1";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "O";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "Q";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "Z";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return "LeftShift";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return "C";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "M";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Escape";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "UpArrow";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "DownArrow";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "LeftArrow";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "RightArrow";
+    default:
+      return {};
   }
 }
 
 void FeedBinding(const std::string& binding, bool down) {
   if (binding.empty()) return;
-  if (binding.rfind("button:", 0) == 0) Input::FeedButton(binding.substr(7), down);
-  else Input::FeedKey(binding, down);
+  if (binding.rfind("button:", 0) == 0)
+    Input::FeedButton(binding.substr(7), down);
+  else
+    Input::FeedKey(binding, down);
 }
 
 // Window points to the screen pixels the game works in (origin bottom-left).
@@ -162,8 +196,10 @@ void HandleInputEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                          : -1;
       if (button < 0) return;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       Vec2 p = ToScreen(e.button.windowID, e.button.x, e.button.y);
@@ -181,11 +217,15 @@ void HandleInputEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // Fingers are pointers 1 and up; pointer 0 stays the mouse.
       int pointer = 1 + static_cast<int>(e.tfinger.fingerId % 15);
-      Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
+      Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+             (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
       if (UiInput* ui = Ui()) {
-        if (e.type == SDL_FINGERDOWN) ui->PointerDown(p, pointer);
-        else if (e.type == SDL_FINGERMOTION) ui->PointerMove(p, pointer);
-        else ui->PointerUp(p, pointer);
+        if (e.type == SDL_FINGERDOWN)
+          ui->PointerDown(p, pointer);
+        else if (e.type == SDL_FINGERMOTION)
+          ui->PointerMove(p, pointer);
+        else
+          ui->PointerUp(p, pointer);
       }
       return;
     }
@@ -208,11 +248,21 @@ void HandleInputEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       float v = AxisValue(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: Input::FeedGamepadAxis(GamepadAxis::LeftStickX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: Input::FeedGamepadAxis(GamepadAxis::LeftStickY, -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: Input::FeedGamepadAxis(GamepadAxis::RightStickX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: Input::FeedGamepadAxis(GamepadAxis::RightStickY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::FeedGamepadAxis(GamepadAxis::LeftTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          Input::FeedGamepadAxis(GamepadAxis::LeftStickX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          Input::FeedGamepadAxis(GamepadAxis::LeftStickY, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          Input::FeedGamepadAxis(GamepadAxis::RightStickX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          Input::FeedGamepadAxis(GamepadAxis::RightStickY, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          Input::FeedGamepadAxis(GamepadAxis::LeftTrigger, v);
+          break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
           Input::FeedGamepadAxis(GamepadAxis::RightTrigger, v);
           // A trigger fires like a button, with some travel between press and release.
@@ -221,7 +271,8 @@ void HandleInputEvent(const SDL_Event& e) {
           g_rightTriggerHeld = held;
           break;
         }
-        default: break;
+        default:
+          break;
       }
       return;
     }
