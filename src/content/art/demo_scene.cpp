@@ -270,6 +270,14 @@ void MakeHud(Engine& engine) {
   AddText(UiNode(dial, "Key", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(80.0f, 80.0f)), "Q", 34, Colors::White,
           TextAnchor::MiddleCenter, "Bold");
 
+  // The on-screen controls: a jump button and a joystick ring with its knob.
+  AddImage(UiNode(canvasGo, "JumpButton", Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(-330.0f, 190.0f), Vec2(96.0f, 96.0f)),
+           Color(0.95f, 0.45f, 0.15f, 0.9f), "robot_jump");
+  GameObject& stick = UiNode(canvasGo, "Joystick", Vec2(0.0f, 0.0f), Vec2(0.5f), Vec2(120.0f, 150.0f), Vec2(160.0f, 160.0f));
+  AddImage(stick, Color(1.0f, 1.0f, 1.0f, 0.45f), "JoystickRing");
+  AddImage(UiNode(stick, "Knob", Vec2(0.5f), Vec2(0.5f), Vec2(18.0f, 12.0f), Vec2(64.0f, 64.0f)), Color(1.0f, 1.0f, 1.0f, 0.6f),
+           "Knob");
+
   // Bottom left: hint line.
   AddText(UiNode(canvasGo, "Hint", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), Vec2(22.0f, 18.0f), Vec2(640.0f, 30.0f)),
           "WASD move   Space jump   Mouse fire   O transform", 20, Color(1.0f, 1.0f, 1.0f, 0.85f), TextAnchor::LowerLeft);

@@ -114,11 +114,21 @@ struct UiPainter::Impl {
         else r.max.y = r.min.y + h;
       }
     }
-    if (ellipse) {
+    const std::string& name = img.sprite.name;
+    bool jump = NameHas(name, "jump", "Jump");
+    if (ellipse || jump) {
       Triangles(dl, Arc(r, 0.0f, 2 * kPi, true), r.center(), v.placement, flip, col);
+      if (jump) DrawArrowUp(dl, r, v.placement, flip, col);
       return;
     }
     const UiPlacement& pl = v.placement;
+    if (NameHas(name, "Ring", "ring") || NameHas(name, "joystick", "Joystick")) {
+      UiRect box = pl.ScreenBounds();
+      float radius = std::min(box.size().x, box.size().y) * 0.5f;
+      ImVec2 c = flip(box.center());
+      dl->AddCircle(c, radius * 0.94f, col, 48, std::max(2.0f, radius * 0.1f));
+      return;
+    }
     ImVec2 a = flip(pl.ToScreen(r.min)), b = flip(pl.ToScreen({r.max.x, r.min.y}));
     ImVec2 c = flip(pl.ToScreen(r.max)), d = flip(pl.ToScreen({r.min.x, r.max.y}));
     bool axisAligned = std::abs(pl.axes[0][1]) < 1e-4f && std::abs(pl.axes[1][0]) < 1e-4f;
@@ -129,6 +139,15 @@ struct UiPainter::Impl {
     } else {
       dl->AddQuadFilled(a, b, c, d, col);
     }
+  }
+
+  // A white chevron and stem over a round button: the jump button's icon.
+  static void DrawArrowUp(ImDrawList* dl, const UiRect& r, const UiPlacement& pl, const Flip& flip, ImU32 col) {
+    ImU32 white = (col & IM_COL32_A_MASK) | 0x00FFFFFFu;
+    Vec2 c = r.center(), s = r.size();
+    auto at = [&](float x, float y) { return flip(pl.ToScreen(c + Vec2(x * s.x, y * s.y))); };
+    dl->AddTriangleFilled(at(0.0f, 0.3f), at(0.24f, 0.0f), at(-0.24f, 0.0f), white);
+    dl->AddQuadFilled(at(-0.09f, 0.01f), at(0.09f, 0.01f), at(0.09f, -0.28f), at(-0.09f, -0.28f), white);
   }
 
   void DrawText(ImDrawList* dl, const Text& t, const UiVisit& v, const Flip& flip) {

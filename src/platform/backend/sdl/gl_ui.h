@@ -1,6 +1,10 @@
 #pragma once
 // Draws the UI widgets over the 3D view, in canvas order, through Dear ImGui draw lists (its font
 // atlas holds DejaVu Sans) and a small GL pass of our own over the draw data.
+//
+// Sprites have no pictures yet; their names pick a procedural shape, tinted by the image colour:
+// "Circle"/"Knob" an ellipse, "Round" a rounded rectangle, "Ring"/"Joystick" a ring, "Jump" a
+// round button with an up arrow; anything else the plain rectangle.
 #include <memory>
 
 namespace mech {
