@@ -120,7 +120,7 @@ int MainEntry(int argc, char** argv) {
 
   Engine engine;
   GameHooks hooks = RegisterGame(o);
-  std::unique_ptr<Presentation> presentation = MakePresentation(o);
+  std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
   if (!presentation) return 1;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   engine.LoadSceneNow(o.scene);

@@ -1,6 +1,11 @@
 #include "app/ports.h"
 
+#include <chrono>
+
+#include "platform/backend/sdl/sdl_presenter.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_input.h"
 
 namespace mech::app {
 namespace {
@@ -17,16 +22,66 @@ class HeadlessPresentation final : public Presentation {
   bool hasWindow() const override { return false; }
 };
 
+// A window with sound and controllers. Interactive play runs on the real clock; scripted and
+// screenshot runs keep the fixed frame length, so that they match a headless run frame for frame.
+class WindowPresentation final : public Presentation {
+ public:
+  WindowPresentation(bool realTime) : realTime_(realTime) {}
+  bool Open(Engine& engine, const AppOptions& o) {
+    WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.vsync = realTime_;
+    return presenter_.Open(engine, w, true);
+  }
+  bool Frame(Engine& engine, double dt) override {
+    if (realTime_) {
+      auto now = std::chrono::steady_clock::now();
+      dt = started_ ? std::chrono::duration<double>(now - last_).count() : dt;
+      last_ = now;
+      started_ = true;
+    }
+    return presenter_.Frame(engine, dt);
+  }
+  std::optional<std::string> Screenshot(const std::string& file) override {
+    if (presenter_.Screenshot(file)) return std::nullopt;
+    return "could not write the screenshot " + file;
+  }
+  bool hasWindow() const override { return true; }
+  void Close() override { presenter_.Close(); }
+
+ private:
+  SdlPresenter presenter_;
+  bool realTime_;
+  bool started_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
 }  // namespace
 
-std::unique_ptr<Presentation> MakePresentation(const AppOptions& options) {
-  if (!options.headless) Log::Info("the window is not part of this build yet; running headless");
-  return std::make_unique<HeadlessPresentation>();
+std::unique_ptr<Presentation> MakePresentation(const AppOptions& o, Engine& engine) {
+  if (o.headless) return std::make_unique<HeadlessPresentation>();
+  bool realTime = !o.script && !o.screenshot && !o.dtGiven;
+  auto window = std::make_unique<WindowPresentation>(realTime);
+  if (!window->Open(engine, o)) {
+    Log::Error("could not open a window; running headless instead");
+    return std::make_unique<HeadlessPresentation>();
+  }
+  return window;
 }
 
 DriverPorts MakeDriverPorts(Engine& engine, Presentation& presentation, double dt) {
   DriverPorts ports;
   ports.frame = [&engine, &presentation, dt] { presentation.Frame(engine, dt); };
+  ports.key = [](const std::string& name, bool down) { Input::FeedKey(name, down); };
+  ports.button = [](const std::string& name, bool down) { Input::FeedButton(name, down); };
+  ports.axis = [](const std::string& name, float value) { Input::SetAxisOverride(name, value); };
+  ports.click = [&engine](const std::string& path) -> std::optional<std::string> {
+    ClickResult r = engine.System<UiInput>().Click(path);
+    if (r) return std::nullopt;
+    return r.reason.empty() ? std::string("not clickable") : r.reason;
+  };
   if (presentation.hasWindow())
     ports.screenshot = [&presentation](const std::string& f) { return presentation.Screenshot(f); };
   return ports;

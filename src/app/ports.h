@@ -24,7 +24,7 @@ class Presentation {
   virtual void Close() {}
 };
 
-std::unique_ptr<Presentation> MakePresentation(const AppOptions& options);
+std::unique_ptr<Presentation> MakePresentation(const AppOptions& options, Engine& engine);
 DriverPorts MakeDriverPorts(Engine& engine, Presentation& presentation, double dt);
 
 }  // namespace mech::app

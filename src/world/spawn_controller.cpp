@@ -55,6 +55,8 @@ void SpawnController::SpawnOne() {
     const Prefab& prefab = Random::Element(gc->gameplayModel->Enemies);
     Transform* parent = spawnModel->TargetParent ? &spawnModel->TargetParent->transform() : nullptr;
     GameObject& enemy = gameObject().engine().Instantiate(prefab, point->position(), point->rotation(), parent);
+    // Numbered in spawn order, so that a log line or a script can name each soldier.
+    enemy.SetName("Soldier" + std::to_string(instancedCount + 1));
     if (Patrol* patrol = enemy.GetComponentInChildren<Patrol>(true)) {
       patrol->health = EnemyHealth;
       if (isBuildingSpawning_) {
