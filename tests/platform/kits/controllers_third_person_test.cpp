@@ -312,13 +312,17 @@ TEST_F(ThirdPersonCameraTest, PullsInFrontOfAWallBehindTheCharacter) {
   EXPECT_GE(rig.transform().position().y, rig.groundClearance - 1e-3f);
 }
 
-TEST_F(ThirdPersonCameraTest, MouseOrbitsTheView) {
+TEST_F(ThirdPersonCameraTest, MouseOrbitsTheViewWhileTheRightButtonIsHeld) {
   ThirdPersonController& robot = MakeCharacter();
   ThirdPersonCamera& rig = MakeRig(robot);
   Run(0.2);
   float yaw = rig.yaw();
   SetAxis("Mouse X", 1.0f);
   Run(10 * kFrame);
+  EXPECT_FLOAT_EQ(rig.yaw(), yaw);  // the pointer is free for the HUD
+  Input::FeedMouseButton(1, true);
+  Run(10 * kFrame);
+  Input::FeedMouseButton(1, false);
   EXPECT_NEAR(DeltaAngle(yaw, rig.yaw()), 10.0f * rig.mouseSensitivity, 0.5f);
 }
 

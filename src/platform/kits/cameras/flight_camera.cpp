@@ -21,9 +21,9 @@ float Ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 
 std::vector<FlightCameraView> FlightCamera::DefaultViews() {
   return {
-      {"Chase", {0.0f, 4.0f, -16.0f}, {0.0f, 1.5f, 14.0f}, 60.0f, 7.0f, 0.35f},
-      {"Cockpit", {0.0f, 1.0f, 2.2f}, {0.0f, 1.0f, 30.0f}, 70.0f, 0.0f, 1.0f},
-      {"Far", {0.0f, 9.0f, -34.0f}, {0.0f, 0.0f, 20.0f}, 55.0f, 4.0f, 0.2f},
+      {"Chase", {0.0f, 4.0f, -16.0f}, {0.0f, 1.5f, 14.0f}, 60.0f, 7.0f, 0.35f, 0.45f},
+      {"Cockpit", {0.0f, 1.0f, 2.2f}, {0.0f, 1.0f, 30.0f}, 70.0f, 0.0f, 1.0f, 1.0f},
+      {"Far", {0.0f, 9.0f, -34.0f}, {0.0f, 0.0f, 20.0f}, 55.0f, 4.0f, 0.2f, 0.3f},
   };
 }
 
@@ -85,11 +85,11 @@ void FlightCamera::Place(float dt, bool snap) {
   Transform* t = Watched();
   const FlightCameraView* v = view();
   if (!t || !v) return;
-  // The jet's frame without its bank, leaning back in by the view's share.
+  // The jet's heading, with the view's share of its pitch and bank.
   Vec3 e = t->eulerAngles();
   float bank = DeltaAngle(0.0f, e.z);
-  Quat level = FromEuler(Vec3(e.x, e.y, 0.0f));
-  Quat wanted = level * FromEuler(Vec3(0.0f, 0.0f, bank * v->bankFollow));
+  float pitch = DeltaAngle(0.0f, e.x);
+  Quat wanted = FromEuler(Vec3(pitch * v->pitchFollow, e.y, bank * v->bankFollow));
   bool rigid = v->followSharpness <= 0.0f;
   frame_ = (snap || rigid) ? wanted : glm::slerp(frame_, wanted, Ease(v->followSharpness, dt));
 

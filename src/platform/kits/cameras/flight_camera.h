@@ -1,7 +1,7 @@
 #pragma once
 // The jet's camera. Views to switch between (chase, cockpit, far); the chase views trail the jet
-// in its heading and pitch frame, leaning only partly into its bank so that the horizon stays
-// readable, and never dip under the ground or into a building. Reached through Instance(): the
+// in its heading, taking only part of its pitch and bank so that the horizon stays readable and
+// a climbing jet is seen from behind rather than from below, and never dip under the ground or into a building. Reached through Instance(): the
 // flight camera enabled last, or the first one in the scene.
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@ struct FlightCameraView {
   float fieldOfView = 60.0f;
   float followSharpness = 7.0f;  // 1/s; 0: fixed to the jet (cockpit)
   float bankFollow = 0.35f;      // share of the jet's bank the camera leans into
+  float pitchFollow = 0.45f;     // share of the jet's pitch the camera takes: a climb stays in view
 };
 
 class FlightCamera : public Behaviour {

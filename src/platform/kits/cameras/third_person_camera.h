@@ -48,6 +48,9 @@ class ThirdPersonCamera : public Behaviour {
   float minDistance = 0.6f;
   float groundClearance = 0.35f;
   int collisionLayers = ~0;
+  // The mouse orbits while this key is held (the right button), so that the pointer stays free for
+  // the HUD; empty: whenever the mouse moves.
+  std::string mouseOrbitKey = "Mouse1";
   std::string orbitXAxis = "Mouse X";
   std::string orbitYAxis = "Mouse Y";
   std::string stickXAxis = "RightStickX";

@@ -127,10 +127,10 @@ void JetLooks(Engine& e, GameObject& form) {
 
 GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser& dress) {
   GameObject& world = engine.CreateObject("World");
-  auto ground = Material::Make("Ground", {0.35f, 0.5f, 0.3f, 1.0f});
+  auto ground = Material::Make("Ground", {0.55f, 0.7f, 0.45f, 1.0f});
   ground->texture = ProceduralTexture::Checker;
-  ground->textureColorA = {0.36f, 0.52f, 0.32f, 1.0f};
-  ground->textureColorB = {0.30f, 0.45f, 0.27f, 1.0f};
+  ground->textureColorA = {0.58f, 0.74f, 0.48f, 1.0f};
+  ground->textureColorB = {0.48f, 0.63f, 0.4f, 1.0f};
   ground->textureScale = 0.1f;
   auto concrete = Material::Make("Concrete", {0.7f, 0.68f, 0.64f, 1.0f});
   concrete->texture = ProceduralTexture::Windows;
@@ -152,7 +152,7 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
     Block(engine, world, "Crate" + std::to_string(i), {-12.0f + 1.6f * i, 0.5f, 34.0f}, Vec3(1.0f), crate);
   }
   GameObject& sun = engine.CreateObject("Sun", &world.transform());
-  sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+  sun.transform().SetEulerAngles({50.0f, 210.0f, 0.0f});
   sun.AddComponent<Light>(LightType::Directional);
 
   GameObject& player = engine.CreateObject("Player");
