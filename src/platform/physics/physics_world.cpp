@@ -32,8 +32,10 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-bool Near(const Vec3& a, const Vec3& b) { return glm::dot(a - b, a - b) < 1e-8f; }
-bool Near(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+// Poses read back from transforms are usually bit-identical when nothing moved; the tolerances
+// only absorb rounding (0.01 mm, 0.05 degrees), so that a slow mover is still followed closely.
+bool Near(const Vec3& a, const Vec3& b) { return a == b || glm::dot(a - b, a - b) < 1e-10f; }
+bool Near(const Quat& a, const Quat& b) { return a == b || std::fabs(glm::dot(a, b)) > 1.0f - 1e-7f; }
 
 // Bullet's damping is the fraction of velocity lost per second; ours is a rate.
 btScalar DampingFromDrag(float drag) { return static_cast<btScalar>(std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f)); }
@@ -274,10 +276,12 @@ std::unique_ptr<OwnedShape> PhysicsWorldImpl::BuildShape(const Collider& c, bool
   return out;
 }
 
-btTransform PhysicsWorldImpl::ColliderWorldPose(const Collider& c) const {
+void PhysicsWorldImpl::ColliderWorldPose(const Collider& c, Vec3& position, Quat& rotation) {
   const Transform& t = c.transform();
-  Vec3 p = Vec3(t.localToWorldMatrix() * Vec4(c.center(), 1.0f));
-  return ToBt(p, t.rotation());
+  position = t.position();
+  rotation = t.rotation();
+  Vec3 center = c.center();
+  if (center != Vec3(0.0f)) position += rotation * (center * t.lossyScale());
 }
 
 btTransform PhysicsWorldImpl::LocalPoseInBody(const Collider& c, const BodySlot& b) const {
@@ -375,7 +379,8 @@ void PhysicsWorldImpl::Attach(ColliderSlot& s) {
   int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   obj->setCollisionFlags(flags);
-  s.lastPose = ColliderWorldPose(c);
+  ColliderWorldPose(c, s.lastPosition, s.lastRotation);
+  s.lastPose = ToBt(s.lastPosition, s.lastRotation);
   obj->setWorldTransform(s.lastPose);
   obj->setInterpolationWorldTransform(s.lastPose);
   if (b) {
@@ -600,8 +605,13 @@ void PhysicsWorldImpl::SyncFromTransforms() {
   for (auto& [k, sp] : colliders) {
     ColliderSlot& s = *sp;
     if (!s.object) continue;
-    btTransform pose = ColliderWorldPose(*s.collider);
-    if (SamePose(pose, s.lastPose)) continue;
+    Vec3 position;
+    Quat rotation;
+    ColliderWorldPose(*s.collider, position, rotation);
+    if (Near(position, s.lastPosition) && Near(rotation, s.lastRotation)) continue;
+    s.lastPosition = position;
+    s.lastRotation = rotation;
+    btTransform pose = ToBt(position, rotation);
     s.lastPose = pose;
     // What rested on a static collider where it was, and what it lands on, must both notice.
     if (!s.body) WakeAround(*s.object);

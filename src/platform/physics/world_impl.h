@@ -57,7 +57,9 @@ struct ColliderSlot {
   int childIndex = -1;       // in body->compound when a solid part of a body
   uint64_t chain = 0;        // signature of the parent chain when the owner was found: re-parenting shows
   int layer = 0;
-  btTransform lastPose;  // world pose pushed to `object`, or local pose in the compound
+  btTransform lastPose;     // world pose pushed to `object`, or local pose in the compound
+  Vec3 lastPosition{0.0f};  // the same world pose as read from the transform, cheap to compare
+  Quat lastRotation{1, 0, 0, 0};
   bool trigger = false;
 };
 
@@ -131,7 +133,8 @@ struct PhysicsWorldImpl {
   void AddBodyToWorld(BodySlot& b);
   void RemoveBodyFromWorld(BodySlot& b);
   std::unique_ptr<OwnedShape> BuildShape(const Collider& c, bool convexOnly) const;
-  btTransform ColliderWorldPose(const Collider& c) const;  // centre offset applied, scale not in rotation
+  // The collider's world pose: its transform's, moved by the scaled centre offset.
+  static void ColliderWorldPose(const Collider& c, Vec3& position, Quat& rotation);
   btTransform LocalPoseInBody(const Collider& c, const BodySlot& b) const;
   void WakeAround(const btCollisionObject& obj);
   void ReaddEverything();  // after the layer matrix changed
