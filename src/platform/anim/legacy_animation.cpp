@@ -64,13 +64,15 @@ bool Animation::Play(const std::string& name) {
     Log::Error("Animation on " + gameObject().name() + ": no clip named " + name);
     return false;
   }
+  // As usual engines do, a clip that is already playing goes on from where it is.
+  const bool already = target->enabled;
   for (auto& s : states_) {
     s->enabled = false;
     s->weight = 0.0f;
   }
   target->enabled = true;
   target->weight = 1.0f;
-  target->time = target->speed < 0.0f ? target->length() : 0.0;
+  if (!already) target->time = target->speed < 0.0f ? target->length() : 0.0;
   fadingTo_.clear();
   return true;
 }
@@ -156,7 +158,10 @@ void Animation::Evaluate(float seconds) {
     for (const ClipEvent* e : events) due.emplace_back(s->clip, e);
     mixer.Accumulate(s->clip, std::max(s->time, 0.0), s->weight);
     bool ended = !s->clip->loop() && (s->speed >= 0.0f ? s->time >= s->length() : s->time <= 0.0);
-    if (ended) s->enabled = false;  // the last pose stays, as the clip's end
+    if (ended) {  // the last pose stays; the clip is rewound for its next play
+      s->enabled = false;
+      s->time = 0.0;
+    }
   }
   mixer.Apply();
   for (auto& [keep, e] : due) {

@@ -42,7 +42,8 @@ class Animation : public Behaviour {
   AnimationState* operator[](const std::string& name) { return State(name); }
   void SetSpeed(const std::string& name, float speed);
 
-  // Starts a clip from its beginning and stops the others; false when there is no such clip.
+  // Plays a clip and stops the others: from its beginning, or on from where it is when it is
+  // already playing. False when there is no such clip.
   bool Play(const std::string& name);
   bool Play();  // the default clip
   void CrossFade(const std::string& name, float fadeSeconds = 0.3f);

@@ -43,11 +43,16 @@ TEST_F(LegacyFixture, PerClipSpeedShortensPlaybackAndTheLastPoseStays) {
   Frames(5);  // 5/60 s at speed 5 = 0.4167 of the clip: the chain is fully out
   EXPECT_TRUE(anim.IsPlaying("ChainAnimation"));
   EXPECT_NEAR(link->localScale().z, 1.0f, 0.01f);
+  anim.Play("ChainAnimation");  // already playing: goes on, no rewind
+  EXPECT_NEAR(anim.State("ChainAnimation")->normalizedTime(), 5.0f * 5 / 60, 1e-4);
   Frames(7);  // 12/60 s × 5 = 1 s: the clip is over
   EXPECT_FALSE(anim.IsPlaying("ChainAnimation"));
   EXPECT_NEAR(link->localScale().z, 0.02f, 1e-4f);
   Frames(3);
   EXPECT_NEAR(link->localScale().z, 0.02f, 1e-4f);
+  ASSERT_TRUE(anim.Play("ChainAnimation"));  // over: the next play starts from the beginning
+  Frames(1);
+  EXPECT_NEAR(link->localScale().z, 0.02f + 0.98f * (5.0f / 60 / 0.4f), 1e-3f);
   EXPECT_FALSE(anim.Play("Missing"));
 }
 
