@@ -1,5 +1,7 @@
 #include "ui_motion/tw_multistrings_random_text.h"
 
+#include <algorithm>
+
 #include "gameplay/gameplay_controller.h"
 #include "platform/ui/text.h"
 #include "ui_motion/utf8.h"
@@ -25,6 +27,10 @@ void TW_MultiStrings_RandomText::Bind(TypeBinder<TW_MultiStrings_RandomText>& b)
       .Field("ORIGINAL_TEXT", &TW_MultiStrings_RandomText::ORIGINAL_TEXT)
       .Field("charIndex", &TW_MultiStrings_RandomText::charIndex)
       .Field("start", &TW_MultiStrings_RandomText::start)
+      .Field("MultiStrings", &TW_MultiStrings_RandomText::MultiStrings)
+      .Field("time", &TW_MultiStrings_RandomText::time)
+      .Field("index_of_string", &TW_MultiStrings_RandomText::index_of_string)
+      .ReadOnly("n_l_list", [](TW_MultiStrings_RandomText& t) { return t.n_l_list; })
       .Op("StartTypewriter", &TW_MultiStrings_RandomText::StartTypewriter)
       .Op("SkipTypewriter", &TW_MultiStrings_RandomText::SkipTypewriter)
       .Op("NextString", &TW_MultiStrings_RandomText::NextString)
@@ -103,12 +109,12 @@ Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
     n_l_list.clear();
     for (int i = 0; i < length; i++)
       if (text[static_cast<size_t>(i)] == U'\n') n_l_list.push_back(i);
-    int inserted = 0;
+    // Each break goes in at its own index of the string as it stands, earlier insertions
+    // included, so the flickering tail shows a break at every position the text has one.
     for (int p : n_l_list) {
       if (p < charIndex) continue;
-      size_t at = std::min(display.size(), static_cast<size_t>(p + inserted));
+      size_t at = std::min(display.size(), static_cast<size_t>(p));
       display.insert(display.begin() + static_cast<long>(at), U'\n');
-      inserted++;
     }
   }
   Display(utf8::Encode(display));

@@ -16,6 +16,8 @@ class TypeWriter : public Singleton<TypeWriter> {
   // Starts a click sequence of its own; earlier ones go on. The text element is not touched.
   void TypeText(Text* textComponent, const std::string& targetText, float timeLapse, AudioSource* soundFX);
 
+  static void Bind(TypeBinder<TypeWriter>& b) { b.Op("TypeText", &TypeWriter::TypeText); }
+
  private:
   Sequence BuildText(std::string targetText, float timeLapse, Ref<AudioSource> soundFX);
 };
