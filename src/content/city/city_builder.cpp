@@ -191,7 +191,8 @@ void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bo
     Part(building, "Walls", shapes::Box(), FacadeFor(facade, wallH / static_cast<float>(storeys)),
          c + Vec3(0, wallFrom + wallH * 0.5f, 0), Vec3(0), Vec3(w, wallH, d));
   }
-  Part(building, "Roof", shapes::Box(), m.roof, c + Vec3(0, top - 0.15f, 0), Vec3(0), Vec3(w + 0.3f, 0.3f, d + 0.3f));
+  const MaterialPtr& roofMat = m.roofs[static_cast<size_t>(std::abs(r.x0 * 7.0f + r.z0 * 13.0f)) % m.roofs.size()];
+  Part(building, "Roof", shapes::Box(), roofMat, c + Vec3(0, top - 0.15f, 0), Vec3(0), Vec3(w + 0.3f, 0.3f, d + 0.3f));
   Part(building, "Parapet", shapes::Box(), m.trim, c + Vec3(0, top - 0.35f, 0), Vec3(0), Vec3(w + 0.36f, 0.12f, d + 0.36f));
 }
 
@@ -288,6 +289,12 @@ CityBuilding BuildBuilding(GameObject& parent, const PlannedBuilding& b, size_t 
   out.roofHeight = b.height;
   out.tiered = b.tiered;
   out.hasRamp = b.ramp;
+  if (b.ramp) {
+    float run = std::abs(b.rampLowEnd.x) > 0.5f ? b.rampRect.width() : b.rampRect.depth();
+    Vec3 mid(b.rampRect.centerX(), 0.0f, b.rampRect.centerZ());
+    out.rampFoot = mid + b.rampLowEnd * (run * 0.5f);
+    out.rampTop = mid - b.rampLowEnd * (run * 0.5f) + Vec3(0, b.height, 0);
+  }
   out.object = &go;
   return out;
 }

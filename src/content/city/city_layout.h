@@ -26,6 +26,8 @@ struct CityBuilding {
   float roofHeight = 0.0f;  // where the rooftop spawn and walk surface is (the highest roof)
   bool tiered = false;      // a narrower tower stands on a wider base
   bool hasRamp = false;     // a ramp leads up from the pavement to its roof
+  Vec3 rampFoot{0.0f};      // with a ramp: the middle of its low end, on the ground
+  Vec3 rampTop{0.0f};       // with a ramp: the middle of its high end, where it meets the roof
   Ref<GameObject> object;
 
   bool FootprintContains(float x, float z, float margin = 0.0f) const {

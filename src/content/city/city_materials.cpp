@@ -50,12 +50,15 @@ CityMaterials Make() {
   m.trim = Flat("Trim", Rgb(226, 220, 208));
   m.roof = Pattern("RoofGravel", ProceduralTexture::Noise, Rgb(128, 124, 120), Rgb(100, 98, 96), 1.2f);
   m.roofDark = Flat("RoofDark", Rgb(84, 82, 86));
+  m.roofs = {m.roof, Pattern("RoofTar", ProceduralTexture::Noise, Rgb(78, 80, 88), Rgb(62, 64, 70), 1.0f),
+             Pattern("RoofGreen", ProceduralTexture::Noise, Rgb(96, 150, 96), Rgb(74, 120, 76), 0.8f),
+             Pattern("RoofTerracotta", ProceduralTexture::Checker, Rgb(186, 96, 70), Rgb(164, 82, 60), 1.0f)};
   m.asphalt = Pattern("CityAsphalt", ProceduralTexture::Noise, Rgb(66, 68, 76), Rgb(50, 52, 60), 1.1f);
   m.marking = Flat("LaneMarking", Rgb(238, 238, 228));
   m.markingYellow = Flat("LaneMarkingYellow", Rgb(246, 200, 56));
-  m.pavement = Pattern("Pavement", ProceduralTexture::Checker, Rgb(196, 190, 178), Rgb(176, 170, 160), 0.5f);
+  m.pavement = Pattern("Pavement", ProceduralTexture::Checker, Rgb(172, 168, 160), Rgb(156, 152, 146), 0.5f);
   m.kerb = Flat("Kerb", Rgb(150, 150, 154));
-  m.plaza = Pattern("PlazaTiles", ProceduralTexture::Checker, Rgb(222, 200, 160), Rgb(196, 124, 100), 0.4f);
+  m.plaza = Pattern("PlazaTiles", ProceduralTexture::Checker, Rgb(210, 192, 160), Rgb(184, 140, 116), 0.7f);
   m.grass = Pattern("ParkGrass", ProceduralTexture::Noise, Rgb(104, 176, 72), Rgb(78, 146, 58), 0.7f);
   m.outerGrass = Pattern("OuterGrass", ProceduralTexture::Noise, Rgb(96, 150, 70), Rgb(72, 120, 56), 0.3f);
   m.wall = Pattern("PerimeterWall", ProceduralTexture::Stripes, Rgb(176, 170, 160), Rgb(150, 146, 138), 0.25f);
@@ -76,7 +79,7 @@ CityMaterials Make() {
   m.tank = Flat("WaterTank", Rgb(140, 96, 62));
   m.antennaTip = Glowing("AntennaTip", Rgb(255, 40, 40), 1.5f);
   m.leaves = {Flat("LeavesGreen", Rgb(58, 150, 62)), Flat("LeavesLight", Rgb(118, 184, 70)),
-              Flat("LeavesAutumn", Rgb(226, 136, 50))};
+              Flat("LeavesConifer", Rgb(40, 110, 64)), Flat("LeavesAutumn", Rgb(226, 136, 50))};
   m.flowers = {Flat("FlowerPink", Rgb(240, 100, 160)), Flat("FlowerYellow", Rgb(250, 214, 50)),
                Flat("FlowerViolet", Rgb(150, 90, 220)), Flat("FlowerRed", Rgb(230, 50, 50))};
   return m;

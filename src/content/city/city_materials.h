@@ -11,11 +11,12 @@ namespace mech::content::city {
 struct CityMaterials {
   std::vector<MaterialPtr> facades;     // kFacadeCount of them; the last ones are glass towers
   std::vector<MaterialPtr> shopfronts;  // the ground-floor band
+  std::vector<MaterialPtr> roofs;  // gravel, tar, green and terracotta roofs
   MaterialPtr trim, roof, roofDark, asphalt, marking, markingYellow, pavement, kerb, plaza, grass, outerGrass;
   MaterialPtr wall, ramp, rampStripe;
   MaterialPtr lampPole, lampGlow, trunk, bench, benchMetal, barrier, hydrant, planter, water, stone;
   MaterialPtr acUnit, fan, tank, antennaTip;
-  std::vector<MaterialPtr> leaves;   // tree crowns
+  std::vector<MaterialPtr> leaves;   // tree crowns: green, light green, conifer, autumn
   std::vector<MaterialPtr> flowers;  // planter blooms
 };
 

@@ -174,6 +174,12 @@ void PlanBlockBuildings(CityRandom& rng, CityPlan& plan, int blockIndex, int& ra
   }
 }
 
+// Mostly green, a few conifers and now and then an autumn tree.
+int TreeVariant(CityRandom& rng) {
+  float r = rng.Value();
+  return r < 0.45f ? 0 : r < 0.75f ? 1 : r < 0.9f ? 2 : 3;
+}
+
 // A street side: props along one block edge, `along` running from `from` to `to` on the line at
 // `kerb` (the kerb's coordinate) with `inward` pointing from the kerb into the block.
 struct Side {
@@ -200,7 +206,7 @@ void PlanSideProps(CityRandom& rng, CityPlan& plan, const Side& s, bool withProp
   float face = FacingStreet(s);
   for (float t : {4.0f, len - 4.0f}) plan.props.push_back({PropKind::Lamp, OnSide(s, t, 0.6f), face, 1.0f, 0});
   for (float t : {12.0f, len - 12.0f})
-    if (rng.Chance(0.8f)) plan.props.push_back({PropKind::Tree, OnSide(s, t, 1.0f), rng.Range(0.0f, 360.0f), rng.Range(0.85f, 1.25f), rng.Range(0, 3)});
+    if (rng.Chance(0.8f)) plan.props.push_back({PropKind::Tree, OnSide(s, t, 1.0f), rng.Range(0.0f, 360.0f), rng.Range(0.85f, 1.25f), TreeVariant(rng)});
   if (rng.Chance(0.3f)) plan.props.push_back({PropKind::Bench, OnSide(s, len * 0.5f + 3.5f, 3.4f), face, 1.0f, 0});
   if (rng.Chance(0.25f)) plan.props.push_back({PropKind::Hydrant, OnSide(s, 8.0f, 0.5f), face, 1.0f, 0});
   if (rng.Chance(0.12f)) {
@@ -221,7 +227,7 @@ void PlanPlaza(CityRandom& rng, CityPlan& plan, const PlannedBlock& b, bool with
   for (int i = 0; i < 8; i++) {
     float a = glm::radians(22.5f + 45.0f * i);
     plan.props.push_back({PropKind::Tree, Vec3(cx + std::sin(a) * 15.0f, 0, cz + std::cos(a) * 15.0f), rng.Range(0.0f, 360.0f),
-                          rng.Range(1.0f, 1.3f), i % 3});
+                          rng.Range(1.0f, 1.3f), i % 2});
   }
   for (int i = 0; i < 4; i++) {
     float a = glm::radians(45.0f + 90.0f * i);
@@ -249,7 +255,7 @@ void PlanPark(CityRandom& rng, CityPlan& plan, const PlannedBlock& b, bool withP
     for (const PlannedProp& p : plan.props)
       if (p.kind == PropKind::Tree && glm::length(Vec2(p.position.x - x, p.position.z - z)) < 4.5f) crowded = true;
     if (crowded) continue;
-    plan.props.push_back({PropKind::Tree, Vec3(x, 0, z), rng.Range(0.0f, 360.0f), rng.Range(0.9f, 1.5f), rng.Range(0, 3)});
+    plan.props.push_back({PropKind::Tree, Vec3(x, 0, z), rng.Range(0.0f, 360.0f), rng.Range(0.9f, 1.5f), TreeVariant(rng)});
     placed++;
   }
   plan.props.push_back({PropKind::Bench, Vec3(cx + 4.0f, 0, cz + 8.0f), -90.0f, 1.0f, 0});

@@ -67,7 +67,7 @@ struct PlannedProp {
   Vec3 position{0.0f};
   float yaw = 0.0f;   // degrees; a lamp's arm and a bench's seat face +Z before turning
   float size = 1.0f;  // trees: height scale; planters and ponds: radius
-  int variant = 0;
+  int variant = 0;    // trees: 0 green, 1 light green, 2 conifer, 3 autumn
 };
 
 struct CityPlan {

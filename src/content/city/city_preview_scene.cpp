@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
 
 namespace mech::content {
 namespace {
@@ -67,17 +68,19 @@ void BuildCityPreviewScene(Engine& engine, int view) {
   if (view == 1) {
     eye = Vec3(-190.0f, 150.0f, -200.0f);
     target = Vec3(0.0f, 0.0f, 10.0f);
+    // From this high the city should read to its far wall.
+    RenderSettings::Current().fogStartDistance = 200.0f;
+    RenderSettings::Current().fogEndDistance = 720.0f;
   } else if (view == 2) {
-    // Down a street toward the first ramp, from pavement height.
-    Vec3 rampAt(0.0f);
+    // From the street, looking at the first ramp and the roof it leads to.
     for (const CityBuilding& b : city.buildings)
       if (b.hasRamp) {
-        rampAt = b.center;
+        Vec3 down = glm::normalize(b.rampFoot - Vec3(b.rampTop.x, 0.0f, b.rampTop.z));
+        Vec3 side = glm::cross(kUp, down);
+        eye = b.rampFoot + down * 16.0f + side * 9.0f + Vec3(0.0f, 4.0f, 0.0f);
+        target = b.rampTop;
         break;
       }
-    Vec3 street = rampAt + Vec3(-34.0f, 3.5f, -30.0f);
-    eye = street;
-    target = rampAt + Vec3(0.0f, 3.0f, 0.0f);
   }
   camGo.transform().SetPosition(eye);
   camGo.transform().LookAt(target);

@@ -50,7 +50,7 @@ void Tree(GameObject& go, float scale, int variant) {
   float h = 5.0f * scale;
   Part(go, "Trunk", Cylinder(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.36f, h * 0.6f, 0.36f));
   const MaterialPtr& leaves = m.leaves[static_cast<size_t>(variant) % m.leaves.size()];
-  if (variant == 2) {  // a cone-shaped conifer-ish tree for variety
+  if (variant == 2) {  // a conifer
     Part(go, "Crown", Cone(), leaves, Vec3(0, h * 0.66f, 0), Vec3(0), Vec3(h * 0.5f, h * 0.75f, h * 0.5f));
   } else {
     Part(go, "Crown", Crown(), leaves, Vec3(0, h * 0.7f, 0), Vec3(0), Vec3(h * 0.55f, h * 0.5f, h * 0.55f));

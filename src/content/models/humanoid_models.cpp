@@ -133,7 +133,7 @@ void BuildRobotModel(GameObject& root, const Skin& skin) {
     SkinPart(head, side < 0 ? "EarLeft" : "EarRight", Box(), kAccent, Vec3(0.24f * side, 0.2f, 0.0f), Vec3(0),
              Vec3(0.06f, 0.2f, 0.2f));
   }
-  Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.2f, 0.5f, -0.12f), Vec3(0, 0, -8.0f), Vec3(0.03f, 0.34f, 0.03f));
+  Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.2f, 0.42f, -0.12f), Vec3(0, 0, -8.0f), Vec3(0.03f, 0.2f, 0.03f));
   RobotArm(torso, -1.0f);
   RobotArm(torso, 1.0f);
 }

@@ -1,0 +1,222 @@
+// The gameplay city: enough buildings and spawn points in the right places, backed by real
+// colliders; ramps that a walker can climb; lanes on the asphalt; the same city from the same
+// seed; and a navigation surface where roofs are islands unless a ramp leads up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/city/city.h"
+#include "content/city/city_plan.h"
+#include "content/layers.h"
+#include "platform/core/runtime.h"
+#include "platform/nav/navigation_world.h"
+#include "platform/physics/physics.h"
+
+namespace mech::content {
+namespace {
+
+int BuildingsMask() { return LayerMask::GetMask({layers::kBuildings}); }
+
+bool InsideAnyBuilding(const CityLayout& city, const Vec3& p, float margin) {
+  for (const CityBuilding& b : city.buildings)
+    if (b.FootprintContains(p.x, p.z, margin)) return true;
+  return false;
+}
+
+bool OnAsphalt(const Vec3& p) {
+  for (int i = 0; i < city::kStreetCount; i++) {
+    float s = city::StreetCenter(i);
+    if (std::abs(p.x - s) <= city::kHalfRoad || std::abs(p.z - s) <= city::kHalfRoad) return true;
+  }
+  return false;
+}
+
+TEST(City, HasEnoughVariedBuildingsOnAMapOfAtLeast300) {
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  EXPECT_GE(city.boundsSize().x, 300.0f);
+  EXPECT_GE(city.boundsSize().z, 300.0f);
+  ASSERT_GE(city.buildings.size(), 60u);
+  int low = 0, tall = 0, ramps = 0;
+  for (const CityBuilding& b : city.buildings) {
+    EXPECT_GE(b.size.y, 5.0f);
+    EXPECT_LE(b.size.y, 40.0f);
+    EXPECT_TRUE(b.object) << "building without its object";
+    low += b.size.y <= 8.0f;
+    tall += b.size.y >= 25.0f;
+    ramps += b.hasRamp;
+    // Every building stands inside the map and off the streets.
+    EXPECT_FALSE(OnAsphalt(b.center)) << b.center.x << "," << b.center.z;
+    EXPECT_LT(std::abs(b.center.x) + b.size.x * 0.5f, city::kHalfMap);
+  }
+  EXPECT_GE(low, 10);
+  EXPECT_GE(tall, 5);
+  EXPECT_GE(ramps, 3);
+  ASSERT_TRUE(city.levelFailTrigger);
+  EXPECT_NEAR(city.levelFailTrigger->transform().position().y, -30.0f, 1e-4f);
+  auto* fail = city.levelFailTrigger->GetComponent<BoxCollider>();
+  ASSERT_NE(fail, nullptr);
+  EXPECT_TRUE(fail->isTrigger());
+  EXPECT_GE(fail->size().x, city.boundsSize().x);
+}
+
+TEST(City, GroundSpawnPointsAreChildrenOfOneRootAndStandClearOfBuildings) {
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  ASSERT_TRUE(city.spawnPointsRoot);
+  EXPECT_EQ(city.spawnPointsRoot->name(), "SpawnPoints");
+  Transform& root = city.spawnPointsRoot->transform();
+  ASSERT_GE(city.groundSpawnPoints.size(), 24u);
+  ASSERT_EQ(static_cast<size_t>(root.childCount()), city.groundSpawnPoints.size());
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (Transform* child : root.children()) {
+    Vec3 p = child->position();
+    auto* sphere = child->gameObject().GetComponent<SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->isTrigger());
+    EXPECT_FLOAT_EQ(sphere->radius(), 1.0f);
+    EXPECT_FALSE(InsideAnyBuilding(city, p, 1.0f)) << p.x << "," << p.z;
+    // The real colliders agree: nothing solid where a soldier would appear.
+    EXPECT_TRUE(Physics::OverlapSphere(p + Vec3(0, 1.0f, 0), 0.9f, BuildingsMask(), QueryTriggers::Ignore).empty())
+        << p.x << "," << p.z;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // Spread over the whole map, not bunched in one corner.
+  EXPECT_GE(hi.x - lo.x, 250.0f);
+  EXPECT_GE(hi.z - lo.z, 250.0f);
+}
+
+TEST(City, RooftopSpawnPointsSitJustAboveTheirRoofs) {
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  ASSERT_TRUE(city.buildingSpawnPointsRoot);
+  EXPECT_EQ(city.buildingSpawnPointsRoot->name(), "BuildingSpawnPoints");
+  ASSERT_GE(city.rooftopSpawnPoints.size(), 12u);
+  ASSERT_EQ(city.rooftopBuilding.size(), city.rooftopSpawnPoints.size());
+  EXPECT_EQ(static_cast<size_t>(city.buildingSpawnPointsRoot->transform().childCount()), city.rooftopSpawnPoints.size());
+  for (size_t i = 0; i < city.rooftopSpawnPoints.size(); i++) {
+    Vec3 p = city.rooftopSpawnPoints[i];
+    const CityBuilding& b = city.buildings.at(static_cast<size_t>(city.rooftopBuilding[i]));
+    EXPECT_TRUE(b.FootprintContains(p.x, p.z, -1.0f));
+    EXPECT_GT(p.y, b.roofHeight);
+    EXPECT_LT(p.y, b.roofHeight + 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(p + Vec3(0, 0.5f, 0), -kUp, hit, 50.0f, BuildingsMask(), QueryTriggers::Ignore));
+    EXPECT_NEAR(hit.point.y, b.roofHeight, 0.05f) << "point " << i << " floats or sinks";
+  }
+}
+
+TEST(City, RampsRiseEvenlyFromThePavementToTheRoof) {
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  int checked = 0;
+  for (const CityBuilding& b : city.buildings) {
+    if (!b.hasRamp) continue;
+    checked++;
+    // Heights along the ramp's middle line: a ray from above meets the slope where it should.
+    for (float f : {0.1f, 0.5f, 0.9f}) {
+      Vec3 at = glm::mix(b.rampFoot, Vec3(b.rampTop.x, 0, b.rampTop.z), f);
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 60.0f, 0), -kUp, hit, 80.0f, BuildingsMask(), QueryTriggers::Ignore));
+      EXPECT_NEAR(hit.point.y, b.roofHeight * f, 0.25f) << "at " << f << " of the ramp";
+    }
+    // Gentle enough to walk.
+    float run = glm::length(Vec3(b.rampTop.x, 0, b.rampTop.z) - b.rampFoot);
+    EXPECT_LT(glm::degrees(std::atan2(b.roofHeight, run)), 30.0f);
+    EXPECT_FALSE(InsideAnyBuilding(city, b.rampFoot + (b.rampFoot - Vec3(b.rampTop.x, 0, b.rampTop.z)) * 0.05f, 0.0f));
+  }
+  EXPECT_GE(checked, 3);
+}
+
+TEST(City, TrafficLanesAreClosedAxisAlignedLoopsOnTheAsphalt) {
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  ASSERT_GE(city.trafficLanes.size(), 2u);
+  for (const TrafficLane& lane : city.trafficLanes) {
+    ASSERT_TRUE(lane.closed);
+    ASSERT_GE(lane.points.size(), 4u);
+    for (size_t i = 0; i < lane.points.size(); i++) {
+      Vec3 a = lane.points[i], b = lane.points[(i + 1) % lane.points.size()];
+      EXPECT_TRUE(OnAsphalt(a)) << a.x << "," << a.z;
+      EXPECT_FALSE(InsideAnyBuilding(city, a, 0.0f));
+      // Straight along a street: one coordinate stays put from point to point.
+      EXPECT_TRUE(std::abs(a.x - b.x) < 1e-3f || std::abs(a.z - b.z) < 1e-3f) << i;
+      EXPECT_TRUE(OnAsphalt((a + b) * 0.5f));
+    }
+  }
+  // Each direction of a street has its own lane: a lane and its reverse never share points.
+  const auto& a = city.trafficLanes[0].points;
+  const auto& b = city.trafficLanes[1].points;
+  for (const Vec3& p : a)
+    for (const Vec3& q : b) EXPECT_GT(glm::length(p - q), 1.0f);
+  for (const auto& loop : city.civilianWalkLoops)
+    for (const Vec3& p : loop) {
+      EXPECT_FALSE(OnAsphalt(p));
+      EXPECT_FALSE(InsideAnyBuilding(city, p, 0.5f));
+    }
+  for (const Vec3& p : city.pickupPoints) EXPECT_FALSE(InsideAnyBuilding(city, p, 0.3f) && p.y < 2.0f);
+}
+
+TEST(City, SameSeedGivesTheSameCityAndAnotherSeedAnother) {
+  auto snapshot = [](uint64_t seed) {
+    Engine engine;
+    CityOptions options;
+    options.seed = seed;
+    CityLayout city = BuildCity(engine, options);
+    std::vector<float> values;
+    for (const CityBuilding& b : city.buildings)
+      values.insert(values.end(), {b.center.x, b.center.z, b.size.x, b.size.y, b.size.z, b.hasRamp ? 1.0f : 0.0f});
+    for (const Vec3& p : city.rooftopSpawnPoints) values.insert(values.end(), {p.x, p.y, p.z});
+    for (const Vec3& p : city.groundSpawnPoints) values.insert(values.end(), {p.x, p.y, p.z});
+    values.push_back(static_cast<float>(engine.FindObjectsOfType<Collider>().size()));
+    return values;
+  };
+  std::vector<float> a = snapshot(7), b = snapshot(7), c = snapshot(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+TEST(City, RoofsAreNavigationIslandsUnlessARampLeadsUp) {
+  Engine engine;
+  CityOptions options;
+  options.props = false;  // the furniture only adds small obstacles; the bake is faster without
+  CityLayout city = BuildCity(engine, options);
+  auto& nav = engine.System<NavigationWorld>();
+  NavBakeResult bake = nav.Bake();
+  ASSERT_TRUE(bake.ok);
+
+  const Vec3 street = city.groundSpawnPoints.front();
+  NavMeshPath path;
+  // Across the map at street level.
+  ASSERT_TRUE(nav.CalculatePath(street, city.groundSpawnPoints.back(), path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+  // From a rooftop spawn point down to the street: no way down.
+  int stuck = 0;
+  for (const Vec3& roof : city.rooftopSpawnPoints) {
+    NavMeshPath up;
+    nav.CalculatePath(roof, street, up);
+    EXPECT_NE(up.status, NavMeshPathStatus::Complete) << roof.x << "," << roof.z;
+    stuck += up.status != NavMeshPathStatus::Complete;
+  }
+  EXPECT_EQ(stuck, static_cast<int>(city.rooftopSpawnPoints.size()));
+  // A roof with a ramp is reached from the street.
+  for (const CityBuilding& b : city.buildings) {
+    if (!b.hasRamp) continue;
+    NavMeshPath up;
+    ASSERT_TRUE(nav.CalculatePath(street, b.center + Vec3(0, b.roofHeight, 0), up));
+    EXPECT_EQ(up.status, NavMeshPathStatus::Complete);
+    ASSERT_FALSE(up.corners.empty());
+    EXPECT_NEAR(up.corners.back().y, b.roofHeight, 0.6f);
+    break;
+  }
+  // Nothing walkable inside a building at ground level.
+  for (const CityBuilding& b : city.buildings) {
+    auto sample = nav.SamplePosition(b.center + Vec3(0, 0.2f, 0), 1.0f);
+    EXPECT_FALSE(sample.has_value()) << "walkable pocket inside building at " << b.center.x << "," << b.center.z;
+  }
+}
+
+}  // namespace
+}  // namespace mech::content
