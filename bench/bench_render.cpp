@@ -53,13 +53,21 @@ void RunFrames(benchmark::State& state, const std::function<void(Engine&)>& buil
 void BM_Frame300MeshesWithHud(benchmark::State& state) {
   RunFrames(state, [](Engine& e) { content::BuildRenderBenchScene(e, 300); });
 }
-BENCHMARK(BM_Frame300MeshesWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(5)
+BENCHMARK(BM_Frame300MeshesWithHud)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(60)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_FrameDemoStreet(benchmark::State& state) {
   RunFrames(state, [](Engine& e) { content::BuildDemoScene(e); });
 }
-BENCHMARK(BM_FrameDemoStreet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(5)
+BENCHMARK(BM_FrameDemoStreet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(60)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

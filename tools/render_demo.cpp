@@ -1,11 +1,12 @@
 // Opens a window on the renderer's demo scene. Usage:
 //   render_demo [--windowed|--fullscreen] [--size WxH] [--frames N] [--screenshot FILE.png] [--scene 0|1|2]
+#include "platform/backend/sdl/render_demo.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/art/demo_scene.h"
-#include "platform/backend/sdl/render_demo.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 
@@ -26,8 +27,11 @@ int main(int argc, char** argv) {
   mech::Random::InitState(1);
   mech::Engine engine;
   return mech::RunRenderDemo(engine, options, [scene](mech::Engine& e) {
-    if (scene == 1) mech::content::BuildModelShowcase(e);
-    else if (scene == 2) mech::content::BuildRenderBenchScene(e, 300);
-    else mech::content::BuildDemoScene(e);
+    if (scene == 1)
+      mech::content::BuildModelShowcase(e);
+    else if (scene == 2)
+      mech::content::BuildRenderBenchScene(e, 300);
+    else
+      mech::content::BuildDemoScene(e);
   });
 }

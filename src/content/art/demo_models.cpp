@@ -38,29 +38,30 @@ void Wheel(GameObject& car, const char* name, const Vec3& at) {
 
 Prefab RobotPrefab(std::vector<MaterialPtr> skin) {
   if (skin.empty()) skin = {palette::RobotRed(), palette::Steel(), palette::RobotYellow()};
-  return Prefab{"Robot", [skin](GameObject& root) {
-                  SetSkin(root, skin);
-                  GameObject& hips = Pivot(root, "Hips", Vec3(0.0f, 1.04f, 0.0f));
-                  SkinPart(hips, "Pelvis", Box(), 1, Vec3(0.0f), Vec3(0.0f), Vec3(0.52f, 0.2f, 0.3f));
-                  GameObject& spine = Pivot(hips, "Spine", Vec3(0.0f, 0.1f, 0.0f));
-                  SkinPart(spine, "Waist", Cylinder(), 1, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.0f), Vec3(0.34f, 0.16f, 0.26f));
-                  SkinPart(spine, "Torso", Box(), 0, Vec3(0.0f, 0.38f, 0.0f), Vec3(0.0f), Vec3(0.74f, 0.5f, 0.42f));
-                  SkinPart(spine, "ChestPlate", Wedge(), 2, Vec3(0.0f, 0.42f, 0.26f), Vec3(-90.0f, 0.0f, 0.0f),
-                           Vec3(0.5f, 0.1f, 0.3f));
-                  Part(spine, "Core", Sphere(), palette::Glow(), Vec3(0.0f, 0.34f, 0.22f), Vec3(0.0f), Vec3(0.14f));
-                  SkinPart(spine, "BackPack", Box(), 1, Vec3(0.0f, 0.42f, -0.28f), Vec3(0.0f), Vec3(0.5f, 0.4f, 0.16f));
-                  GameObject& neck = Pivot(spine, "Neck", Vec3(0.0f, 0.66f, 0.0f));
-                  GameObject& head = Pivot(neck, "Head", Vec3(0.0f, 0.04f, 0.0f));
-                  SkinPart(head, "Helmet", Box(), 0, Vec3(0.0f, 0.16f, 0.0f), Vec3(0.0f), Vec3(0.34f, 0.3f, 0.34f));
-                  Part(head, "Visor", Box(), palette::Glow(), Vec3(0.0f, 0.18f, 0.17f), Vec3(0.0f), Vec3(0.28f, 0.08f, 0.03f));
-                  SkinPart(head, "Crest", Wedge(), 2, Vec3(0.0f, 0.34f, -0.02f), Vec3(0.0f), Vec3(0.06f, 0.1f, 0.3f));
-                  Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.13f, 0.42f, -0.08f), Vec3(0.0f),
-                       Vec3(0.03f, 0.22f, 0.03f));
-                  BuildArm(spine, -1.0f, "LeftUpperArm", "LeftLowerArm");
-                  BuildArm(spine, 1.0f, "RightUpperArm", "RightLowerArm");
-                  BuildLeg(hips, -1.0f, "LeftUpperLeg", "LeftLowerLeg");
-                  BuildLeg(hips, 1.0f, "RightUpperLeg", "RightLowerLeg");
-                }};
+  return Prefab{
+      "Robot", [skin](GameObject& root) {
+        SetSkin(root, skin);
+        GameObject& hips = Pivot(root, "Hips", Vec3(0.0f, 1.04f, 0.0f));
+        SkinPart(hips, "Pelvis", Box(), 1, Vec3(0.0f), Vec3(0.0f), Vec3(0.52f, 0.2f, 0.3f));
+        GameObject& spine = Pivot(hips, "Spine", Vec3(0.0f, 0.1f, 0.0f));
+        SkinPart(spine, "Waist", Cylinder(), 1, Vec3(0.0f, 0.08f, 0.0f), Vec3(0.0f), Vec3(0.34f, 0.16f, 0.26f));
+        SkinPart(spine, "Torso", Box(), 0, Vec3(0.0f, 0.38f, 0.0f), Vec3(0.0f), Vec3(0.74f, 0.5f, 0.42f));
+        SkinPart(spine, "ChestPlate", Wedge(), 2, Vec3(0.0f, 0.42f, 0.26f), Vec3(-90.0f, 0.0f, 0.0f),
+                 Vec3(0.5f, 0.1f, 0.3f));
+        Part(spine, "Core", Sphere(), palette::Glow(), Vec3(0.0f, 0.34f, 0.22f), Vec3(0.0f), Vec3(0.14f));
+        SkinPart(spine, "BackPack", Box(), 1, Vec3(0.0f, 0.42f, -0.28f), Vec3(0.0f), Vec3(0.5f, 0.4f, 0.16f));
+        GameObject& neck = Pivot(spine, "Neck", Vec3(0.0f, 0.66f, 0.0f));
+        GameObject& head = Pivot(neck, "Head", Vec3(0.0f, 0.04f, 0.0f));
+        SkinPart(head, "Helmet", Box(), 0, Vec3(0.0f, 0.16f, 0.0f), Vec3(0.0f), Vec3(0.34f, 0.3f, 0.34f));
+        Part(head, "Visor", Box(), palette::Glow(), Vec3(0.0f, 0.18f, 0.17f), Vec3(0.0f), Vec3(0.28f, 0.08f, 0.03f));
+        SkinPart(head, "Crest", Wedge(), 2, Vec3(0.0f, 0.34f, -0.02f), Vec3(0.0f), Vec3(0.06f, 0.1f, 0.3f));
+        Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.13f, 0.42f, -0.08f), Vec3(0.0f),
+             Vec3(0.03f, 0.22f, 0.03f));
+        BuildArm(spine, -1.0f, "LeftUpperArm", "LeftLowerArm");
+        BuildArm(spine, 1.0f, "RightUpperArm", "RightLowerArm");
+        BuildLeg(hips, -1.0f, "LeftUpperLeg", "LeftLowerLeg");
+        BuildLeg(hips, 1.0f, "RightUpperLeg", "RightLowerLeg");
+      }};
 }
 
 Prefab CarPrefab(MaterialPtr paint) {
@@ -69,7 +70,8 @@ Prefab CarPrefab(MaterialPtr paint) {
                   SetSkin(root, {paint});
                   SkinPart(root, "Body", Box(), 0, Vec3(0.0f, 0.62f, 0.0f), Vec3(0.0f), Vec3(1.8f, 0.5f, 4.0f));
                   SkinPart(root, "Hood", Wedge(), 0, Vec3(0.0f, 0.94f, 1.25f), Vec3(0.0f), Vec3(1.7f, 0.14f, 1.4f));
-                  Part(root, "Cabin", Box(), palette::Glass(), Vec3(0.0f, 1.12f, -0.35f), Vec3(0.0f), Vec3(1.56f, 0.5f, 1.9f));
+                  Part(root, "Cabin", Box(), palette::Glass(), Vec3(0.0f, 1.12f, -0.35f), Vec3(0.0f),
+                       Vec3(1.56f, 0.5f, 1.9f));
                   SkinPart(root, "Roof", Box(), 0, Vec3(0.0f, 1.4f, -0.4f), Vec3(0.0f), Vec3(1.62f, 0.08f, 1.7f));
                   Part(root, "BumperFront", Box(), palette::DarkMetal(), Vec3(0.0f, 0.42f, 2.02f), Vec3(0.0f),
                        Vec3(1.84f, 0.18f, 0.14f));
@@ -111,10 +113,12 @@ Prefab TreePrefab(float height) {
 
 Prefab StreetLampPrefab() {
   return Prefab{"StreetLamp", [](GameObject& root) {
-                  Part(root, "Pole", Cylinder(), palette::DarkMetal(), Vec3(0.0f, 2.0f, 0.0f), Vec3(0.0f), Vec3(0.12f, 4.0f, 0.12f));
-                  Part(root, "Arm", Box(), palette::DarkMetal(), Vec3(0.0f, 4.0f, 0.4f), Vec3(0.0f), Vec3(0.1f, 0.1f, 0.9f));
-                  GameObject& bulb = Part(root, "Bulb", Sphere(), palette::Headlight(), Vec3(0.0f, 3.9f, 0.8f), Vec3(0.0f),
-                                          Vec3(0.3f, 0.2f, 0.3f));
+                  Part(root, "Pole", Cylinder(), palette::DarkMetal(), Vec3(0.0f, 2.0f, 0.0f), Vec3(0.0f),
+                       Vec3(0.12f, 4.0f, 0.12f));
+                  Part(root, "Arm", Box(), palette::DarkMetal(), Vec3(0.0f, 4.0f, 0.4f), Vec3(0.0f),
+                       Vec3(0.1f, 0.1f, 0.9f));
+                  GameObject& bulb = Part(root, "Bulb", Sphere(), palette::Headlight(), Vec3(0.0f, 3.9f, 0.8f),
+                                          Vec3(0.0f), Vec3(0.3f, 0.2f, 0.3f));
                   auto& light = bulb.AddComponent<Light>(LightType::Point);
                   light.color = Vec3(1.0f, 0.85f, 0.6f);
                   light.intensity = 1.5f;

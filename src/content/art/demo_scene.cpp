@@ -110,7 +110,8 @@ void MakeSun(Engine& engine) {
 
 void MakeGround(Engine& engine) {
   GameObject& city = engine.CreateObject("City");
-  GameObject& ground = Part(city, "Ground", shapes::Plane(), palette::Grass(), Vec3(0.0f), Vec3(0.0f), Vec3(400.0f, 1.0f, 400.0f));
+  GameObject& ground =
+      Part(city, "Ground", shapes::Plane(), palette::Grass(), Vec3(0.0f), Vec3(0.0f), Vec3(400.0f, 1.0f, 400.0f));
   ground.GetComponent<MeshRenderer>()->castShadows = false;
   auto flat = [&](const char* name, const MaterialPtr& m, Vec3 pos, Vec3 size) {
     GameObject& g = Part(city, name, shapes::Box(), m, pos, Vec3(0.0f), size);
@@ -198,7 +199,8 @@ Image& AddImage(GameObject& go, const Color& c, const std::string& sprite = "") 
   return img;
 }
 
-Text& AddText(GameObject& go, const std::string& s, int size, const Color& c, TextAnchor align, const std::string& font = "") {
+Text& AddText(GameObject& go, const std::string& s, int size, const Color& c, TextAnchor align,
+              const std::string& font = "") {
   auto& t = go.AddComponent<Text>();
   t.text = s;
   t.fontSize = size;
@@ -208,8 +210,8 @@ Text& AddText(GameObject& go, const std::string& s, int size, const Color& c, Te
   return t;
 }
 
-Button& AddButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 pos, Vec2 size,
-                  const Color& c, bool interactable) {
+Button& AddButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 pos,
+                  Vec2 size, const Color& c, bool interactable) {
   GameObject& go = UiNode(parent, name, anchor, Vec2(0.5f), pos, size);
   AddImage(go, c, "RoundedButton");
   auto& button = go.AddComponent<Button>();
@@ -229,16 +231,18 @@ void MakeHud(Engine& engine) {
   scaler.matchWidthOrHeight = 0.5f;
 
   // Top left: title, level and kills on a dark panel.
-  GameObject& panel = UiNode(canvasGo, "StatusPanel", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(360.0f, 150.0f));
+  GameObject& panel =
+      UiNode(canvasGo, "StatusPanel", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(360.0f, 150.0f));
   AddImage(panel, Color(0.05f, 0.07f, 0.12f, 0.62f), "RoundedPanel");
-  AddText(UiNode(panel, "Title", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(18.0f, -12.0f), Vec2(330.0f, 44.0f)), "MECHSHIFT", 38,
-          Color(1.0f, 0.82f, 0.2f, 1.0f), TextAnchor::UpperLeft, "Bold");
+  AddText(UiNode(panel, "Title", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(18.0f, -12.0f), Vec2(330.0f, 44.0f)),
+          "MECHSHIFT", 38, Color(1.0f, 0.82f, 0.2f, 1.0f), TextAnchor::UpperLeft, "Bold");
   AddText(UiNode(panel, "Level", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(18.0f, -60.0f), Vec2(330.0f, 30.0f)),
           "Level 3  -  Downtown", 22, Colors::White, TextAnchor::UpperLeft);
   AddText(UiNode(panel, "Kills", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(18.0f, -90.0f), Vec2(330.0f, 30.0f)),
           "Kills 12 / 30", 22, Color(0.75f, 0.9f, 1.0f, 1.0f), TextAnchor::UpperLeft);
   // Health bar: a frame with a horizontally filled image.
-  GameObject& barBack = UiNode(panel, "HealthBack", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), Vec2(18.0f, 14.0f), Vec2(320.0f, 18.0f));
+  GameObject& barBack =
+      UiNode(panel, "HealthBack", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), Vec2(18.0f, 14.0f), Vec2(320.0f, 18.0f));
   AddImage(barBack, Color(0.15f, 0.15f, 0.18f, 0.9f));
   GameObject& bar = UiNode(barBack, "Health", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(316.0f, 14.0f));
   auto& health = AddImage(bar, Color(0.3f, 0.9f, 0.35f, 1.0f));
@@ -247,19 +251,21 @@ void MakeHud(Engine& engine) {
   health.SetFillAmount(0.72f);
 
   // Top right: coins.
-  GameObject& coins = UiNode(canvasGo, "Coins", Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(220.0f, 56.0f));
+  GameObject& coins =
+      UiNode(canvasGo, "Coins", Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(220.0f, 56.0f));
   AddImage(coins, Color(0.05f, 0.07f, 0.12f, 0.62f), "RoundedPanel");
   AddImage(UiNode(coins, "CoinIcon", Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(12.0f, 0.0f), Vec2(36.0f, 36.0f)),
            Color(1.0f, 0.8f, 0.15f, 1.0f), "Circle");
-  AddText(UiNode(coins, "CoinText", Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f), Vec2(150.0f, 40.0f)), "2,450", 30,
-          Colors::White, TextAnchor::MiddleLeft, "Bold");
+  AddText(UiNode(coins, "CoinText", Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f), Vec2(150.0f, 40.0f)),
+          "2,450", 30, Colors::White, TextAnchor::MiddleLeft, "Bold");
 
   // Bottom right: the transform button, a radial cooldown and a disabled button.
   AddButton(canvasGo, "TransformButton", "TRANSFORM", Vec2(1.0f, 0.0f), Vec2(-150.0f, 60.0f), Vec2(240.0f, 70.0f),
             Color(0.15f, 0.55f, 0.95f, 1.0f), true);
   AddButton(canvasGo, "AirRaidButton", "AIR RAID", Vec2(1.0f, 0.0f), Vec2(-150.0f, 150.0f), Vec2(240.0f, 60.0f),
             Color(0.9f, 0.3f, 0.25f, 1.0f), false);
-  GameObject& dial = UiNode(canvasGo, "Cooldown", Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(-330.0f, 70.0f), Vec2(90.0f, 90.0f));
+  GameObject& dial =
+      UiNode(canvasGo, "Cooldown", Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(-330.0f, 70.0f), Vec2(90.0f, 90.0f));
   AddImage(dial, Color(0.05f, 0.07f, 0.12f, 0.62f), "Circle");
   GameObject& fillGo = UiNode(dial, "Fill", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(80.0f, 80.0f));
   auto& fill = AddImage(fillGo, Color(1.0f, 0.65f, 0.1f, 0.95f), "Circle");
@@ -273,14 +279,16 @@ void MakeHud(Engine& engine) {
   // The on-screen controls: a jump button and a joystick ring with its knob.
   AddImage(UiNode(canvasGo, "JumpButton", Vec2(1.0f, 0.0f), Vec2(0.5f), Vec2(-330.0f, 190.0f), Vec2(96.0f, 96.0f)),
            Color(0.95f, 0.45f, 0.15f, 0.9f), "robot_jump");
-  GameObject& stick = UiNode(canvasGo, "Joystick", Vec2(0.0f, 0.0f), Vec2(0.5f), Vec2(120.0f, 150.0f), Vec2(160.0f, 160.0f));
+  GameObject& stick =
+      UiNode(canvasGo, "Joystick", Vec2(0.0f, 0.0f), Vec2(0.5f), Vec2(120.0f, 150.0f), Vec2(160.0f, 160.0f));
   AddImage(stick, Color(1.0f, 1.0f, 1.0f, 0.45f), "JoystickRing");
-  AddImage(UiNode(stick, "Knob", Vec2(0.5f), Vec2(0.5f), Vec2(18.0f, 12.0f), Vec2(64.0f, 64.0f)), Color(1.0f, 1.0f, 1.0f, 0.6f),
-           "Knob");
+  AddImage(UiNode(stick, "Knob", Vec2(0.5f), Vec2(0.5f), Vec2(18.0f, 12.0f), Vec2(64.0f, 64.0f)),
+           Color(1.0f, 1.0f, 1.0f, 0.6f), "Knob");
 
   // Bottom left: hint line.
   AddText(UiNode(canvasGo, "Hint", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), Vec2(22.0f, 18.0f), Vec2(640.0f, 30.0f)),
-          "WASD move   Space jump   Mouse fire   O transform", 20, Color(1.0f, 1.0f, 1.0f, 0.85f), TextAnchor::LowerLeft);
+          "WASD move   Space jump   Mouse fire   O transform", 20, Color(1.0f, 1.0f, 1.0f, 0.85f),
+          TextAnchor::LowerLeft);
   // Crosshair.
   GameObject& cross = UiNode(canvasGo, "Crosshair", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(4.0f, 26.0f));
   AddImage(cross, Color(1.0f, 1.0f, 1.0f, 0.8f));
@@ -352,17 +360,20 @@ void BuildModelShowcase(Engine& engine) {
   canvasGo.AddComponent<RectTransform>();
   canvasGo.AddComponent<Canvas>();
   canvasGo.AddComponent<CanvasScaler>().referenceResolution = Vec2(1280.0f, 720.0f);
-  GameObject& view = UiNode(canvasGo, "LevelList", Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-30.0f, 0.0f), Vec2(300.0f, 330.0f));
+  GameObject& view =
+      UiNode(canvasGo, "LevelList", Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-30.0f, 0.0f), Vec2(300.0f, 330.0f));
   AddImage(view, Color(0.05f, 0.07f, 0.12f, 0.7f));
   auto& scroll = view.AddComponent<ScrollRect>();
   scroll.horizontal = false;
-  GameObject& content = UiNode(view, "Content", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(300.0f, 12 * 70.0f));
+  GameObject& content =
+      UiNode(view, "Content", Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(300.0f, 12 * 70.0f));
   for (int i = 0; i < 12; i++) {
     GameObject& row = UiNode(content, "Level" + std::to_string(i + 1), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f),
                              Vec2(10.0f, -10.0f - i * 70.0f), Vec2(280.0f, 60.0f));
     AddImage(row, i < 4 ? Color(0.2f, 0.6f, 0.3f, 1.0f) : Color(0.35f, 0.35f, 0.4f, 1.0f), "RoundedRow");
     AddText(UiNode(row, "Label", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(260.0f, 60.0f)),
-            "Level " + std::to_string(i + 1) + (i < 4 ? "" : "  (locked)"), 24, Colors::White, TextAnchor::MiddleCenter);
+            "Level " + std::to_string(i + 1) + (i < 4 ? "" : "  (locked)"), 24, Colors::White,
+            TextAnchor::MiddleCenter);
   }
   scroll.content = content.GetComponent<RectTransform>();
   scroll.SetVerticalNormalizedPosition(0.75f);
@@ -374,15 +385,17 @@ void BuildRenderBenchScene(Engine& engine, int meshCount) {
   MakeGround(engine);
   // A grid of parts in front of the camera: mixed shapes and materials, about half of them
   // near enough to fill many pixels.
-  const MeshPtr shapesList[] = {shapes::Box(), shapes::Cylinder(), shapes::Sphere(), shapes::Wedge(), shapes::Capsule()};
-  const MaterialPtr mats[] = {palette::RobotRed(), palette::BrickBuilding(), palette::Steel(), palette::Camo(),
-                              palette::GlassTower(), palette::CarPaint()};
+  const MeshPtr shapesList[] = {shapes::Box(), shapes::Cylinder(), shapes::Sphere(), shapes::Wedge(),
+                                shapes::Capsule()};
+  const MaterialPtr mats[] = {palette::RobotRed(), palette::BrickBuilding(), palette::Steel(),
+                              palette::Camo(),     palette::GlassTower(),    palette::CarPaint()};
   GameObject& field = engine.CreateObject("Field");
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshCount))));
   for (int i = 0; i < meshCount; i++) {
     int gx = i % side, gz = i / side;
     Vec3 pos{(gx - side * 0.5f) * 3.0f, 1.0f, 6.0f + gz * 3.0f};
-    Part(field, "Item" + std::to_string(i), shapesList[i % 5], mats[i % 6], pos, Vec3(0.0f, i * 17.0f, 0.0f), Vec3(1.6f));
+    Part(field, "Item" + std::to_string(i), shapesList[i % 5], mats[i % 6], pos, Vec3(0.0f, i * 17.0f, 0.0f),
+         Vec3(1.6f));
   }
   MakeFire(engine, Vec3(-4.0f, 0.3f, 10.0f));
   MakeCamera(engine, Vec3(0.0f, 9.0f, -8.0f), Vec3(0.0f, 0.0f, 20.0f));

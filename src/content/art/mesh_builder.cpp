@@ -20,7 +20,9 @@ void MeshBuilder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outward) {
   Triangle(a, c, d, outward);
 }
 
-uint32_t MeshBuilder::Vertex(const Vec3& p, const Vec3& normal, const Vec2& uv) { return mesh_->AddVertex(p, normal, uv); }
+uint32_t MeshBuilder::Vertex(const Vec3& p, const Vec3& normal, const Vec2& uv) {
+  return mesh_->AddVertex(p, normal, uv);
+}
 
 void MeshBuilder::SmoothTriangle(uint32_t a, uint32_t b, uint32_t c, const Vec3& outward) {
   const auto& pos = mesh_->positions;

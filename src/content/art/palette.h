@@ -11,7 +11,7 @@ const MaterialPtr& RobotRed();
 const MaterialPtr& RobotBlue();
 const MaterialPtr& RobotYellow();
 const MaterialPtr& RobotGreen();
-const MaterialPtr& Glow();        // cyan eyes and visors
+const MaterialPtr& Glow();  // cyan eyes and visors
 const MaterialPtr& Headlight();
 const MaterialPtr& Taillight();
 const MaterialPtr& Glass();

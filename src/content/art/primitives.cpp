@@ -29,8 +29,8 @@ MeshPtr MakeWedge(const Vec3& size) {
   Vec3 h = size * 0.5f;
   Vec3 bl{-h.x, -h.y, -h.z}, br{h.x, -h.y, -h.z}, fl{-h.x, -h.y, h.z}, fr{h.x, -h.y, h.z};
   Vec3 tl{-h.x, h.y, -h.z}, tr{h.x, h.y, -h.z};
-  b.Quad(bl, br, fr, fl, -kUp);                                       // floor
-  b.Quad(bl, tl, tr, br, -kForward);                                  // back wall
+  b.Quad(bl, br, fr, fl, -kUp);                                        // floor
+  b.Quad(bl, tl, tr, br, -kForward);                                   // back wall
   b.Quad(tl, fl, fr, tr, glm::normalize(Vec3(0.0f, size.z, size.y)));  // slope
   b.Triangle(bl, fl, tl, -kRight);
   b.Triangle(br, tr, fr, kRight);

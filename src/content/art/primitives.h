@@ -24,12 +24,12 @@ MeshPtr MakeTorus(float radius = 0.5f, float tube = 0.15f, int segments = 20, in
 namespace shapes {
 const MeshPtr& Box();
 const MeshPtr& Wedge();
-const MeshPtr& Cylinder();    // axis along Y
-const MeshPtr& CylinderX();   // axis along X: wheels
-const MeshPtr& CylinderZ();   // axis along Z: barrels
+const MeshPtr& Cylinder();   // axis along Y
+const MeshPtr& CylinderX();  // axis along X: wheels
+const MeshPtr& CylinderZ();  // axis along Z: barrels
 const MeshPtr& Cone();
 const MeshPtr& Sphere();
-const MeshPtr& Capsule();     // 1 across, 2 tall
+const MeshPtr& Capsule();  // 1 across, 2 tall
 const MeshPtr& Plane();
 const MeshPtr& Torus();
 }  // namespace shapes

@@ -14,7 +14,10 @@ void Light::OnDisable() {
 }
 
 void Light::Bind(TypeBinder<Light>& b) {
-  b.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+  b.Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
 }
 
 }  // namespace mech

@@ -13,8 +13,8 @@ enum class ProceduralTexture { None, Checker, Stripes, Noise, Windows };
 
 struct Material {
   std::string name = "Material";
-  Vec4 color{1.0f};          // multiplied with the pattern and vertex colours; alpha is opacity
-  Vec3 emission{0.0f};       // added after lighting, so it glows in the dark and through fog less
+  Vec4 color{1.0f};     // multiplied with the pattern and vertex colours; alpha is opacity
+  Vec3 emission{0.0f};  // added after lighting, so it glows in the dark and through fog less
   ProceduralTexture texture = ProceduralTexture::None;
   Vec4 textureColorA{1.0f};  // the pattern's two colours
   Vec4 textureColorB{0.5f, 0.5f, 0.5f, 1.0f};

@@ -14,8 +14,10 @@ MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m))
 }
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
-  if (materials_.empty()) materials_.push_back(std::move(m));
-  else materials_.front() = std::move(m);
+  if (materials_.empty())
+    materials_.push_back(std::move(m));
+  else
+    materials_.front() = std::move(m);
   ownsCopies_ = false;
 }
 

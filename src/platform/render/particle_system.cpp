@@ -138,7 +138,8 @@ void ParticleSystem::MoveParticles(float dt) {
     p.velocity = (p.velocity + gravity * dt) * keep;
     Vec3 next = p.position + p.velocity * dt;
     if (collision.enabled) {
-      Vec3 from = ParticleWorldPosition(p), to = simulationSpace == ParticleSpace::World ? next : transform().TransformPoint(next);
+      Vec3 from = ParticleWorldPosition(p),
+           to = simulationSpace == ParticleSpace::World ? next : transform().TransformPoint(next);
       ParticleHit hit;
       if (SweepParticle(engine, from, to, ParticleSize(p) * collision.radiusScale, collision.collidesWith, hit)) {
         if (collision.sendCollisionMessages && hit.object) ReportParticleHit(*this, *hit.object);

@@ -35,7 +35,7 @@ struct ParticleCollisionModule {
   int collidesWith = -1;     // layer mask
   float radiusScale = 0.5f;  // share of the particle size that touches things
   float bounce = 0.3f;
-  float lifetimeLoss = 1.0f;  // share of the lifetime lost per hit; 1 ends the particle
+  float lifetimeLoss = 1.0f;          // share of the lifetime lost per hit; 1 ends the particle
   bool sendCollisionMessages = true;  // OnParticleCollision on the hit object and the emitter
 };
 
@@ -67,8 +67,8 @@ class ParticleSystem : public Behaviour {
   float rateOverTime = 10.0f;
   std::vector<ParticleBurst> bursts;
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25.0f;   // cone half-angle, degrees; the cone opens along local +Z
-  float shapeRadius = 0.5f;   // cone base or sphere radius
+  float shapeAngle = 25.0f;  // cone half-angle, degrees; the cone opens along local +Z
+  float shapeRadius = 0.5f;  // cone base or sphere radius
   ParticleCollisionModule collision;
   uint32_t randomSeed = 0;  // 0: a seed of its own, fixed at creation
 

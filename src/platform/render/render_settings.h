@@ -19,7 +19,7 @@ struct RenderSettings {
   Vec3 skyTopColor{0.22f, 0.44f, 0.82f};
   Vec3 skyHorizonColor{0.72f, 0.80f, 0.90f};
   Vec3 skyGroundColor{0.36f, 0.34f, 0.32f};
-  bool blobShadows = true;     // a soft dark disc under each shadow-casting renderer
+  bool blobShadows = true;  // a soft dark disc under each shadow-casting renderer
   float shadowStrength = 0.45f;
 
   // The settings of the current engine (created with its render world on first use).

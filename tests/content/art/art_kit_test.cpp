@@ -46,7 +46,8 @@ TEST(ArtKit, TrianglesFaceOutAndNormalsAgreeWithThem) {
       Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
       Vec3 face = glm::cross(b - a, c - a);
       Vec3 mid = (a + b + c) / 3.0f;
-      if (s.convex) EXPECT_GT(glm::dot(face, mid - centre), 0.0f) << s.name << " triangle " << i / 3 << " faces inwards";
+      if (s.convex)
+        EXPECT_GT(glm::dot(face, mid - centre), 0.0f) << s.name << " triangle " << i / 3 << " faces inwards";
       for (int k = 0; k < 3; k++)
         EXPECT_GT(glm::dot(m.normals[m.indices[i + k]], face), 0.0f) << s.name << " normal against its face";
     }

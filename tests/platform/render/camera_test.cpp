@@ -1,8 +1,9 @@
 // Cameras: screen/world conversions, handedness, and which camera is the main one.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
-#include "platform/render/camera.h"
 #include "platform/render/render_world.h"
 
 namespace mech {

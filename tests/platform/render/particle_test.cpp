@@ -33,12 +33,11 @@ TEST_F(ParticleTest, BurstsFireOncePerCycleWithTheirRepeats) {
     int expected;
   };
   const Case cases[] = {
-      {{0.0f, 25, 1, 0.0f}, false, 0.02, 25},  // at 0: on the first step
-      {{0.5f, 10, 1, 0.0f}, false, 0.45, 0},   // not yet
-      {{0.5f, 10, 1, 0.0f}, false, 0.60, 10},
-      {{0.0f, 4, 3, 0.1f}, false, 0.35, 12},   // three repeats a tenth apart
-      {{0.0f, 5, 1, 0.0f}, true, 2.5, 15},     // looping, 1 s cycles: at 0, 1 and 2
-      {{0.0f, 5, 1, 0.0f}, false, 2.5, 5},     // once only
+      {{0.0f, 25, 1, 0.0f}, false, 0.02, 25},                                         // at 0: on the first step
+      {{0.5f, 10, 1, 0.0f}, false, 0.45, 0},                                          // not yet
+      {{0.5f, 10, 1, 0.0f}, false, 0.60, 10}, {{0.0f, 4, 3, 0.1f}, false, 0.35, 12},  // three repeats a tenth apart
+      {{0.0f, 5, 1, 0.0f}, true, 2.5, 15},  // looping, 1 s cycles: at 0, 1 and 2
+      {{0.0f, 5, 1, 0.0f}, false, 2.5, 5},  // once only
   };
   for (const Case& c : cases) {
     Engine fresh;

@@ -17,7 +17,7 @@ TEST(WindowOptions, ReadsSizeAndModeAndRefusesNonsense) {
       {{}, true, 1280, 720, false},
       {{"--size", "800x600"}, true, 800, 600, false},
       {{"--size=1920x1080", "--fullscreen"}, true, 1920, 1080, true},
-      {{"--fullscreen", "--windowed"}, true, 1280, 720, false},  // the last one wins
+      {{"--fullscreen", "--windowed"}, true, 1280, 720, false},        // the last one wins
       {{"--level", "3", "--size", "640x480"}, true, 640, 480, false},  // others' flags pass by
       {{"--size", "800"}, false, 1280, 720, false},
       {{"--size", "800x600x2"}, false, 1280, 720, false},

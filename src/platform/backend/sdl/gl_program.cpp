@@ -20,7 +20,8 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
     glGetShaderInfoLog(shader, length, nullptr, text.data());
-    Log::Error(std::string("shader ") + name + (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + text.data());
+    Log::Error(std::string("shader ") + name + (kind == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") +
+               text.data());
     glDeleteShader(shader);
     return 0;
   }
@@ -70,7 +71,9 @@ void Program::Set(const char* name, int v) { glUniform1i(Uniform(name), v); }
 void Program::Set(const char* name, const Vec2& v) { glUniform2fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Program::Set(const char* name, const Vec3& v) { glUniform3fv(Uniform(name), 1, glm::value_ptr(v)); }
 void Program::Set(const char* name, const Vec4& v) { glUniform4fv(Uniform(name), 1, glm::value_ptr(v)); }
-void Program::Set(const char* name, const Mat4& m) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void Program::Set(const char* name, const Mat4& m) {
+  glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 void Program::Set(const char* name, const glm::mat3& m) {
   glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }

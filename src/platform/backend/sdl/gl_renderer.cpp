@@ -81,21 +81,27 @@ struct GlRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
     glGenVertexArrays(1, &shadowVao);
     glGenBuffers(1, &shadowVbo);
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, local)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), reinterpret_cast<void*>(offsetof(ShadowVertex, fade)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          reinterpret_cast<void*>(offsetof(ShadowVertex, fade)));
     glBindVertexArray(0);
     fallback.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f);
     return true;
@@ -106,7 +112,8 @@ struct GlRenderer::Impl {
     std::vector<const Light*> directional, points;
     for (const Light* l : world.lights()) (l->type == LightType::Directional ? directional : points).push_back(l);
     auto strength = [](const Light* l) { return l->intensity * glm::dot(l->color, Vec3(0.3f, 0.59f, 0.11f)); };
-    std::stable_sort(directional.begin(), directional.end(), [&](auto* a, auto* b) { return strength(a) > strength(b); });
+    std::stable_sort(directional.begin(), directional.end(),
+                     [&](auto* a, auto* b) { return strength(a) > strength(b); });
     for (const Light* l : directional) {
       if (set.dirCount == kMaxDirectional) break;
       Vec3 toLight = -glm::normalize(l->transform().forward());
@@ -242,7 +249,8 @@ struct GlRenderer::Impl {
     shadow.Set("uStrength", s.shadowStrength);
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ShadowVertex)), quads.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ShadowVertex)), quads.data(),
+                 GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -306,13 +314,17 @@ struct GlRenderer::Impl {
         for (uint32_t q = 0; q < quads; q++)
           for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         particleIndexCapacity = quads;
       }
       glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
-      if (add) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data(),
+                   GL_STREAM_DRAW);
+      if (add)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
       stats.drawCalls++;
       stats.particlesDrawn += static_cast<int>(quads);
@@ -380,7 +392,8 @@ struct GlRenderer::Impl {
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
     DrawShadows(world.engine(), visible, viewProj, s, stats);
     if (!transparent.empty()) {
-      std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+      std::sort(transparent.begin(), transparent.end(),
+                [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
       mesh.Use();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -417,8 +430,10 @@ void GlRenderer::Detach() {
   window_ = nullptr;
   // Once the window's context is gone its GL objects went with it, and a GL call now would land
   // nowhere: the CPU side is then left to the process exit.
-  if (SDL_GL_GetCurrentContext()) impl_.reset();
-  else (void)impl_.release();
+  if (SDL_GL_GetCurrentContext())
+    impl_.reset();
+  else
+    (void)impl_.release();
 }
 
 void GlRenderer::RenderFrame() {

@@ -106,12 +106,16 @@ struct UiPainter::Impl {
     if (img.type == ImageType::Filled && fill < 1.0f) {
       if (img.fillMethod == FillMethod::Horizontal) {
         float w = r.size().x * fill;
-        if (img.fillOrigin == 1) r.min.x = r.max.x - w;
-        else r.max.x = r.min.x + w;
+        if (img.fillOrigin == 1)
+          r.min.x = r.max.x - w;
+        else
+          r.max.x = r.min.x + w;
       } else {
         float h = r.size().y * fill;
-        if (img.fillOrigin == 1) r.min.y = r.max.y - h;
-        else r.max.y = r.min.y + h;
+        if (img.fillOrigin == 1)
+          r.min.y = r.max.y - h;
+        else
+          r.max.y = r.min.y + h;
       }
     }
     const std::string& name = img.sprite.name;
@@ -195,7 +199,9 @@ struct UiPainter::Impl {
     float boxH = box.size().y;
     float y = row == 0 ? top : row == 1 ? top + (boxH - total) * 0.5f : top + boxH - total;
     for (const Line& line : lines) {
-      float x = column == 0 ? box.min.x : column == 1 ? box.min.x + (box.size().x - line.width) * 0.5f : box.max.x - line.width;
+      float x = column == 0   ? box.min.x
+                : column == 1 ? box.min.x + (box.size().x - line.width) * 0.5f
+                              : box.max.x - line.width;
       dl->AddText(font, px, ImVec2(std::round(x), std::round(y + (lineHeight - px) * 0.5f)), col, line.begin, line.end);
       y += lineHeight;
     }
@@ -220,8 +226,8 @@ struct UiPainter::Impl {
     for (int n = 0; n < data->CmdListsCount; n++) {
       const ImDrawList* list = data->CmdLists[n];
       vertices += list->VtxBuffer.Size;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert), list->VtxBuffer.Data,
-                   GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
+                   list->VtxBuffer.Data, GL_STREAM_DRAW);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
                    list->IdxBuffer.Data, GL_STREAM_DRAW);
       for (const ImDrawCmd& cmd : list->CmdBuffer) {
@@ -233,7 +239,8 @@ struct UiPainter::Impl {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.TextureId)));
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                                  sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                 reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)), static_cast<GLint>(cmd.VtxOffset));
+                                 reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                                 static_cast<GLint>(cmd.VtxOffset));
       }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -267,7 +274,8 @@ bool UiPainter::Init() {
   m.large = io.Fonts->AddFontFromFileTTF(kRegularFont, 48.0f, &config);
   m.bold = io.Fonts->AddFontFromFileTTF(kBoldFont, 48.0f, &config);
   if (!m.small || !m.large) {
-    Log::Error(std::string("no DejaVu font at ") + kRegularFont + " (package fonts-dejavu-core); using the built-in one");
+    Log::Error(std::string("no DejaVu font at ") + kRegularFont +
+               " (package fonts-dejavu-core); using the built-in one");
     io.Fonts->Clear();
     m.small = m.large = io.Fonts->AddFontDefault();
     m.bold = nullptr;
@@ -290,11 +298,14 @@ bool UiPainter::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
   if (previous) ImGui::SetCurrentContext(previous);
   return true;
@@ -324,8 +335,10 @@ void UiPainter::Paint(const Engine& engine, int w, int h) {
           clipped = true;
         }
       }
-    if (auto* img = dynamic_cast<const Image*>(v.graphic)) m.DrawImage(dl, *img, v, flip);
-    else if (auto* text = dynamic_cast<const Text*>(v.graphic)) m.DrawText(dl, *text, v, flip);
+    if (auto* img = dynamic_cast<const Image*>(v.graphic))
+      m.DrawImage(dl, *img, v, flip);
+    else if (auto* text = dynamic_cast<const Text*>(v.graphic))
+      m.DrawText(dl, *text, v, flip);
     if (clipped) dl->PopClipRect();
   });
   ImGui::Render();

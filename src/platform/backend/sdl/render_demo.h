@@ -13,9 +13,9 @@ class Engine;
 
 struct RenderDemoOptions {
   WindowOptions window;
-  int frames = 0;            // 0: until the window is closed
-  std::string screenshot;    // written after the last frame when set
-  bool fixedStep = true;     // 1/60 s per frame instead of the wall clock
+  int frames = 0;          // 0: until the window is closed
+  std::string screenshot;  // written after the last frame when set
+  bool fixedStep = true;   // 1/60 s per frame instead of the wall clock
 };
 
 // Returns a process exit code: 0, or 1 when the window or the screenshot failed.

@@ -92,8 +92,10 @@ void SdlWindow::RefreshSize() {
   SDL_GetWindowSize(window_, &windowW, &windowH);
   float dpi = 96.0f;
   float ddpi = 0.0f;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) dpi = ddpi;
-  else if (windowW > 0) dpi = 96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW);
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+    dpi = ddpi;
+  else if (windowW > 0)
+    dpi = 96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW);
   Screen::Set(drawableW_, drawableH_, dpi);
 }
 
