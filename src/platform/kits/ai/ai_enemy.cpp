@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/kits/ai/player_damage_bridge.h"
 #include "platform/kits/weapons/health_pool.h"
+#include "platform/kits/weapons/tagged_objects.h"
 #include "platform/kits/weapons/weapon_targets.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -23,17 +24,15 @@ Transform* AIEnemy::ResolveTarget() {
     return target.get();
   }
   if (target && target->gameObject().activeInHierarchy()) return target.get();
-  // Nearest active object with the tag; cheap enough for the handful of enemies a fight has.
   Transform* best = nullptr;
   float bestDist = detectRange;
   Vec3 here = transform().position();
-  gameObject().engine().ForEachObject(
-      [&](GameObject& go) {
-        if (!go.CompareTag(targetTag) || go.destroyRequested()) return;
-        float d = glm::length(go.transform().position() - here);
-        if (d <= bestDist) best = &go.transform(), bestDist = d;
-      },
-      false);
+  for (const Ref<GameObject>& ref : gameObject().engine().System<TaggedObjects>().With(targetTag)) {
+    GameObject* go = ref.get();
+    if (!go || !go->CompareTag(targetTag) || !go->activeInHierarchy()) continue;
+    float d = glm::length(go->transform().position() - here);
+    if (d <= bestDist) best = &go->transform(), bestDist = d;
+  }
   target = best;
   return best;
 }

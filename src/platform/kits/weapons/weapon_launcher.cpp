@@ -8,6 +8,7 @@
 #include "platform/kits/weapons/object_pool.h"
 #include "platform/kits/weapons/projectile.h"
 #include "platform/kits/weapons/projectile_damage.h"
+#include "platform/kits/weapons/tagged_objects.h"
 #include "platform/kits/weapons/weapon_targets.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -54,16 +55,16 @@ GameObject* WeaponLauncher::BestCandidate() const {
   Vec3 origin = aimOrigin();
   Vec3 dir = aimDirection();
   const GameObject& me = ownerObject();
+  auto& tagged = gameObject().engine().System<TaggedObjects>();
   GameObject* best = nullptr;
   float bestAngle = 1e9f;
-  gameObject().engine().ForEachObject(
-      [&](GameObject& go) {
-        if (std::find(targetTags.begin(), targetTags.end(), go.tag()) == targetTags.end()) return;
-        if (IsPartOf(go, &me)) return;
-        float a;
-        if (InCone(go, origin, dir, &a) && a < bestAngle) best = &go, bestAngle = a;
-      },
-      false);
+  for (const std::string& tag : targetTags)
+    for (const Ref<GameObject>& ref : tagged.With(tag)) {
+      GameObject* go = ref.get();
+      if (!go || !go->CompareTag(tag) || IsPartOf(*go, &me)) continue;
+      float a;
+      if (InCone(*go, origin, dir, &a) && a < bestAngle) best = go, bestAngle = a;
+    }
   return best;
 }
 
