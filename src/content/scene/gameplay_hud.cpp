@@ -43,13 +43,13 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.gameplayUI = Ref<CanvasGroup>(&hud.AddComponent<CanvasGroup>());
   m.gameplayUI->alpha = 0.0f;
 
-  GameObject& healthBack = Panel(hud, "HealthBar", Anchor::At(0, 1), {170, -30}, {300, 22}, {0.1f, 0.1f, 0.1f, 0.8f});
+  GameObject& healthBack = Panel(hud, "HealthBar", Anchor::At(0, 1), {170, -40}, {300, 22}, {0.1f, 0.1f, 0.1f, 0.8f});
   GameObject& healthFill = Panel(healthBack, "Fill", Anchor::Fill(), {0, 0}, {-4, -4}, kGood);
   auto* fill = healthFill.GetComponent<Image>();
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   m.playerHealthFiller = Ref<Image>(fill);
-  Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {30, 14}, {80, 16}, Colors::White, TextAnchor::MiddleLeft);
+  Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {40, 14}, {80, 16}, Colors::White, TextAnchor::MiddleLeft);
 
   GameObject& coins = Panel(hud, "Coins", Anchor::At(1, 1), {-110, -30}, {180, 36}, kPanel);
   Panel(coins, "Icon", Anchor::At(0, 0.5f), {22, 0}, {24, 24}, {1.0f, 0.82f, 0.1f, 1.0f});
@@ -65,7 +65,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.targetCountSprite = Sprite{"checkpoint_count", -1, {0, 0, 200, 40}};
   m.TargetCountText = Ref<Text>(&Label(target, "TargetCountText", "0/0", 24, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
 
-  GameObject& mapRoot = Panel(hud, "MiniMap", Anchor::At(0, 1), {110, -150}, {180, 180}, {0.05f, 0.1f, 0.08f, 0.75f});
+  GameObject& mapRoot = Panel(hud, "MiniMap", Anchor::At(0, 1), {110, -160}, {180, 180}, {0.05f, 0.1f, 0.08f, 0.75f});
   GameObject& mapObject = engine.CreateObject("MiniMapSystem");
   auto& minimap = mapObject.AddComponent<Minimap>();
   minimap.uiRoot = Ref<RectTransform>(mapRoot.GetComponent<RectTransform>());
@@ -78,7 +78,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   auto& joystick = stick.AddComponent<TouchJoystick>();
   GameObject& knob = Panel(stick, "Handle", Anchor::At(0.5f, 0.5f), {0, 0}, {70, 70}, {1, 1, 1, 0.35f});
   joystick.handle = Ref<RectTransform>(knob.GetComponent<RectTransform>());
-  Button& jump = TouchKey(touch, "JumpButton", "JUMP", "Space", "", Anchor::At(1, 0), {-90, 90}, {110, 110}, kAccent);
+  Button& jump = TouchKey(touch, "JumpButton", "", "Space", "", Anchor::At(1, 0), {-90, 90}, {110, 110}, kAccent);
   jump.gameObject().GetComponent<TouchButton>()->isJumpButton = true;
   m.JumpButton = Ref<GameObject>(&jump.gameObject());
   m.JumpSprite = Ref<Image>(jump.gameObject().GetComponent<Image>());
