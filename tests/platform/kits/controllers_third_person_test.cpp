@@ -108,6 +108,36 @@ TEST_F(ThirdPersonTest, WallsStopTheCharacter) {
   EXPECT_NEAR(robot.transform().position().x, 0.0f, 0.1f);
 }
 
+struct StepCase {
+  float height;
+  bool walksUp;
+};
+
+class StepUp : public ThirdPersonTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepUp, KerbsAreWalkedUpAndHigherLedgesStopTheWalk) {
+  const StepCase& c = GetParam();
+  MainCamera(0.0f);
+  Block("Ledge", Vec3(0.0f, c.height * 0.5f, 6.0f), Vec3(6.0f, c.height, 6.0f));  // front face at z = 3
+  ThirdPersonController& robot = MakeCharacter();
+  Settle();
+  SetAxis("Vertical", 1.0f);
+  Run(2.0);
+  Vec3 p = robot.transform().position();
+  if (c.walksUp) {
+    EXPECT_NEAR(p.y, c.height, 0.05f);
+    EXPECT_GT(p.z, 4.0f);
+    EXPECT_TRUE(robot.isGrounded());
+  } else {
+    EXPECT_NEAR(p.y, 0.0f, 0.05f);
+    EXPECT_LT(p.z, 3.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, StepUp,
+                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.35f, true}, StepCase{0.6f, false},
+                                           StepCase{1.2f, false}));
+
 TEST_F(ThirdPersonTest, StandsAndWalksOnARooftop) {
   MainCamera(0.0f);
   Block("Building", Vec3(0.0f, 6.0f, 0.0f), Vec3(12.0f, 12.0f, 12.0f));  // roof at 12

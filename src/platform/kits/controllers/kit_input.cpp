@@ -12,5 +12,6 @@ bool KeyDown(const std::string& name) { return TouchControls::GetKeyDown(name); 
 bool KeyUp(const std::string& name) { return TouchControls::GetKeyUp(name); }
 bool Button(const std::string& name) { return TouchControls::GetButton(name); }
 bool ButtonDown(const std::string& name) { return TouchControls::GetButtonDown(name); }
+bool TouchLayoutActive() { return TouchControls::active(); }
 
 }  // namespace mech::kits

@@ -11,5 +11,7 @@ bool KeyDown(const std::string& name);  // went down this frame
 bool KeyUp(const std::string& name);    // went up this frame
 bool Button(const std::string& name);
 bool ButtonDown(const std::string& name);
+// The on-screen layout is what the player steers with (a phone, or a desktop showing it).
+bool TouchLayoutActive();
 
 }  // namespace mech::kits

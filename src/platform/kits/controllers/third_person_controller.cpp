@@ -102,7 +102,8 @@ void ThirdPersonController::ReadInput() {
   float v = kits::Axis(verticalAxis);
   moveInput_ = CameraRelative(h, v);
   float magnitude = std::min(1.0f, std::sqrt(h * h + v * v));
-  running_ = kits::Key(runKey) || (runByStickMagnitude && magnitude >= stickRunThreshold);
+  bool stickRuns = runByStickMagnitude || kits::TouchLayoutActive();
+  running_ = kits::Key(runKey) || (stickRuns && magnitude >= stickRunThreshold);
   if (canJump && kits::KeyDown(jumpKey)) Jump();
   if (canRoll && kits::KeyDown(rollKey)) Roll();
 }
@@ -178,9 +179,40 @@ void ThirdPersonController::ProbeGround() {
   }
 }
 
+bool ThirdPersonController::FirstHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& out) const {
+  PhysicsWorld& world = gameObject().engine().System<PhysicsWorld>();
+  for (const RaycastHit& hit : world.RaycastAll(from, dir, reach, groundLayers, QueryTriggers::Ignore)) {
+    if (!hit.collider || hit.collider->transform().IsChildOf(transform())) continue;
+    out = hit;
+    return true;
+  }
+  return false;
+}
+
+void ThirdPersonController::StepUp(const Vec3& horizontal) {
+  float speedNow = glm::length(horizontal);
+  if (stepOffset <= 0.0f || speedNow < 0.5f) return;
+  Vec3 dir = horizontal / speedNow;
+  Vec3 feet = transform().position();
+  float reach = capsuleRadius + 0.15f;
+  float cosLimit = std::cos(glm::radians(slopeLimit));
+  RaycastHit hit;
+  // Something low and steep ahead, with room above it at step height: a kerb, not a wall.
+  if (!FirstHit(feet + kUp * 0.05f, dir, reach, hit) || hit.normal.y >= cosLimit) return;
+  if (FirstHit(feet + kUp * (stepOffset + 0.05f), dir, reach + 0.1f, hit)) return;
+  Vec3 above = feet + dir * (capsuleRadius + 0.1f) + kUp * (stepOffset + 0.05f);
+  if (!FirstHit(above, -kUp, stepOffset + 0.05f, hit) || hit.normal.y < cosLimit) return;
+  float rise = hit.point.y - feet.y;
+  if (rise <= 0.02f || rise > stepOffset) return;
+  // Room for the whole capsule on top.
+  if (FirstHit(feet + kUp * (capsuleHeight - 0.05f), kUp, rise + 0.05f, hit)) return;
+  transform().SetPosition(feet + kUp * (rise + 0.01f) + dir * 0.05f);
+}
+
 void ThirdPersonController::FixedUpdate() {
   Rigidbody* rb = body_.get();
-  if (!rb) return;
+  // A kinematic body is placed by the game (spawn, transformation); it is not walked.
+  if (!rb || rb->isKinematic()) return;
   const float dt = Time::deltaTime();
   jumpGraceTimer_ = std::max(0.0f, jumpGraceTimer_ - dt);
   rollCooldownTimer_ = std::max(0.0f, rollCooldownTimer_ - dt);
@@ -235,6 +267,7 @@ void ThirdPersonController::FixedUpdate() {
   }
   Vec3 next{horizontal.x, vertical, horizontal.z};
   if (grounded_ && !jumping_) {
+    StepUp(rollTimer_ > 0.0f ? rollDirection_ * rollSpeed : Flat(moveInput_) * walkSpeed);
     if (groundNormal_.y < 0.999f) {
       // Run along the slope instead of into it or off it.
       next = horizontal - groundNormal_ * glm::dot(horizontal, groundNormal_);
@@ -284,6 +317,15 @@ void ThirdPersonController::Recover() {
   currentHealth = std::min(maxHealth, currentHealth + healthRecovery * Time::deltaTime());
 }
 
+void ThirdPersonController::SetHealth(float value) {
+  currentHealth = value;
+  if (maxHealth < value) maxHealth = value;
+  if (value > 0.0f && isDead) {
+    isDead = false;
+    SetAnimBool(animator_.get(), "Dead", false);
+  }
+}
+
 void ThirdPersonController::ResetHealth() {
   currentHealth = maxHealth;
   isDead = false;
@@ -312,6 +354,7 @@ void ThirdPersonController::Bind(TypeBinder<ThirdPersonController>& b) {
       .ReadOnly("canRecover", [](ThirdPersonController& c) { return c.canRecover(); })
       .Op("TakeDamage", &ThirdPersonController::TakeDamage)
       .Op("Recover", &ThirdPersonController::Recover)
+      .Op("SetHealth", &ThirdPersonController::SetHealth)
       .Op("ResetHealth", &ThirdPersonController::ResetHealth)
       .Op("Jump", &ThirdPersonController::Jump)
       .Op("Roll", &ThirdPersonController::Roll)

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_types.h"
 
 namespace mech {
 
@@ -43,7 +44,8 @@ class ThirdPersonController : public Behaviour {
   float rollCooldown = 0.35f;
   bool canJump = true;
   bool canRoll = true;
-  // A full push of the stick runs (touch joysticks); with the keyboard LeftShift runs.
+  // A full push of the stick runs: always with the on-screen layout (a joystick has no Shift), and
+  // with the keyboard and game controller when set. LeftShift runs in any case.
   bool runByStickMagnitude = false;
   float stickRunThreshold = 0.9f;
 
@@ -52,6 +54,7 @@ class ThirdPersonController : public Behaviour {
   float capsuleHeight = 1.8f;
   float groundCheckDistance = 0.2f;  // below the capsule's bottom
   float slopeLimit = 50.0f;          // steeper surfaces are walls
+  float stepOffset = 0.4f;           // kerbs and stairs up to this height are walked up
   int groundLayers = ~0;
 
   // ---- input names
@@ -91,7 +94,10 @@ class ThirdPersonController : public Behaviour {
   void TakeDamage(float amount);
   // One recovery step (a frame's worth of healthRecovery), when canRecover.
   void Recover();
-  // Sets both health and, if needed, raises the maximum to it.
+  // Health as the game keeps it: raises the maximum to it when needed, and a positive value
+  // brings a dead character back.
+  void SetHealth(float value);
+  // Back to full health, alive.
   void ResetHealth();
   void Jump();
   void Roll();
@@ -127,6 +133,8 @@ class ThirdPersonController : public Behaviour {
   void ReadActions();
   Vec3 CameraRelative(float h, float v) const;
   void ProbeGround();
+  void StepUp(const Vec3& horizontal);
+  bool FirstHit(const Vec3& from, const Vec3& dir, float reach, RaycastHit& out) const;
   void UpdateAnimator();
   void CheckHealth();
 
