@@ -329,6 +329,23 @@ void BuildDemoScene(Engine& engine) {
   walker2.radius = 3.0f;
   walker2.phase = 2.5f;
   walker2.speed = -0.3f;
+  // A name tag in world space over the blue robot.
+  GameObject& tag = engine.CreateObject("NameTag", &blueBot.transform());
+  tag.transform().SetLocalPosition(Vec3(0.0f, 2.75f, 0.0f));
+  tag.transform().SetLocalScale(Vec3(0.015f));
+  auto& tagRect = tag.AddComponent<RectTransform>();
+  tagRect.sizeDelta = Vec2(180.0f, 46.0f);
+  tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+  AddText(UiNode(tag, "Name", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(180.0f, 28.0f)), "BLUE MECH", 22,
+          Color(0.8f, 0.9f, 1.0f, 1.0f), TextAnchor::MiddleCenter, "Bold");
+  AddImage(UiNode(tag, "BarBack", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 2.0f), Vec2(160.0f, 12.0f)),
+           Color(0.1f, 0.1f, 0.12f, 0.85f));
+  auto& enemyHealth =
+      AddImage(UiNode(tag, "Bar", Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 4.0f), Vec2(156.0f, 8.0f)),
+               Color(0.95f, 0.25f, 0.2f, 1.0f));
+  enemyHealth.type = ImageType::Filled;
+  enemyHealth.SetFillAmount(0.45f);
+
   for (int i = 0; i < 3; i++) {
     MaterialPtr paints[] = {palette::CarPaint(), palette::PoliceBlue(), palette::RobotGreen()};
     GameObject& car = engine.Instantiate(CarPrefab(paints[i]), Vec3(0.0f), Identity());

@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -74,6 +76,37 @@ std::vector<Vec2> Arc(const UiRect& r, float a0, float sweep, bool ellipse) {
   return out;
 }
 }  // namespace
+
+// A world-space canvas lies in the plane of its transform, in its own units; its elements are
+// projected through the canvas's camera (else the main one). Each element is mapped by the
+// affine map through three of its projected corners, which is exact enough for the labels and
+// bars such canvases carry. False when the element is behind the camera.
+bool ProjectWorldSpace(UiVisit& v) {
+  if (!v.canvas || v.canvas->rootCanvas()->renderMode != RenderMode::WorldSpace) return false;
+  Canvas* root = v.canvas->rootCanvas();
+  Camera* cam = root->worldCamera ? root->worldCamera.get() : Camera::main();
+  if (!cam) return false;
+  const UiPlacement& pl = v.placement;
+  UiRect r = pl.rect;
+  if (r.size().x <= 0.0f || r.size().y <= 0.0f) return false;
+  Mat4 toWorld = root->transform().localToWorldMatrix();
+  auto project = [&](Vec2 local, Vec2& out) {
+    Vec2 plane = pl.ToScreen(local);
+    Vec3 screen = cam->WorldToScreenPoint(Vec3(toWorld * Vec4(plane, 0.0f, 1.0f)));
+    out = Vec2(screen);
+    return screen.z > cam->nearClipPlane;
+  };
+  Vec2 a, b, c;
+  if (!project(r.min, a) || !project({r.max.x, r.min.y}, b) || !project({r.min.x, r.max.y}, c)) return false;
+  UiPlacement out;
+  out.rect = r;
+  out.axes[0] = (b - a) / r.size().x;
+  out.axes[1] = (c - a) / r.size().y;
+  out.origin = a - out.axes * r.min;
+  out.onScreen = true;
+  v.placement = out;
+  return true;
+}
 
 struct UiPainter::Impl {
   ImGuiContext* context = nullptr;
@@ -322,8 +355,10 @@ void UiPainter::Paint(const Engine& engine, int w, int h) {
   ImGui::NewFrame();
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   Flip flip{static_cast<float>(h)};
-  WalkUi(engine, [&](const UiVisit& v) {
-    if (!v.placement.onScreen || !v.graphic) return;
+  WalkUi(engine, [&](const UiVisit& visit) {
+    if (!visit.graphic) return;
+    UiVisit v = visit;
+    if (!v.placement.onScreen && !ProjectWorldSpace(v)) return;
     // Content of a scroll view shows only inside its viewport.
     bool clipped = false;
     if (Transform* parent = v.graphic->transform().parent())
