@@ -22,7 +22,10 @@ struct AnimatorStateInfo {
   float length = 0.0f;          // seconds of the state's clip
   float speed = 1.0f;
   bool loop = false;
-  bool IsName(const std::string& n) const { return name == n; }
+  bool IsName(const std::string& n) const {
+    return name == n || (n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0 &&
+                         n[n.size() - name.size() - 1] == '.');
+  }
 };
 
 class Animator : public Behaviour {

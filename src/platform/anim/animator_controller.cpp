@@ -118,6 +118,8 @@ void AnimatorController::SetDefaultState(const std::string& name) {
 int AnimatorController::FindState(const std::string& name) const {
   for (size_t i = 0; i < states_.size(); i++)
     if (states_[i].name == name) return static_cast<int>(i);
+  // Names written with their layer, "Base Layer.Death", mean the same state.
+  if (auto dot = name.rfind('.'); dot != std::string::npos) return FindState(name.substr(dot + 1));
   return -1;
 }
 

@@ -101,8 +101,10 @@ TEST_F(AnimatorFixture, AnyStateTransitionAndDirectPlay) {
   Frames(5);  // no self-transition: the death runs on
   EXPECT_GT(a.GetCurrentStateInfo().normalizedTime, 0.05f);
 
-  a.Play("Jump", 0.5f);
+  a.Play("Base Layer.Jump", 0.5f);
   EXPECT_EQ(a.GetCurrentStateInfo().name, "Jump");
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Base Layer.Jump"));
+  EXPECT_FALSE(a.GetCurrentStateInfo().IsName("Base Layer.XJump"));
   EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.5f, 1e-5);
   EXPECT_FALSE(a.IsInTransition());
   Frames(1);
