@@ -93,6 +93,18 @@ TEST_F(CarTest, BrakesToAStopFasterThanItCoasts) {
   EXPECT_LT(braking.forwardSpeed(), -2.0f);
 }
 
+TEST_F(CarTest, FullLockAtTopSpeedHoldsTheRoadInsteadOfSpinning) {
+  CarController& car = MakeCar(Vec3(0.0f, 0.6f, -150.0f));
+  Run(0.5);
+  Drive(car, 5.0, 1.0f, 0.0f);
+  float yaw = Yaw(car.transform());
+  Drive(car, 2.0, 1.0f, 1.0f);
+  EXPECT_GT(car.forwardSpeed(), 0.8f * car.topSpeed);  // still rolling forward: no spin
+  EXPECT_GT(DeltaAngle(yaw, Yaw(car.transform())), 45.0f);
+  EXPECT_GT(car.transform().up().y, 0.95f);
+  EXPECT_EQ(car.wheelsOnGround(), 4);
+}
+
 TEST_F(CarTest, HandbrakeLocksTheRearAndSlowsTheCar) {
   CarController& car = MakeCar();
   Run(0.5);

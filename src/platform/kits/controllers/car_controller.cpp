@@ -220,7 +220,7 @@ void CarController::Drive(float dt) {
     if (rear && handbrake_) b = std::max(b, handbrakeForce);
     v.setBrake(b, i);
     // The handbrake lets the tail step out, which is the point of it.
-    info.m_frictionSlip = rear ? (handbrake_ ? rearFrictionSlip * 0.45f : rearFrictionSlip) : frictionSlip;
+    info.m_frictionSlip = rear ? (handbrake_ ? rearFrictionSlip * 0.6f : rearFrictionSlip) : frictionSlip;
   }
 
   float speedShare = std::clamp(std::abs(speed) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);

@@ -37,7 +37,7 @@ class CarController : public Behaviour {
   float topSpeed = 32.0f;        // m/s forward
   float topReverseSpeed = 9.0f;
   float maxSteerAngle = 32.0f;   // degrees at standstill
-  float highSpeedSteerAngle = 9.0f;  // degrees at top speed
+  float highSpeedSteerAngle = 7.0f;  // degrees at top speed
   float steerSpeed = 160.0f;     // degrees per second the wheels turn
   float downforce = 2.0f;        // newtons per (m/s)^2, keeps the car planted at speed
 
@@ -48,8 +48,9 @@ class CarController : public Behaviour {
   float suspensionStiffness = 40.0f;
   float dampingCompression = 3.2f;
   float dampingRelaxation = 4.0f;
-  float frictionSlip = 2.4f;     // grip; lower slides sooner
-  float rearFrictionSlip = 2.1f;
+  float frictionSlip = 2.6f;     // front grip; lower slides sooner
+  float rearFrictionSlip = 3.2f;  // more grip at the back than the front: the car pushes wide
+                                  // in a turn that is too fast instead of spinning
   float rollInfluence = 0.08f;   // below 1 keeps the car from tipping in hard turns
   float maxSuspensionForce = 30000.0f;
 
