@@ -325,14 +325,14 @@ GameObject& SetUpCityLighting(Engine& engine, Transform* parent) {
   s.skyTopColor = Vec3(0.22f, 0.46f, 0.86f);
   s.skyHorizonColor = Vec3(0.78f, 0.85f, 0.94f);
   s.skyGroundColor = Vec3(0.42f, 0.46f, 0.40f);
-  s.ambientLight = Vec3(0.40f, 0.42f, 0.48f);
+  s.ambientLight = Vec3(0.34f, 0.36f, 0.43f);
   s.blobShadows = true;
   s.shadowStrength = 0.45f;
 
   GameObject& sun = engine.CreateObject("Sun", parent);
   auto& light = sun.AddComponent<Light>(LightType::Directional);
   light.color = Vec3(1.0f, 0.94f, 0.82f);
-  light.intensity = 1.05f;
+  light.intensity = 0.95f;
   sun.transform().SetEulerAngles(Vec3(52.0f, -38.0f, 0.0f));
   // A weak blue light from the other side keeps shaded walls from going flat.
   GameObject& fill = engine.CreateObject("SkyFill", parent);

@@ -58,7 +58,7 @@ CityMaterials Make() {
   m.markingYellow = Flat("LaneMarkingYellow", Rgb(246, 200, 56));
   m.pavement = Pattern("Pavement", ProceduralTexture::Checker, Rgb(172, 168, 160), Rgb(156, 152, 146), 0.5f);
   m.kerb = Flat("Kerb", Rgb(150, 150, 154));
-  m.plaza = Pattern("PlazaTiles", ProceduralTexture::Checker, Rgb(210, 192, 160), Rgb(184, 140, 116), 0.7f);
+  m.plaza = Pattern("PlazaTiles", ProceduralTexture::Checker, Rgb(196, 178, 148), Rgb(168, 122, 100), 0.7f);
   m.grass = Pattern("ParkGrass", ProceduralTexture::Noise, Rgb(104, 176, 72), Rgb(78, 146, 58), 0.7f);
   m.outerGrass = Pattern("OuterGrass", ProceduralTexture::Noise, Rgb(96, 150, 70), Rgb(72, 120, 56), 0.3f);
   m.wall = Pattern("PerimeterWall", ProceduralTexture::Stripes, Rgb(176, 170, 160), Rgb(150, 146, 138), 0.25f);

@@ -29,27 +29,27 @@ void BuildCityPreviewScene(Engine& engine, int view) {
   using namespace models;
 
   // The models stand in the plaza's southern half, facing the camera on its south edge.
-  GameObject& robot = Place(engine, "PreviewRobot", Vec3(0.0f, 0.0f, -11.0f), 180.0f);
+  GameObject& robot = Place(engine, "PreviewRobot", Vec3(0.0f, 0.0f, -11.5f), 180.0f);
   BuildRobotModel(robot, FormSkins(0)[0]);
   Pose(robot, "RightArm", Vec3(-80.0f, 0, 0));  // cannon raised
-  GameObject& robot2 = Place(engine, "PreviewRobotBlue", Vec3(-3.2f, 0.0f, -9.0f), 200.0f);
+  GameObject& robot2 = Place(engine, "PreviewRobotBlue", Vec3(-2.8f, 0.0f, -9.5f), 200.0f);
   BuildRobotModel(robot2, FormSkins(0)[1]);
   Pose(robot2, "LeftLeg", Vec3(-25.0f, 0, 0));
   Pose(robot2, "RightLeg", Vec3(20.0f, 0, 0));
-  BuildCarModel(Place(engine, "PreviewCar", Vec3(7.0f, 0.0f, -9.5f), 215.0f), FormSkins(1)[1]);
-  BuildAnimalModel(Place(engine, "PreviewAnimal", Vec3(-7.5f, 0.0f, -11.0f), 150.0f), FormSkins(3)[0]);
+  BuildCarModel(Place(engine, "PreviewCar", Vec3(4.2f, 0.0f, -7.0f), 205.0f), FormSkins(1)[1]);
+  BuildAnimalModel(Place(engine, "PreviewAnimal", Vec3(-7.0f, 0.0f, -3.2f), 150.0f), FormSkins(3)[0]);
   GameObject& ranged = Place(engine, "PreviewSoldier", Vec3(2.4f, 0.0f, -14.0f), 160.0f);
   BuildSoldierModel(ranged, true);
   Pose(ranged, "RightArm", Vec3(-90.0f, 0, 0));
   Pose(ranged, "LeftArm", Vec3(-80.0f, 30.0f, 0));
   BuildSoldierModel(Place(engine, "PreviewSoldierMelee", Vec3(3.8f, 0.0f, -13.2f), 200.0f), false);
-  BuildCivilianModel(Place(engine, "PreviewCivilian", Vec3(-2.6f, 0.0f, -14.2f), 170.0f), 1);
-  BuildCivilianModel(Place(engine, "PreviewCivilian2", Vec3(-4.6f, 0.0f, -15.0f), 190.0f), 4);
+  BuildCivilianModel(Place(engine, "PreviewCivilian", Vec3(-2.4f, 0.0f, -14.2f), 170.0f), 1);
+  BuildCivilianModel(Place(engine, "PreviewCivilian2", Vec3(-3.7f, 0.0f, -15.2f), 190.0f), 4);
   GameObject& coin = Place(engine, "PreviewCoin", Vec3(-0.9f, 1.0f, -16.5f), 20.0f);
   BuildCoinModel(coin);
   coin.AddComponent<PartSpinner>(Vec3(0, 1, 0), 140.0f);
   BuildHealthPickupModel(Place(engine, "PreviewHealth", Vec3(0.9f, 1.0f, -16.5f), -20.0f));
-  BuildCheckpointModel(Place(engine, "PreviewCheckpoint", Vec3(-12.0f, 0.0f, -4.0f), 0.0f));
+  BuildCheckpointModel(Place(engine, "PreviewCheckpoint", Vec3(-11.0f, 0.0f, -2.0f), 0.0f));
   BuildTankModel(Place(engine, "PreviewTank", Vec3(12.5f, 0.0f, -3.0f), 235.0f));
   GameObject& jet = Place(engine, "PreviewJet", Vec3(-6.0f, 9.0f, 2.0f), 120.0f);
   BuildJetModel(jet, FormSkins(2)[0]);
@@ -64,7 +64,7 @@ void BuildCityPreviewScene(Engine& engine, int view) {
   cam.fieldOfView = 55.0f;
   cam.farClipPlane = 700.0f;
   cam.hasAudioListener = true;
-  Vec3 eye(2.0f, 6.0f, -26.0f), target(0.0f, 2.4f, -4.0f);
+  Vec3 eye(0.5f, 5.0f, -25.0f), target(0.0f, 2.6f, -6.0f);
   if (view == 1) {
     eye = Vec3(-190.0f, 150.0f, -200.0f);
     target = Vec3(0.0f, 0.0f, 10.0f);

@@ -40,8 +40,9 @@ void Lamp(GameObject& go) {
   bulb.GetComponent<MeshRenderer>()->castShadows = false;
   auto& light = bulb.AddComponent<Light>(LightType::Point);
   light.color = Vec3(1.0f, 0.88f, 0.66f);
-  light.intensity = 1.2f;
-  light.range = 11.0f;
+  // Daylight does most of the work; the lamps only warm the pavement under them.
+  light.intensity = 0.5f;
+  light.range = 10.0f;
   Solid(go, Vec3(0.4f, 5.4f, 0.4f), Vec3(0, 2.7f, 0));
 }
 
