@@ -1,4 +1,5 @@
 #include "controllers_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/kits/cameras/third_person_camera.h"
 #include "platform/kits/controllers/melee_manager.h"
 #include "platform/kits/controllers/third_person_controller.h"
@@ -167,6 +168,30 @@ TEST_F(ThirdPersonTest, RollDashesAheadOnce) {
   float z = robot.transform().position().z;
   EXPECT_GT(z, robot.rollSpeed * robot.rollDuration * 0.8f);
   EXPECT_LT(z, robot.rollSpeed * robot.rollDuration * 1.2f);
+}
+
+TEST_F(ThirdPersonTest, DrivesTheAnimatorsSpeedGroundedAndJump) {
+  MainCamera(0.0f);
+  auto controller = AnimatorController::Create("Robot");
+  controller->AddFloat("Speed").AddBool("Grounded").AddTrigger("Jump");
+  controller->AddState("Move", nullptr);
+  controller->AddState("Air", nullptr);
+  controller->AddTransition("Move", "Air").If("Jump").Duration(0.0f);
+  GameObject& go = engine.CreateObject("Robot");
+  GameObject& model = engine.CreateObject("Model", &go.transform());
+  auto& animator = model.AddComponent<Animator>(controller);
+  auto& robot = go.AddComponent<ThirdPersonController>();
+  Settle();
+  EXPECT_TRUE(animator.GetBool("Grounded"));
+  EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 0.0f);
+  SetAxis("Vertical", 1.0f);
+  Run(1.0);
+  // Walking is the walk's share of the run's speed.
+  EXPECT_NEAR(animator.GetFloat("Speed"), robot.walkSpeed / robot.runSpeed, 0.03f);
+  Tap("Space");
+  Run(0.2);
+  EXPECT_FALSE(animator.GetBool("Grounded"));
+  EXPECT_EQ(animator.GetCurrentStateInfo().name, "Air");
 }
 
 TEST_F(ThirdPersonTest, BlockedInputReadsNothing) {
