@@ -42,8 +42,15 @@ TEST(SdlAudioTest, MixerChannelsFollowTheSourceState) {
   music.Stop();
   for (int i = 0; i < 10; i++) engine.Frame(1.0 / 60.0);  // the click (0.04 s) is over too
   EXPECT_EQ(Mix_Playing(-1), 0);
+  music.Play();
+  engine.Frame(1.0 / 60.0);
+  // The device may go before the output does: the state goes on, the output stays quiet.
   sdl::CloseAudio();
   EXPECT_FALSE(sdl::audioOpen());
+  music.Stop();
+  music.Play();
+  engine.Frame(1.0 / 60.0);
+  EXPECT_TRUE(music.isPlaying());
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ class MixerOutput final : public AudioOutput {
       Mix_Resume(v.channel);
   }
   void Halt(VoiceId id, Voice& v) {
+    if (!g_device.open) return;  // the device took its channels and chunks with it
     if (v.channel >= 0 && owner_[v.channel] == id) {
       Mix_HaltChannel(v.channel);
       owner_[v.channel] = 0;
