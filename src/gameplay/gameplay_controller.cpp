@@ -21,6 +21,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "player/player_controller.h"
 #include "ui_motion/tw_multistrings_random_text.h"
 #include "ui_motion/type_writer.h"
@@ -87,6 +89,10 @@ void GameplayController::Bind(TypeBinder<GameplayController>& b) {
       .Op("Slam", &GameplayController::Slam)
       .Op("ShakeScreen", &GameplayController::ShakeScreen)
       .Op("GameplayUI", &GameplayController::GameplayUI);
+  // Fire is overloaded: the missile buttons pass an index, the gun button a held flag.
+  b.OpFn<void, int>("Fire", std::function<void(GameplayController&, int)>([](GameplayController& g, int i) { g.Fire(i); }));
+  b.OpFn<void, bool>("FireSecondary",
+                     std::function<void(GameplayController&, bool)>([](GameplayController& g, bool on) { g.Fire(on); }));
   b.ReadOnly("setupError", [](GameplayController& g) { return g.setupError(); });
   b.ReadOnly("levelEndWindowShown", [](GameplayController& g) { return g.levelEndWindowShown(); });
 }
@@ -393,7 +399,9 @@ void GameplayController::Update() {
     if (gameplayModel->PauseVoiceOvers) gameplayModel->PauseVoiceOvers->Play();
     // The pause window is not in this build yet.
   }
-  // Held secondary fire and the every-fourth-target voice line come with the combat.
+  ReadFireInput();
+  HeldSecondaryFire();
+  EveryFourthTargetVoiceLine();
   RegenerateHealth();
 }
 
@@ -569,6 +577,71 @@ void GameplayController::Slam() {
       .OnComplete([this] {
         if (PlayerController* now = currentPlayerController.get()) SetActive(now->TouchControls, true);
       });
+}
+
+void GameplayController::Fire(int index) {
+  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  PlayerController* pc = currentPlayerController.get();
+  if (!pc || index < 0 || index >= static_cast<int>(pc->Weapons.size())) return;
+  if (pc->missileFireButton)
+    if (auto* b = pc->missileFireButton->GetComponent<Button>(); b && !b->interactable) return;  // cooling down
+  if (currentPlayerType == PlayerType::Robot) rigs::SetCameraState(gameplayModel->thirdPersonCamera.get(), "RobotRight");
+  if (auto& w = pc->Weapons[static_cast<size_t>(index)]) w->Fire();
+  StartSequence(MissileButtonManager());
+}
+
+void GameplayController::Fire(bool isFire) { isBulletFire = isFire; }
+
+Sequence GameplayController::MissileButtonManager() {
+  PlayerController* pc = currentPlayerController.get();
+  Ref<GameObject> buttonObject = pc ? pc->missileFireButton : Ref<GameObject>();
+  Button* button = buttonObject ? buttonObject->GetComponent<Button>() : nullptr;
+  Image* image = buttonObject ? buttonObject->GetComponent<Image>() : nullptr;
+  float fill = 0.0f;
+  if (button) button->interactable = false;
+  while (fill < 1.0f) {
+    fill += Time::deltaTime() / 0.75f;
+    if (image && buttonObject) image->SetFillAmount(fill);
+    co_await NextFrame{};
+  }
+  if (currentPlayerType == PlayerType::Robot) rigs::SetCameraState(gameplayModel->thirdPersonCamera.get(), "RobotInitial");
+  if (button && buttonObject) button->interactable = true;
+}
+
+void GameplayController::HeldSecondaryFire() {
+  PlayerController* pc = currentPlayerController.get();
+  if (!isBulletFire || !pc || !pc->gameObject().activeInHierarchy() || pc->Weapons.size() <= 1) return;
+  if (cameraSwitchRoutine) {
+    StopSequence(cameraSwitchRoutine);
+    cameraSwitchRoutine = {};
+  }
+  cameraSwitchRoutine = StartSequence(Firing());
+  if (auto& w = pc->Weapons[1]) w->Fire();
+}
+
+Sequence GameplayController::Firing() {
+  if (currentPlayerType == PlayerType::Robot) rigs::SetCameraState(gameplayModel->thirdPersonCamera.get(), "RobotRight");
+  co_await WaitRealSeconds{1.5f};
+  if (currentPlayerType == PlayerType::Robot) rigs::SetCameraState(gameplayModel->thirdPersonCamera.get(), "RobotInitial");
+  cameraSwitchRoutine = {};
+}
+
+// On a desktop the mouse and keyboard stand in for the HUD's fire buttons: a click of Fire1 is a
+// press of the missile button, holding Fire2 holds the gun. The jet reads its own.
+void GameplayController::ReadFireInput() {
+  if (!gameStarted || isLevelEnd || currentPlayerType == PlayerType::Flying) return;
+  if (TouchControls::GetButtonDown("Fire1")) Fire(0);
+  if (TouchControls::GetButtonDown("Fire2")) Fire(true);
+  if (TouchControls::GetButtonUp("Fire2")) Fire(false);
+}
+
+void GameplayController::EveryFourthTargetVoiceLine() {
+  if (currentTargetAchieved > 0 && currentTargetAchieved % 4 == 0 && !stop) {
+    stop = true;
+    if (!gameplayModel->HeadTowardsVoiceOver.empty() && gameplayModel->VoiceOverSource)
+      gameplayModel->VoiceOverSource->PlayOneShot(Random::Element(gameplayModel->HeadTowardsVoiceOver));
+  }
+  if (currentTargetAchieved % 4 != 0) stop = false;
 }
 
 void GameplayController::ShakeScreen() {

@@ -84,6 +84,8 @@ class GameplayController : public Singleton<GameplayController> {
   void OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition);
 
   // ---- firing and slam
+  void Fire(int index);
+  void Fire(bool isFire);
   void Slam();
   void ShakeScreen();
 
@@ -106,6 +108,11 @@ class GameplayController : public Singleton<GameplayController> {
 
  private:
   Sequence AfterLoading();
+  Sequence MissileButtonManager();
+  Sequence Firing();
+  void HeldSecondaryFire();
+  void EveryFourthTargetVoiceLine();
+  void ReadFireInput();
   Sequence TypeObjectiveLater();
   void RegenerateHealth();
   void HandleJump();

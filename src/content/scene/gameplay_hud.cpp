@@ -84,8 +84,18 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.JumpSprite = Ref<Image>(jump.gameObject().GetComponent<Image>());
   m.RobotJump = Sprite{"robot_jump", -1, {0, 0, 110, 110}};
   m.BullJump = Sprite{"bull_jump", -1, {0, 0, 110, 110}};
-  TouchKey(touch, "FireButton", "FIRE", "", "Fire1", Anchor::At(1, 0), {-220, 70}, {100, 100}, kBad);
-  TouchKey(touch, "SecondaryButton", "GUN", "", "Fire2", Anchor::At(1, 0), {-200, 190}, {80, 80}, kButton);
+  // The missile button fires on a click and draws its cool-down as a radial fill; the gun fires
+  // while held.
+  Button& fire = MakeButton(touch, "FireButton", "FIRE", Anchor::At(1, 0), {-220, 70}, {100, 100}, kBad,
+                            [] { OnGameplay([](GameplayController& gc) { gc.Fire(0); }); });
+  if (auto* img = fire.gameObject().GetComponent<Image>()) {
+    img->type = ImageType::Filled;
+    img->fillMethod = FillMethod::Radial360;
+  }
+  Button& gun = MakeButton(touch, "SecondaryButton", "GUN", Anchor::At(1, 0), {-200, 190}, {80, 80}, kButton);
+  auto& hold = gun.gameObject().AddComponent<PointerEventTrigger>();
+  hold.onPointerDown = [](const PointerEventData&) { OnGameplay([](GameplayController& gc) { gc.Fire(true); }); };
+  hold.onPointerUp = [](const PointerEventData&) { OnGameplay([](GameplayController& gc) { gc.Fire(false); }); };
   GameObject& roll = TouchKey(touch, "RollButton", "ROLL", "Q", "", Anchor::At(1, 0), {-80, 220}, {80, 80}, kButton).gameObject();
   (void)roll;
   m.AirRaid = Ref<GameObject>(&TouchKey(touch, "AirRaidButton", "AIR RAID", "M", "", Anchor::At(1, 0.5f), {-70, 60}, {110, 50}, kBad).gameObject());

@@ -20,6 +20,7 @@
 #include "platform/render/light.h"
 #include "platform/store/prefs.h"
 #include "player/player_controller.h"
+#include "player/weapon_hooks.h"
 #include "ui_motion/type_writer.h"
 #include "world/pickups.h"
 #include "world/spawn_controller.h"
@@ -95,6 +96,7 @@ std::vector<AudioClipPtr> Voices(std::initializer_list<const char*> lines) {
 
 void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   layers::RegisterLayerNames();
+  weapon_hooks::Install();
   Points points;
   if (options.fullCity) {
     CityLayout city = BuildCity(engine);
@@ -199,6 +201,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
       pc->GrabButton = Ref<GameObject>(engine.Find("HUD/GameplayUI/TouchControls/GrabButton"));
       pc->GrabEnemyButton = Ref<GameObject>(engine.Find("HUD/GameplayUI/TouchControls/GrabEnemyButton"));
       pc->TouchControls = Ref<GameObject>(engine.Find("HUD/GameplayUI/TouchControls"));
+      pc->missileFireButton = Ref<GameObject>(engine.Find("HUD/GameplayUI/TouchControls/FireButton"));
     }
 
   GameObject& audio = engine.CreateObject("Audio");
