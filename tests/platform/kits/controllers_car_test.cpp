@@ -1,4 +1,5 @@
 #include "controllers_fixture.h"
+#include "platform/kits/cameras/car_camera_rig.h"
 #include "platform/kits/controllers/car_controller.h"
 
 namespace mech::test {
@@ -142,6 +143,29 @@ TEST_F(CarTest, WheelModelsSpinWithTheRoadAndTurnWithTheSteering) {
   Vec3 rearAxle = rear->localRotation() * kRight;
   EXPECT_NEAR(AngleBetween(Vec3(frontAxle.x, 0, frontAxle.z), kRight), std::abs(car.steerAngle()), 1.0f);
   EXPECT_NEAR(AngleBetween(Vec3(rearAxle.x, 0, rearAxle.z), kRight), 0.0f, 1.0f);
+}
+
+TEST_F(CarTest, ChaseCameraFollowsBehindWidensWithSpeedAndStaysOutOfWalls) {
+  CarController& car = MakeCar();
+  GameObject& camGo = engine.CreateObject("CarCamera");
+  CarCameraRig& rig = camGo.AddComponent<CarCameraRig>();
+  rig.SetTarget(&car.transform());
+  Run(0.5);
+  EXPECT_NEAR(rig.camera()->fieldOfView, rig.baseFieldOfView, 0.1f);
+  Drive(car, 3.0, 1.0f, 0.0f);
+  Vec3 local = car.transform().InverseTransformPoint(camGo.transform().position());
+  EXPECT_LT(local.z, -rig.distance * 0.7f);
+  EXPECT_GT(local.y, 1.0f);
+  EXPECT_NEAR(local.x, 0.0f, 0.5f);
+  EXPECT_GT(glm::dot(camGo.transform().forward(), car.transform().forward()), 0.9f);
+  EXPECT_GT(rig.camera()->fieldOfView, rig.baseFieldOfView + 3.0f);
+  // Backed up against a wall, the camera comes in front of it rather than through it.
+  Drive(car, 2.0, -1.0f, 0.0f);
+  Vec3 p = car.transform().position();
+  Block("Wall", p - car.transform().forward() * 4.0f + Vec3(0.0f, 3.0f, 0.0f), Vec3(20.0f, 6.0f, 0.5f));
+  Run(0.5, [&] { car.SetInput(0.0f, 0.0f, false); });
+  Vec3 behind = car.transform().InverseTransformPoint(camGo.transform().position());
+  EXPECT_GT(behind.z, -3.75f);
 }
 
 }  // namespace
