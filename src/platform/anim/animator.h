@@ -39,8 +39,8 @@ class Animator : public Behaviour {
   float speed = 1.0f;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   HumanoidMap humanoid;
-  // As usual engines do, an animator whose object is switched off starts over from its default
-  // state and parameter values when it comes back, unless this is set.
+  // An animator whose object is switched off starts over from its default state and parameter
+  // values when it comes back (a pooled soldier returns standing), unless this is set.
   bool keepAnimatorStateOnDisable = false;
 
   const AnimatorControllerPtr& runtimeAnimatorController() const { return controller_; }
@@ -65,7 +65,7 @@ class Animator : public Behaviour {
   bool HasState(const std::string& stateName) const;
 
   bool IsInTransition() const { return next_.has_value(); }
-  // During a transition the current state is the one being left, as usual engines report it.
+  // During a transition the current state is the one being left; the next one is the target.
   AnimatorStateInfo GetCurrentStateInfo() const;
   AnimatorStateInfo GetNextStateInfo() const;  // empty name when not in a transition
 

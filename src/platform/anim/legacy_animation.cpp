@@ -64,7 +64,7 @@ bool Animation::Play(const std::string& name) {
     Log::Error("Animation on " + gameObject().name() + ": no clip named " + name);
     return false;
   }
-  // As usual engines do, a clip that is already playing goes on from where it is.
+  // A clip that is already playing goes on from where it is, so asking again each frame is harmless.
   const bool already = target->enabled;
   for (auto& s : states_) {
     s->enabled = false;

@@ -15,7 +15,7 @@ AudioSource::~AudioSource() = default;
 AudioSystem& AudioSource::system() { return gameObject().engine().System<AudioSystem>(); }
 
 void AudioSource::Play() {
-  if (!isActiveAndEnabled()) return;  // as usual engines do: a switched-off source stays silent
+  if (!isActiveAndEnabled()) return;  // a switched-off source stays silent until it is back
   if (paused_) {
     UnPause();
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // A source of sound on an object: its own clip (Play, Pause, Stop, loop) and any number of
 // overlapping one-shots. Playback advances on real time, so a sound outlasts slow motion
-// unchanged; isPlaying covers the source's own clip only, as usual engines report it.
+// unchanged; isPlaying covers the source's own clip only, so fire-and-forget one-shots never
+// make a source look busy.
 #include <vector>
 
 #include "platform/audio/audio_clip.h"

@@ -43,7 +43,7 @@ const std::map<std::string, std::string>& KeyTable() {
   return table;
 }
 
-// Mouse buttons answer to key names too, as usual engines allow.
+// Mouse buttons answer to key names too, so a binding can name either.
 std::string SwitchId(const std::string& canonical) {
   if (canonical.rfind("Mouse", 0) == 0) return "mouse" + canonical.substr(5);
   return canonical;

@@ -38,8 +38,8 @@ class InputDevice {
   void SetPointerDelta(float dx, float dy) { pointerDelta_[0] = dx, pointerDelta_[1] = dy; }
   void SetScroll(float dy) { scroll_ = dy; }
 
-  // Tuning of the key axes, as usual engines set them: units per second towards the pressed
-  // direction, and back to rest.
+  // Tuning of the key axes: units per second towards the pressed direction, and back to rest
+  // (a third of a second from rest to full).
   float sensitivity = 3.0f;
   float gravity = 3.0f;
 
