@@ -86,6 +86,7 @@ void TouchControls::SetAxis(const std::string& name, float value) {
 }
 
 void TouchControls::SetJumpSprites(const Sprite& normal, const Sprite& slam) {
+  EnsureInputSystem();  // first, since a new engine's input starts empty
   GlobalInput().jumpSprite = normal;
   GlobalInput().slamSprite = slam;
 }

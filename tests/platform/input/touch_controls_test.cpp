@@ -98,6 +98,7 @@ TEST_F(TouchFixture, StickDrivesTheNamedAxesAndRecentresOnRelease) {
 }
 
 TEST_F(TouchFixture, HidingTheLayoutReleasesItsButtonsAndJumpSpritesSwap) {
+  TouchControls::SetJumpSprites({"RobotJump"}, {"BullJump"});  // before any other input use
   TouchControls::SetActive(true);
   ui().PointerDown({700, 100});
   Frame();
@@ -109,7 +110,6 @@ TEST_F(TouchFixture, HidingTheLayoutReleasesItsButtonsAndJumpSpritesSwap) {
   TouchControls::SetLayout("Robot");
   EXPECT_TRUE(layout->activeSelf());
 
-  TouchControls::SetJumpSprites({"RobotJump"}, {"BullJump"});
   TouchControls::SetJumpSprite(true);
   EXPECT_EQ(jump->GetComponent<Image>()->sprite.name, "BullJump");
   TouchControls::SetJumpSprite(false);
