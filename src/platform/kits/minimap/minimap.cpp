@@ -107,25 +107,34 @@ GameObject* Minimap::IconOf(const MinimapMarker& marker) const {
   return nullptr;
 }
 
-bool Minimap::MapPoint(const Vec3& world, Vec2& out) const {
-  out = Vec2(0.0f);
-  if (!target || !uiRoot) return false;
-  Vec3 rel = world - target->position();
-  Vec2 flat(rel.x, rel.z);
+Minimap::Frame Minimap::MakeFrame() const {
+  Frame f;
+  f.centre = target->position();
   if (rotateWithTarget) {
     Vec3 fwd = target->forward();
     float yaw = std::atan2(fwd.x, fwd.z);  // radians, clockwise from +Z seen from above
-    float c = std::cos(yaw), s = std::sin(yaw);
-    flat = Vec2(c * flat.x - s * flat.y, s * flat.x + c * flat.y);
+    f.cosYaw = std::cos(yaw);
+    f.sinYaw = std::sin(yaw);
   }
   Vec2 half = uiRoot->rect().size() * 0.5f;
-  float scale = std::min(half.x, half.y) / std::max(visibleRange(), 1e-3f);
-  out = flat * scale;
-  float edge = std::min(half.x, half.y);
+  f.edge = std::min(half.x, half.y);
+  f.scale = f.edge / std::max(visibleRange(), 1e-3f);
+  return f;
+}
+
+bool Minimap::Place(const Frame& f, const Vec3& world, Vec2& out) {
+  Vec3 rel = world - f.centre;
+  out = Vec2(f.cosYaw * rel.x - f.sinYaw * rel.z, f.sinYaw * rel.x + f.cosYaw * rel.z) * f.scale;
   float len = glm::length(out);
-  if (len <= edge) return true;
-  out *= edge / len;
+  if (len <= f.edge) return true;
+  out *= f.edge / len;
   return false;
+}
+
+bool Minimap::MapPoint(const Vec3& world, Vec2& out) const {
+  out = Vec2(0.0f);
+  if (!target || !uiRoot) return false;
+  return Place(MakeFrame(), world, out);
 }
 
 void Minimap::LateUpdate() {
@@ -135,12 +144,11 @@ void Minimap::LateUpdate() {
     if (e.icon) gameObject().engine().Destroy(e.icon.get());
     return true;
   });
+  Frame frame;
+  if (target) frame = MakeFrame();
   if (target) {
     if (!targetIcon_) targetIcon_ = &MakeIcon("MinimapTarget", Vec2(12.0f), targetColor, targetSprite);
-    auto* rt = targetIcon_->GetComponent<RectTransform>();
-    Vec2 p;
-    MapPoint(target->position(), p);
-    rt->SetAnchoredPosition(p);
+    targetIcon_->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0.0f));
     // With a fixed map the target's icon turns instead of the map.
     float yaw = rotateWithTarget ? 0.0f : target->eulerAngles().y;
     targetIcon_->transform().SetLocalRotation(AngleAxis(-yaw, kForward));
@@ -149,17 +157,20 @@ void Minimap::LateUpdate() {
 
   for (auto& e : entries_) {
     MinimapMarker& m = *e.marker;
-    if (!e.icon) e.icon = &MakeIcon("Marker " + m.gameObject().name(), m.iconSize, m.color, m.sprite);
+    if (!e.icon) {
+      e.icon = &MakeIcon("Marker " + m.gameObject().name(), m.iconSize, m.color, m.sprite);
+      e.rect = e.icon->GetComponent<RectTransform>();
+      e.image = e.icon->GetComponent<Image>();
+    }
     Vec2 p;
-    bool inside = MapPoint(m.transform().position(), p);
+    bool inside = target && Place(frame, m.transform().position(), p);
     bool show = target && m.visible && m.isActiveAndEnabled() && (inside || m.clampToEdge);
     if (e.icon->activeSelf() != show) e.icon->SetActive(show);
     if (!show) continue;
-    e.icon->GetComponent<RectTransform>()->SetAnchoredPosition(p);
-    auto* img = e.icon->GetComponent<Image>();
-    img->color = m.color;
-    img->sprite = m.sprite;
-    e.icon->GetComponent<RectTransform>()->sizeDelta = m.iconSize;
+    e.rect->SetAnchoredPosition(p);
+    e.rect->sizeDelta = m.iconSize;
+    e.image->color = m.color;
+    if (!(e.image->sprite == m.sprite)) e.image->sprite = m.sprite;
   }
 }
 

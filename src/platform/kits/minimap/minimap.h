@@ -58,7 +58,18 @@ class Minimap : public Behaviour {
   struct Entry {
     Ref<MinimapMarker> marker;
     Ref<GameObject> icon;
+    RectTransform* rect = nullptr;  // the icon's, valid while `icon` is
+    Image* image = nullptr;
   };
+  // What placing a point needs, worked out once per frame: the map's half size and the turn.
+  struct Frame {
+    Vec3 centre{0.0f};
+    float cosYaw = 1.0f, sinYaw = 0.0f;
+    float scale = 1.0f;  // map units per world unit
+    float edge = 0.0f;   // map units from centre to edge
+  };
+  Frame MakeFrame() const;
+  static bool Place(const Frame& f, const Vec3& world, Vec2& out);
   void EnsurePanel();
   GameObject& MakeIcon(const std::string& name, Vec2 size, const Color& color, const Sprite& sprite);
   GameObject* IconOf(const MinimapMarker& marker) const;

@@ -56,9 +56,15 @@ Vec3 SplinePath::Evaluate(const std::vector<Vec3>& pts, float t) const {
 }
 
 void SplinePath::Refresh() const {
+  bool sameShape = !samples_.empty() && closed == cachedClosed_ && samplesPerSegment == cachedSamples_;
+  Mat4 pose = transform().localToWorldMatrix();
+  // Followers ask several times a frame; with points of its own the path is unchanged as long as
+  // they and the object's pose are, which is cheaper to see than the world points themselves.
+  if (sameShape && !points.empty() && points == cachedLocal_ && pose == cachedMatrix_) return;
   auto pts = WorldPoints();
-  if (!samples_.empty() && pts == cachedPoints_ && closed == cachedClosed_ && samplesPerSegment == cachedSamples_)
-    return;
+  if (sameShape && points.empty() && pts == cachedPoints_) return;
+  cachedLocal_ = points;
+  cachedMatrix_ = pose;
   cachedPoints_ = pts;
   cachedClosed_ = closed;
   cachedSamples_ = samplesPerSegment;

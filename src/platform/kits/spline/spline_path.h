@@ -48,7 +48,9 @@ class SplinePath : public Behaviour {
   float ParamAtDistance(float distance) const;
 
   mutable std::vector<Sample> samples_;
-  mutable std::vector<Vec3> cachedPoints_;
+  mutable std::vector<Vec3> cachedLocal_;   // the points the table was built from
+  mutable Mat4 cachedMatrix_{1.0f};         // and the path object's pose then
+  mutable std::vector<Vec3> cachedPoints_;  // world space
   mutable bool cachedClosed_ = false;
   mutable int cachedSamples_ = 0;
 };
