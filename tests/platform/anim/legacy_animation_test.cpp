@@ -89,3 +89,30 @@ TEST_F(LegacyFixture, DefaultClipPlaysWhenTheObjectBecomesActive) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+TEST_F(LegacyFixture, CrossFadeHandsOverAndStopsTheOldClip) {
+  auto hold = [](const char* name, float yaw) {
+    auto c = AnimationClip::Create(name, 1.0f, true);
+    c->Rotation("Chain", {{0, {0, yaw, 0}}, {1, {0, yaw, 0}}}, Interpolation::Linear);
+    return c;
+  };
+  auto& anim = chain->AddComponent<Animation>();
+  anim.AddClip(hold("Left", 0));
+  anim.AddClip(hold("Right", 40));
+  anim.Play("Left");
+  Frames(2);
+  anim.CrossFade("Right", 0.5f);
+  Frames(15);
+  EXPECT_NEAR(link->localEulerAngles().y, 20.0f, 1.5f);
+  EXPECT_TRUE(anim.IsPlaying("Left"));
+  Frames(16);
+  EXPECT_NEAR(link->localEulerAngles().y, 40.0f, 1e-3f);
+  EXPECT_FALSE(anim.IsPlaying("Left"));
+  EXPECT_TRUE(anim.IsPlaying("Right"));
+}
+
+}  // namespace
+}  // namespace mech
