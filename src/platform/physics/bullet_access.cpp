@@ -6,8 +6,6 @@ namespace mech {
 
 btDiscreteDynamicsWorld& BulletWorld(PhysicsWorld& world) { return *ImplOf(world).world; }
 
-btRigidBody* BulletBody(const Rigidbody& body) {
-  return PhysicsWorldImpl::BodyInWorld(body);
-}
+btRigidBody* BulletBody(const Rigidbody& body) { return PhysicsWorldImpl::BodyInWorld(body); }
 
 }  // namespace mech

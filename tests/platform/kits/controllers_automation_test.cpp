@@ -49,36 +49,36 @@ TEST_P(KitScripts, ScriptMovesTheFormTheExpectedWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, KitScripts,
-    ::testing::Values(
-        ScriptCase{"robot_walk.jsonl", kits::kTestRobot,
-                   [](const Answers& a) {
-                     ASSERT_EQ(a.size(), 5u);
-                     // Forward on the stick walks away from the camera behind it (+Z)...
-                     EXPECT_GT(Position(a[1]).z - Position(a[0]).z, 6.0f);
-                     EXPECT_NEAR(Position(a[1]).x, Position(a[0]).x, 0.3f);
-                     EXPECT_TRUE(a[2]["value"].get<bool>());  // in the air after Space
-                     // ...and right on the stick goes right of that view.
-                     EXPECT_GT(Position(a[3]).x - Position(a[1]).x, 3.0f);
-                     EXPECT_TRUE(a[4]["value"].get<bool>());  // landed
-                   }},
-        ScriptCase{"car_drive.jsonl", kits::kTestCar,
-                   [](const Answers& a) {
-                     ASSERT_EQ(a.size(), 5u);
-                     EXPECT_GT(Position(a[1]).z - Position(a[0]).z, 12.0f);
-                     EXPECT_GT(a[2]["value"].get<float>(), 10.0f);
-                     EXPECT_GT(Heading(a[3]), 20.0f);  // turned right
-                     EXPECT_GT(Position(a[3]).x, Position(a[1]).x + 2.0f);
-                     // Braking: most of the speed gone in under a second, not yet reversing.
-                     EXPECT_LT(a[4]["value"].get<float>(), a[2]["value"].get<float>() * 0.5f);
-                     EXPECT_GT(a[4]["value"].get<float>(), -1.0f);
-                   }},
-        ScriptCase{"jet_fly.jsonl", kits::kTestJet, [](const Answers& a) {
-                     ASSERT_EQ(a.size(), 4u);
-                     EXPECT_GT(Position(a[1]).y - Position(a[0]).y, 8.0f);  // climbed
-                     EXPECT_GT(Heading(a[2]), 30.0f);                       // yawed right
-                     EXPECT_GT(Position(a[2]).x, Position(a[1]).x + 5.0f);
-                     EXPECT_EQ(a[3]["value"].get<int>(), 1);  // the C key switched the view
-                   }}),
+    ::testing::Values(ScriptCase{"robot_walk.jsonl", kits::kTestRobot,
+                                 [](const Answers& a) {
+                                   ASSERT_EQ(a.size(), 5u);
+                                   // Forward on the stick walks away from the camera behind it (+Z)...
+                                   EXPECT_GT(Position(a[1]).z - Position(a[0]).z, 6.0f);
+                                   EXPECT_NEAR(Position(a[1]).x, Position(a[0]).x, 0.3f);
+                                   EXPECT_TRUE(a[2]["value"].get<bool>());  // in the air after Space
+                                   // ...and right on the stick goes right of that view.
+                                   EXPECT_GT(Position(a[3]).x - Position(a[1]).x, 3.0f);
+                                   EXPECT_TRUE(a[4]["value"].get<bool>());  // landed
+                                 }},
+                      ScriptCase{"car_drive.jsonl", kits::kTestCar,
+                                 [](const Answers& a) {
+                                   ASSERT_EQ(a.size(), 5u);
+                                   EXPECT_GT(Position(a[1]).z - Position(a[0]).z, 12.0f);
+                                   EXPECT_GT(a[2]["value"].get<float>(), 10.0f);
+                                   EXPECT_GT(Heading(a[3]), 20.0f);  // turned right
+                                   EXPECT_GT(Position(a[3]).x, Position(a[1]).x + 2.0f);
+                                   // Braking: most of the speed gone in under a second, not yet reversing.
+                                   EXPECT_LT(a[4]["value"].get<float>(), a[2]["value"].get<float>() * 0.5f);
+                                   EXPECT_GT(a[4]["value"].get<float>(), -1.0f);
+                                 }},
+                      ScriptCase{"jet_fly.jsonl", kits::kTestJet,
+                                 [](const Answers& a) {
+                                   ASSERT_EQ(a.size(), 4u);
+                                   EXPECT_GT(Position(a[1]).y - Position(a[0]).y, 8.0f);  // climbed
+                                   EXPECT_GT(Heading(a[2]), 30.0f);                       // yawed right
+                                   EXPECT_GT(Position(a[2]).x, Position(a[1]).x + 5.0f);
+                                   EXPECT_EQ(a[3]["value"].get<int>(), 1);  // the C key switched the view
+                                 }}),
     [](const auto& info) {
       std::string n = info.param.file;
       return n.substr(0, n.find('.'));

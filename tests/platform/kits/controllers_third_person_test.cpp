@@ -47,11 +47,10 @@ TEST_P(WalkRelativeToCamera, StickPushesAlongTheCameraView) {
   EXPECT_NEAR(robot.transform().position().y, 0.0f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, WalkRelativeToCamera,
-    ::testing::Values(WalkCase{0.0f, 0.0f, 1.0f, kForward}, WalkCase{90.0f, 0.0f, 1.0f, kRight},
-                      WalkCase{180.0f, 1.0f, 0.0f, -kRight}, WalkCase{-90.0f, 0.0f, -1.0f, kRight},
-                      WalkCase{45.0f, 1.0f, 0.0f, glm::normalize(Vec3(1.0f, 0.0f, -1.0f))}));
+INSTANTIATE_TEST_SUITE_P(Views, WalkRelativeToCamera,
+                         ::testing::Values(WalkCase{0.0f, 0.0f, 1.0f, kForward}, WalkCase{90.0f, 0.0f, 1.0f, kRight},
+                                           WalkCase{180.0f, 1.0f, 0.0f, -kRight}, WalkCase{-90.0f, 0.0f, -1.0f, kRight},
+                                           WalkCase{45.0f, 1.0f, 0.0f, glm::normalize(Vec3(1.0f, 0.0f, -1.0f))}));
 
 TEST_F(ThirdPersonTest, RunsFasterWithShiftHeld) {
   MainCamera(0.0f);
@@ -229,8 +228,8 @@ TEST_F(ThirdPersonTest, DamageIsForwardedThenCheckedAndKillsOnceAtZero) {
   robot.TakeDamage(40.0f);
   robot.TakeDamage(70.0f);
   robot.TakeDamage(10.0f);  // already dead: ignored
-  EXPECT_EQ(calls, (std::vector<std::string>{"damage 40 at 60", "check alive", "damage 70 at -10", "death",
-                                             "check dead"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"damage 40 at 60", "check alive", "damage 70 at -10", "death", "check dead"}));
   EXPECT_EQ(robot.currentHealth, 0.0f);
 }
 

@@ -7,7 +7,7 @@
 namespace mech {
 class Engine;
 class Transform;
-}
+}  // namespace mech
 
 namespace mech::kits {
 

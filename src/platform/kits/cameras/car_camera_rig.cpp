@@ -15,7 +15,7 @@ namespace mech {
 
 namespace {
 float Ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
-}
+}  // namespace
 
 Camera* CarCameraRig::camera() const {
   if (Camera* c = camera_.get()) return c;
@@ -47,8 +47,10 @@ void CarCameraRig::Place(float dt, bool snap) {
   Transform* t = target.get();
   if (!t) return;
   Vec3 pos = t->position();
-  if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) velocity_ = rb->velocity();
-  else if (dt > 0.0f) velocity_ = (pos - lastTargetPos_) / dt;
+  if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>())
+    velocity_ = rb->velocity();
+  else if (dt > 0.0f)
+    velocity_ = (pos - lastTargetPos_) / dt;
   lastTargetPos_ = pos;
 
   // Follow the heading of travel when the car moves forward at a fair pace (drifts show), its

@@ -17,8 +17,8 @@ class CarCameraRig : public Behaviour {
   Ref<Transform> target;
   float distance = 7.0f;
   float height = 2.6f;
-  float lookHeight = 1.1f;      // the point watched, above the car's origin
-  float lookAhead = 0.12f;      // seconds of travel to look ahead of the car
+  float lookHeight = 1.1f;         // the point watched, above the car's origin
+  float lookAhead = 0.12f;         // seconds of travel to look ahead of the car
   float positionSmoothing = 6.0f;  // 1/s
   float rotationSmoothing = 3.5f;  // 1/s: how late the camera swings round in a turn
   float baseFieldOfView = 60.0f;

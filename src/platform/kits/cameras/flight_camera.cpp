@@ -17,7 +17,7 @@ Ref<FlightCamera> FlightCamera::active_;
 
 namespace {
 float Ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
-}
+}  // namespace
 
 std::vector<FlightCameraView> FlightCamera::DefaultViews() {
   return {

@@ -1,8 +1,8 @@
 #pragma once
 // The jet's camera. Views to switch between (chase, cockpit, far); the chase views trail the jet
 // in its heading, taking only part of its pitch and bank so that the horizon stays readable and
-// a climbing jet is seen from behind rather than from below, and never dip under the ground or into a building. Reached through Instance(): the
-// flight camera enabled last, or the first one in the scene.
+// a climbing jet is seen from behind rather than from below, and never dip under the ground or into a building. Reached
+// through Instance(): the flight camera enabled last, or the first one in the scene.
 #include <string>
 #include <vector>
 

@@ -114,8 +114,10 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
 
   Vec3 desiredPivot = t->position() + kUp * blended_.height;
   Vec3 moved = desiredPivot - pivot_;
-  if (std::abs(ox) + std::abs(oy) > 0.01f) idleTime_ = 0.0f;
-  else idleTime_ += dt;
+  if (std::abs(ox) + std::abs(oy) > 0.01f)
+    idleTime_ = 0.0f;
+  else
+    idleTime_ += dt;
   float targetSpeed = dt > 0.0f ? glm::length(Vec3(moved.x, 0.0f, moved.z)) / dt : 0.0f;
   if (!snap && autoRecenterDelay > 0.0f && idleTime_ > autoRecenterDelay && targetSpeed > 1.0f) {
     float behind = t->eulerAngles().y;

@@ -17,7 +17,7 @@ class Camera;
 
 struct ThirdPersonCameraState {
   std::string name;
-  Vec3 offset{0.0f};     // of the pivot from the target, in the camera's yaw frame (x: shoulder)
+  Vec3 offset{0.0f};      // of the pivot from the target, in the camera's yaw frame (x: shoulder)
   float distance = 5.0f;  // behind the pivot
   float height = 1.8f;    // of the pivot above the target
   float fieldOfView = 60.0f;

@@ -65,8 +65,10 @@ struct RaycastVehicleState {
 
   void SetInWorld(bool in) {
     if (in == inWorld) return;
-    if (in) world->addAction(vehicle.get());
-    else world->removeAction(vehicle.get());
+    if (in)
+      world->addAction(vehicle.get());
+    else
+      world->removeAction(vehicle.get());
     inWorld = in;
   }
   ~RaycastVehicleState() {
@@ -204,11 +206,15 @@ void CarController::Drive(float dt) {
   float speed = forwardSpeed();
   float engine = 0.0f, brake = 0.0f;
   if (throttle_ > 0.05f) {
-    if (speed < -1.0f) brake = brakeForce * throttle_;                    // rolling back: stop first
-    else if (speed < topSpeed) engine = motorForce * throttle_ * std::min(1.0f, 1.25f - speed / topSpeed);
+    if (speed < -1.0f)
+      brake = brakeForce * throttle_;  // rolling back: stop first
+    else if (speed < topSpeed)
+      engine = motorForce * throttle_ * std::min(1.0f, 1.25f - speed / topSpeed);
   } else if (throttle_ < -0.05f) {
-    if (speed > 1.0f) brake = brakeForce * -throttle_;                    // rolling forward: brake
-    else if (speed > -topReverseSpeed) engine = reverseForce * throttle_;
+    if (speed > 1.0f)
+      brake = brakeForce * -throttle_;  // rolling forward: brake
+    else if (speed > -topReverseSpeed)
+      engine = reverseForce * throttle_;
   } else {
     brake = rollingBrake;
   }

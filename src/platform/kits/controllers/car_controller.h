@@ -29,17 +29,17 @@ class CarController : public Behaviour {
   ~CarController() override;
 
   // ---- drive
-  float motorForce = 5200.0f;    // newtons at each rear wheel, full throttle
+  float motorForce = 5200.0f;  // newtons at each rear wheel, full throttle
   float reverseForce = 3000.0f;
-  float brakeForce = 160.0f;     // per wheel, in the vehicle's impulse units
+  float brakeForce = 160.0f;  // per wheel, in the vehicle's impulse units
   float handbrakeForce = 260.0f;
-  float rollingBrake = 8.0f;     // engine braking with no throttle
-  float topSpeed = 32.0f;        // m/s forward
+  float rollingBrake = 8.0f;  // engine braking with no throttle
+  float topSpeed = 32.0f;     // m/s forward
   float topReverseSpeed = 9.0f;
-  float maxSteerAngle = 32.0f;   // degrees at standstill
+  float maxSteerAngle = 32.0f;       // degrees at standstill
   float highSpeedSteerAngle = 7.0f;  // degrees at top speed
-  float steerSpeed = 160.0f;     // degrees per second the wheels turn
-  float downforce = 2.0f;        // newtons per (m/s)^2, keeps the car planted at speed
+  float steerSpeed = 160.0f;         // degrees per second the wheels turn
+  float downforce = 2.0f;            // newtons per (m/s)^2, keeps the car planted at speed
 
   // ---- wheels and springs
   float wheelRadius = 0.38f;
@@ -48,10 +48,10 @@ class CarController : public Behaviour {
   float suspensionStiffness = 40.0f;
   float dampingCompression = 3.2f;
   float dampingRelaxation = 4.0f;
-  float frictionSlip = 2.6f;     // front grip; lower slides sooner
+  float frictionSlip = 2.6f;      // front grip; lower slides sooner
   float rearFrictionSlip = 3.2f;  // more grip at the back than the front: the car pushes wide
                                   // in a turn that is too fast instead of spinning
-  float rollInfluence = 0.08f;   // below 1 keeps the car from tipping in hard turns
+  float rollInfluence = 0.08f;    // below 1 keeps the car from tipping in hard turns
   float maxSuspensionForce = 30000.0f;
 
   // ---- input names
@@ -67,7 +67,7 @@ class CarController : public Behaviour {
   float throttle() const { return throttle_; }
   float steering() const { return steer_; }
   bool handbrake() const { return handbrake_; }
-  float forwardSpeed() const;    // m/s along the car's forward, negative in reverse
+  float forwardSpeed() const;                       // m/s along the car's forward, negative in reverse
   float steerAngle() const { return steerAngle_; }  // degrees the front wheels are turned
   int wheelsOnGround() const;
   bool hasVehicle() const;

@@ -84,7 +84,10 @@ void FlightController::AxisControl(Vec2 stick) {
   axisFrame_ = Time::frameCount();
 }
 
-void FlightController::SpeedUp() { boostFrame_ = Time::frameCount(); boostEver_ = true; }
+void FlightController::SpeedUp() {
+  boostFrame_ = Time::frameCount();
+  boostEver_ = true;
+}
 
 void FlightController::LaunchWeapon() {
   if (WeaponController* w = weaponController.get()) w->LaunchCurrentWeapon();
@@ -142,8 +145,9 @@ void FlightController::Bind(TypeBinder<FlightController>& b) {
       .Field("regenerateHealth", &FlightController::regenerateHealth)
       .Field("maxRegenHealth", &FlightController::maxRegenHealth)
       .Field("weaponController", &FlightController::weaponController)
-      .Property("hitPoints", [](FlightController& f) { return f.hitPoints(); },
-                [](FlightController& f, int v) { f.SetHitPoints(v); })
+      .Property(
+          "hitPoints", [](FlightController& f) { return f.hitPoints(); },
+          [](FlightController& f, int v) { f.SetHitPoints(v); })
       .ReadOnly("speed", [](FlightController& f) { return f.speed(); })
       .ReadOnly("pitch", [](FlightController& f) { return f.pitch(); })
       .ReadOnly("bank", [](FlightController& f) { return f.bank(); })

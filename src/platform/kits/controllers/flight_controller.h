@@ -30,9 +30,9 @@ class FlightController : public Behaviour {
   // ---- speed (m/s)
   float cruiseSpeed = 28.0f;
   float boostSpeed = 55.0f;
-  float minSpeed = 14.0f;         // pulling up hard slows the jet to here at most
-  float acceleration = 18.0f;     // towards the target speed, m/s per second
-  float climbSpeedLoss = 8.0f;    // m/s lost at a vertical climb (gained in a dive)
+  float minSpeed = 14.0f;       // pulling up hard slows the jet to here at most
+  float acceleration = 18.0f;   // towards the target speed, m/s per second
+  float climbSpeedLoss = 8.0f;  // m/s lost at a vertical climb (gained in a dive)
 
   // ---- turning (degrees, degrees per second)
   float yaw = 0.0f;               // heading the jet turns to

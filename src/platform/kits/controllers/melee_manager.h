@@ -16,12 +16,12 @@ class MeleeManager : public Behaviour {
 
  public:
   int32_t damage = 50;
-  float attackRange = 1.4f;      // centre of the hit sphere, in front of the character
+  float attackRange = 1.4f;  // centre of the hit sphere, in front of the character
   float attackRadius = 1.1f;
   float attackHeight = 1.0f;
-  float hitDelay = 0.18f;        // seconds from the start of a swing to the hit
+  float hitDelay = 0.18f;  // seconds from the start of a swing to the hit
   float attackCooldown = 0.5f;
-  float blockAngle = 75.0f;      // half-angle of the front a block covers
+  float blockAngle = 75.0f;  // half-angle of the front a block covers
   float blockedDamageFraction = 0.2f;
   int hitLayers = ~0;
   std::vector<std::string> targetTags;  // empty: anything that is not this character

@@ -33,8 +33,8 @@ MeshPtr UnitBox() {
     struct Face {
       Vec3 n, u, v;  // cross(u, v) = n: the winding the renderer expects
     };
-    const Face faces[] = {{kRight, kUp, kForward},   {-kRight, kForward, kUp}, {kUp, kForward, kRight},
-                          {-kUp, kRight, kForward},  {kForward, kRight, kUp},  {-kForward, kUp, kRight}};
+    const Face faces[] = {{kRight, kUp, kForward},  {-kRight, kForward, kUp}, {kUp, kForward, kRight},
+                          {-kUp, kRight, kForward}, {kForward, kRight, kUp},  {-kForward, kUp, kRight}};
     for (const Face& f : faces) {
       Vec3 c = f.n * 0.5f;
       uint32_t a = m->AddVertex(c + (-f.u - f.v) * 0.5f, f.n);

@@ -165,8 +165,7 @@ void ThirdPersonController::ProbeGround() {
   const Vec3 offsets[] = {{0, 0, 0}, {o, 0, 0}, {-o, 0, 0}, {0, 0, o}, {0, 0, -o}};
   float nearest = kInfinity;
   for (const Vec3& off : offsets) {
-    for (const RaycastHit& hit :
-         world.RaycastAll(base + off, -kUp, reach, groundLayers, QueryTriggers::Ignore)) {
+    for (const RaycastHit& hit : world.RaycastAll(base + off, -kUp, reach, groundLayers, QueryTriggers::Ignore)) {
       if (!hit.collider || hit.collider->transform().IsChildOf(self)) continue;
       if (hit.normal.y < cosLimit) break;  // a wall or a steep face under this ray
       if (hit.distance < nearest) {

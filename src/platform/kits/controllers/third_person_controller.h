@@ -33,10 +33,10 @@ class ThirdPersonController : public Behaviour {
   // ---- movement tuning (metres, seconds, degrees)
   float walkSpeed = 4.0f;
   float runSpeed = 8.5f;
-  float acceleration = 40.0f;    // m/s per second on the ground
-  float deceleration = 50.0f;    // m/s per second when the stick is let go
-  float airControl = 0.35f;      // share of ground acceleration while airborne
-  float turnSpeed = 720.0f;      // degrees per second towards the direction of travel
+  float acceleration = 40.0f;  // m/s per second on the ground
+  float deceleration = 50.0f;  // m/s per second when the stick is let go
+  float airControl = 0.35f;    // share of ground acceleration while airborne
+  float turnSpeed = 720.0f;    // degrees per second towards the direction of travel
   float jumpHeight = 2.2f;
   float fallGravityScale = 1.8f;  // heavier on the way down: short, punchy jumps
   float rollSpeed = 11.0f;
@@ -73,8 +73,8 @@ class ThirdPersonController : public Behaviour {
   // ---- health
   float currentHealth = 1000.0f;
   float maxHealth = 1000.0f;
-  float healthRecovery = 0.0f;        // health per second while recovering
-  float healthRecoveryDelay = 3.0f;   // seconds after the last damage before recovery may run
+  float healthRecovery = 0.0f;       // health per second while recovering
+  float healthRecoveryDelay = 3.0f;  // seconds after the last damage before recovery may run
   bool isDead = false;
 
   // ---- state, read-only
