@@ -110,15 +110,25 @@ void CarController::Awake() {
     rb->SetAngularDrag(0.5f);
   }
   body_ = rb;
+  FindWheels();
   if (!go.GetComponentInChildren<Collider>(true)) {
     // A plain body shape so that the chassis never scrapes: its bottom clears the wheels' bottoms.
-    go.AddComponent<BoxCollider>(Vec3(1.8f, 0.8f, 4.0f), Vec3(0.0f, wheelRadius + 0.45f, 0.0f));
+    go.AddComponent<BoxCollider>(Vec3(1.8f, 0.8f, 4.0f), Vec3(0.0f, radius_ + 0.45f, 0.0f));
   }
-  FindWheels();
 }
 
 void CarController::FindWheels() {
   Ref<Transform>* explicitWheels[4] = {&wheelFrontLeft, &wheelFrontRight, &wheelRearLeft, &wheelRearRight};
+  float modelled = 0.0f;
+  int models = 0;
+  for (int i = 0; i < 4; i++) {
+    Transform* w = explicitWheels[i]->get();
+    if (!w) w = transform().FindDeep(kWheelNames[i]);
+    if (!w) continue;
+    modelled += transform().InverseTransformPoint(w->position()).y;
+    models++;
+  }
+  radius_ = wheelRadius > 0.0f ? wheelRadius : (models > 0 && modelled > 0.05f * models ? modelled / models : 0.38f);
   for (int i = 0; i < 4; i++) {
     Transform* w = explicitWheels[i]->get();
     if (!w) w = transform().FindDeep(kWheelNames[i]);
@@ -127,7 +137,7 @@ void CarController::FindWheels() {
       wheelRest_[i] = transform().InverseTransformPoint(w->position());
     } else {
       // A car without wheel models: a usual saloon's track and wheelbase.
-      wheelRest_[i] = Vec3(i % 2 == 0 ? -0.8f : 0.8f, wheelRadius, kFront[i] ? 1.3f : -1.3f);
+      wheelRest_[i] = Vec3(i % 2 == 0 ? -0.8f : 0.8f, radius_, kFront[i] ? 1.3f : -1.3f);
     }
   }
 }
@@ -166,7 +176,7 @@ bool CarController::EnsureVehicle() {
     for (int i = 0; i < 4; i++) {
       Vec3 connection = wheelRest_[i] + kUp * suspensionRestLength;
       btWheelInfo& info =
-          v->vehicle->addWheel(Bt(connection), down, axle, suspensionRestLength, wheelRadius, v->tuning, kFront[i]);
+          v->vehicle->addWheel(Bt(connection), down, axle, suspensionRestLength, radius_, v->tuning, kFront[i]);
       info.m_rollInfluence = rollInfluence;
       info.m_frictionSlip = kFront[i] ? frictionSlip : rearFrictionSlip;
     }
@@ -279,6 +289,7 @@ void CarController::Bind(TypeBinder<CarController>& b) {
       .Field("maxSteerAngle", &CarController::maxSteerAngle)
       .Field("frictionSlip", &CarController::frictionSlip)
       .Field("readInput", &CarController::readInput)
+      .ReadOnly("wheelRadius", [](CarController& c) { return c.Radius(); })
       .ReadOnly("throttle", [](CarController& c) { return c.throttle(); })
       .ReadOnly("steering", [](CarController& c) { return c.steering(); })
       .ReadOnly("handbrake", [](CarController& c) { return c.handbrake(); })

@@ -42,7 +42,9 @@ class CarController : public Behaviour {
   float downforce = 2.0f;            // newtons per (m/s)^2, keeps the car planted at speed
 
   // ---- wheels and springs
-  float wheelRadius = 0.38f;
+  // 0: taken from the wheel models, whose centres stand a radius above the car's origin (the road
+  // under a car at rest); 0.38 for a car without wheel models.
+  float wheelRadius = 0.0f;
   float wheelWidth = 0.3f;
   float suspensionRestLength = 0.3f;
   float suspensionStiffness = 40.0f;
@@ -92,6 +94,7 @@ class CarController : public Behaviour {
 
  private:
   void FindWheels();
+  float Radius() const { return radius_; }
   bool EnsureVehicle();
   void DestroyVehicle();
   void Drive(float dt);
@@ -107,6 +110,7 @@ class CarController : public Behaviour {
   bool handbrake_ = false;
   float steerAngle_ = 0.0f;
   float flippedTime_ = 0.0f;
+  float radius_ = 0.38f;
 };
 
 }  // namespace mech
