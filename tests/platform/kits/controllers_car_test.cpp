@@ -7,7 +7,7 @@ namespace {
 
 class CarTest : public ControllersTest {
  protected:
-  CarController& MakeCar(const Vec3& at = Vec3(0.0f, 0.6f, 0.0f)) {
+  CarController& MakeCar(const Vec3& at = Vec3(0.0f, 0.6f, 0.0f), float wheelHeight = 0.38f) {
     GameObject& go = engine.CreateObject("Car");
     go.transform().SetPosition(at);
     auto& rb = go.AddComponent<Rigidbody>();
@@ -18,7 +18,7 @@ class CarTest : public ControllersTest {
       GameObject& w = engine.CreateObject(wheel, &go.transform());
       bool left = std::string(wheel).find("Left") != std::string::npos;
       bool front = std::string(wheel).find("Front") != std::string::npos;
-      w.transform().SetLocalPosition(Vec3(left ? -0.8f : 0.8f, 0.38f, front ? 1.3f : -1.3f));
+      w.transform().SetLocalPosition(Vec3(left ? -0.8f : 0.8f, wheelHeight, front ? 1.3f : -1.3f));
     }
     auto& car = go.AddComponent<CarController>();
     car.readInput = false;
@@ -30,15 +30,18 @@ class CarTest : public ControllersTest {
   }
 };
 
-TEST_F(CarTest, SettlesOnItsWheels) {
-  CarController& car = MakeCar();
-  Drive(car, 1.5, 0.0f, 0.0f);
-  EXPECT_EQ(car.wheelsOnGround(), 4);
-  // Resting on the springs: the chassis neither sank to the ground nor bounced away.
-  float y = car.transform().position().y;
-  EXPECT_GT(y, -0.1f);
-  EXPECT_LT(y, 0.2f);
-  EXPECT_NEAR(car.transform().up().y, 1.0f, 0.01f);
+TEST_F(CarTest, SettlesOnItsWheelsWhateverTheirSize) {
+  for (float wheelHeight : {0.38f, 0.55f}) {
+    CarController& car = MakeCar(Vec3(0.0f, 0.6f, 0.0f), wheelHeight);
+    Drive(car, 1.5, 0.0f, 0.0f);
+    EXPECT_EQ(car.wheelsOnGround(), 4);
+    // Resting on the springs with the tyres on the road: the car's origin stays at road level.
+    float y = car.transform().position().y;
+    EXPECT_GT(y, -0.1f) << "wheels at " << wheelHeight;
+    EXPECT_LT(y, 0.1f);
+    EXPECT_NEAR(car.transform().up().y, 1.0f, 0.01f);
+    engine.DestroyImmediate(&car.gameObject());
+  }
 }
 
 TEST_F(CarTest, AcceleratesForwardInAStraightLine) {
