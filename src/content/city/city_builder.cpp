@@ -12,6 +12,7 @@
 #include "content/layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
@@ -383,6 +384,12 @@ CityLayout BuildCity(Engine& engine, const CityOptions& options) {
 
   if (options.renderSettings) layout.sun = &SetUpCityLighting(engine, &city.transform());
   city.SetActive(true);
+  int ramps = 0;
+  for (const CityBuilding& b : layout.buildings) ramps += b.hasRamp;
+  Log::Info("City " + std::to_string(options.seed) + ": " + std::to_string(layout.buildings.size()) + " buildings (" +
+            std::to_string(ramps) + " with ramps), " + std::to_string(layout.groundSpawnPoints.size()) + " ground and " +
+            std::to_string(layout.rooftopSpawnPoints.size()) + " rooftop spawn points, " +
+            std::to_string(layout.pickupPoints.size()) + " pickup points, " + std::to_string(plan.props.size()) + " props");
   return layout;
 }
 

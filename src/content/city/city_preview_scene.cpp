@@ -81,6 +81,12 @@ void BuildCityPreviewScene(Engine& engine, int view) {
         target = b.rampTop;
         break;
       }
+  } else if (view == 3) {
+    // What the player sees: behind a robot at a crossing, looking up a street.
+    GameObject& player = Place(engine, "PreviewPlayer", Vec3(30.0f, 0.0f, -88.0f), 0.0f);
+    BuildRobotModel(player, FormSkins(0)[4]);
+    eye = Vec3(31.5f, 4.2f, -96.0f);
+    target = Vec3(30.0f, 2.2f, -80.0f);
   }
   camGo.transform().SetPosition(eye);
   camGo.transform().LookAt(target);

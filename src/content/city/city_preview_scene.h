@@ -1,7 +1,7 @@
 #pragma once
 // A scene for looking at the city and the models: the whole city, one of each model placed in
 // and around the central plaza, and a camera. Views: 0 the models on the plaza, 1 the city from
-// above, 2 a street at eye level with a ramp up to a roof.
+// above, 2 a street at eye level with a ramp up to a roof, 3 behind a robot as the player sees it.
 namespace mech {
 class Engine;
 }
