@@ -11,6 +11,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "player/autoplay_bot.h"
 
 namespace mech::app {
 namespace {
@@ -57,7 +58,18 @@ GameHooks RegisterGame(const AppOptions& options) {
            ", target " + std::to_string(gc->currentTargetAchieved) + ", coins " + coins + ", health " +
            std::to_string(gc->currentHealth) + (gc->isLevelEnd ? ", level over" : "");
   };
-  hooks.setAutoplay = [](bool) {};
+  hooks.setAutoplay = [](bool on) {
+    Engine& e = Engine::Get();
+    GameObject* existing = e.Find("AutoplayBot");
+    if (on && !existing) {
+      GameObject& bot = e.CreateObject("AutoplayBot");
+      bot.AddComponent<AutoplayBot>();
+      e.DontDestroyOnLoad(bot);
+      Log::Info("Autoplay: the bot is playing");
+    } else if (!on && existing) {
+      e.Destroy(existing);
+    }
+  };
   return hooks;
 }
 

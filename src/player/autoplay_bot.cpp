@@ -1,0 +1,119 @@
+#include "player/autoplay_bot.h"
+
+#include <limits>
+
+#include "gameplay/gameplay_controller.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_input.h"
+#include "player/player_controller.h"
+#include "world/patrol.h"
+
+namespace mech {
+
+void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
+  b.Field("engageDistance", &AutoplayBot::engageDistance)
+      .Field("gunDistance", &AutoplayBot::gunDistance)
+      .Field("levelsPlayed", &AutoplayBot::levelsPlayed);
+}
+
+// Presses a button once it has been on screen for a moment, as a person reading it would.
+bool AutoplayBot::PressWhenShown(const std::string& path) {
+  GameObject* go = gameObject().engine().Find(path, false);
+  if (!go) {
+    if (seenButton_ == path) seenButton_.clear();
+    return false;
+  }
+  if (seenButton_ != path) {
+    seenButton_ = path;
+    seenSince_ = Time::unscaledTime();
+    return false;
+  }
+  if (Time::unscaledTime() - seenSince_ < lookAheadSeconds) return false;
+  seenButton_.clear();
+  return static_cast<bool>(gameObject().engine().System<UiInput>().Click(path));
+}
+
+void AutoplayBot::Release() {
+  Input::SetAxisOverride("Horizontal", 0.0f);
+  Input::SetAxisOverride("Vertical", 0.0f);
+  if (firingGun_)
+    if (GameplayController* gc = GameplayController::Instance()) gc->Fire(false);
+  firingGun_ = false;
+}
+
+Patrol* AutoplayBot::NearestSoldier(const Vec3& from) const {
+  Patrol* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (Patrol* p : gameObject().engine().FindObjectsOfType<Patrol>()) {
+    if (p->isDead()) continue;
+    float d = glm::distance(p->transform().position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = p;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::Update() {
+  Engine& engine = gameObject().engine();
+  if (engine.activeSceneIndex() == 0) {
+    PressWhenShown("MainMenu/PlayButton");
+    return;
+  }
+  GameplayController* gc = GameplayController::Instance();
+  if (!gc) return;
+  if (gc->isLevelEnd || gc->isPlayerDead) {
+    Release();
+    if (PressWhenShown("Windows/UILevelComplete/NextButton") || PressWhenShown("Windows/UILevelFail/RestartButton"))
+      levelsPlayed++;
+    return;
+  }
+  if (!gc->gameStarted) {
+    PressWhenShown("Windows/UIObjective/Card/StartButton");
+    return;
+  }
+  Drive();
+}
+
+void AutoplayBot::Drive() {
+  GameplayController* gc = GameplayController::Instance();
+  PlayerController* pc = gc->currentPlayerController.get();
+  Camera* cam = gc->GetCurrentCamera(gc->currentPlayerType);
+  if (!pc || !cam) return Release();
+  Vec3 me = pc->transform().position();
+  Patrol* target = NearestSoldier(me);
+  if (!target) return Release();
+  Vec3 to = target->transform().position() - me;
+  to.y = 0.0f;
+  float distance = glm::length(to);
+  // Steer relative to the camera, like a stick.
+  Vec3 fwd = cam->transform().forward();
+  fwd.y = 0.0f;
+  Vec3 right = cam->transform().right();
+  right.y = 0.0f;
+  float h = 0.0f, v = 0.0f;
+  if (distance > engageDistance && glm::length(fwd) > 1e-3f && glm::length(right) > 1e-3f) {
+    Vec3 dir = to / distance;
+    v = glm::dot(dir, glm::normalize(fwd));
+    h = glm::dot(dir, glm::normalize(right));
+    float m = std::max(std::abs(h), std::abs(v));
+    if (m > 1e-3f) {
+      h /= m;
+      v /= m;
+    }
+  } else if (distance > 1e-3f && glm::length(right) > 1e-3f) {
+    // Close enough: turn to face it with a small step, so that the lock-on cone finds it.
+    h = glm::dot(to / distance, glm::normalize(right)) * 0.6f;
+    v = 0.15f;
+  }
+  Input::SetAxisOverride("Horizontal", h);
+  Input::SetAxisOverride("Vertical", v);
+  gc->Fire(0);  // the missile button's cool-down spaces the shots
+  bool gun = distance < gunDistance;
+  if (gun != firingGun_) gc->Fire(gun);
+  firingGun_ = gun;
+}
+
+}  // namespace mech

@@ -1,0 +1,34 @@
+#pragma once
+// The autoplay bot: plays the game as a person would, through the same input and buttons. On the
+// title card it presses Play; in a level it presses Start, walks toward the nearest soldier,
+// locks on and fires, and after the level's end goes on to the next one. Used by the unattended
+// demo, the soak run and the end-to-end tests.
+#include "platform/core/runtime.h"
+
+namespace mech {
+
+class Patrol;
+
+class AutoplayBot : public Behaviour {
+  MECH_COMPONENT(AutoplayBot, Behaviour)
+
+ public:
+  float engageDistance = 18.0f;   // stops walking this close and fights
+  float gunDistance = 45.0f;      // holds the gun within this range
+  float lookAheadSeconds = 1.5f;  // real seconds before pressing a button that appeared
+  int levelsPlayed = 0;
+
+  void Update() override;
+  static void Bind(TypeBinder<AutoplayBot>& b);
+
+ private:
+  bool PressWhenShown(const std::string& buttonPath);
+  void Drive();
+  Patrol* NearestSoldier(const Vec3& from) const;
+  void Release();
+  float seenSince_ = -1.0f;
+  std::string seenButton_;
+  bool firingGun_ = false;
+};
+
+}  // namespace mech
