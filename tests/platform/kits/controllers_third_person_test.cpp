@@ -4,6 +4,7 @@
 #include "platform/kits/controllers/melee_manager.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/weapons/damage_record.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace mech::test {
 namespace {
@@ -191,6 +192,32 @@ TEST_F(ThirdPersonTest, DrivesTheAnimatorsSpeedGroundedAndJump) {
   Run(0.2);
   EXPECT_FALSE(animator.GetBool("Grounded"));
   EXPECT_EQ(animator.GetCurrentStateInfo().name, "Air");
+}
+
+TEST_F(ThirdPersonTest, CapsuleFitsTheModelOrTakesTheTemplatesOwn) {
+  auto tall = std::make_shared<Mesh>("Tall");
+  tall->AddVertex(Vec3(-0.5f, 0.0f, -0.3f), kUp);
+  tall->AddVertex(Vec3(0.5f, 2.6f, 0.3f), kUp);
+  tall->RecalculateBounds();
+  GameObject& modelled = engine.CreateObject("Modelled");
+  modelled.transform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+  modelled.SetActive(false);
+  GameObject& model = engine.CreateObject("Model", &modelled.transform());
+  model.AddComponent<MeshRenderer>(tall, nullptr);
+  auto& fitted = modelled.AddComponent<ThirdPersonController>();
+  modelled.SetActive(true);
+  auto* capsule = modelled.GetComponent<CapsuleCollider>();
+  ASSERT_NE(capsule, nullptr);
+  EXPECT_NEAR(capsule->height(), 2.6f, 1e-3f);
+  EXPECT_NEAR(capsule->center().y, 1.3f, 1e-3f);
+  EXPECT_NEAR(fitted.capsuleHeight, 2.6f, 1e-3f);
+
+  GameObject& templated = engine.CreateObject("Templated");
+  templated.AddComponent<CapsuleCollider>(0.3f, 1.2f, 1, Vec3(0.0f, 0.6f, 0.0f));
+  auto& own = templated.AddComponent<ThirdPersonController>();
+  EXPECT_EQ(templated.GetComponents<CapsuleCollider>().size(), 1u);
+  EXPECT_FLOAT_EQ(own.capsuleRadius, 0.3f);
+  EXPECT_FLOAT_EQ(own.capsuleHeight, 1.2f);
 }
 
 TEST_F(ThirdPersonTest, BlockedInputReadsNothing) {

@@ -14,6 +14,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace mech {
 
@@ -50,7 +51,12 @@ bool ThirdPersonController::canRecover() const {
 void ThirdPersonController::Awake() {
   GameObject& go = gameObject();
   // The capsule and body are part of the character; a template may bring its own.
-  if (!go.GetComponent<CapsuleCollider>()) {
+  if (CapsuleCollider* own = go.GetComponent<CapsuleCollider>()) {
+    capsuleRadius = own->radius();
+    capsuleHeight = own->height();
+  } else {
+    if (capsuleHeight <= 0.0f) capsuleHeight = ModelHeight();
+    capsuleHeight = std::max(capsuleHeight, 2.0f * capsuleRadius);
     go.AddComponent<CapsuleCollider>(capsuleRadius, capsuleHeight, 1, Vec3(0.0f, capsuleHeight * 0.5f, 0.0f));
   }
   Rigidbody* rb = go.GetComponent<Rigidbody>();
@@ -61,6 +67,18 @@ void ThirdPersonController::Awake() {
   rb->SetFreezeRotation(true);
   body_ = rb;
   FindParts();
+}
+
+float ThirdPersonController::ModelHeight() const {
+  constexpr float kWithoutModel = 1.8f;
+  float top = -kInfinity;
+  float feet = transform().position().y;
+  for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    Bounds b = r->worldBounds();
+    if (!b.empty) top = std::max(top, b.max().y);
+  }
+  float h = top - feet;
+  return h > 0.2f && h < 20.0f ? h : kWithoutModel;
 }
 
 void ThirdPersonController::FindParts() {

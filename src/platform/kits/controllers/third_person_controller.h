@@ -50,8 +50,9 @@ class ThirdPersonController : public Behaviour {
   float stickRunThreshold = 0.9f;
 
   // ---- body shape and ground probe
+  // The capsule made when the object has none (an existing one is read into these instead).
   float capsuleRadius = 0.4f;
-  float capsuleHeight = 1.8f;
+  float capsuleHeight = 0.0f;        // 0: the model's height (its renderers above the origin), else 1.8
   float groundCheckDistance = 0.2f;  // below the capsule's bottom
   float slopeLimit = 50.0f;          // steeper surfaces are walls
   float stepOffset = 0.4f;           // kerbs and stairs up to this height are walked up
@@ -128,6 +129,7 @@ class ThirdPersonController : public Behaviour {
 
  private:
   void FindParts();
+  float ModelHeight() const;
   bool InputBlocked() const;
   void ReadInput();
   void ReadActions();
