@@ -362,6 +362,21 @@ TEST_F(ThirdPersonCameraTest, SitsBehindAndAboveAndDrivesTheCharactersView) {
   EXPECT_NEAR(robot.transform().position().z, 0.0f, 0.1f);
 }
 
+TEST_F(ThirdPersonCameraTest, ANewTargetIsFramedAtOnceBehindIt) {
+  ThirdPersonController& robot = MakeCharacter();
+  ThirdPersonCamera& rig = MakeRig(robot);
+  Run(0.5);
+  ThirdPersonController& dog = MakeCharacter(Vec3(60.0f, 0.0f, 40.0f));
+  dog.transform().SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+  rig.SetCameraState("Dog");
+  rig.SetTarget(&dog.transform());
+  Vec3 local = dog.transform().InverseTransformPoint(rig.transform().position());
+  EXPECT_NEAR(glm::length(Vec3(local.x, 0.0f, local.z)),
+              rig.FindState("Dog")->distance * std::cos(glm::radians(rig.FindState("Dog")->defaultPitch)), 0.3f);
+  EXPECT_LT(local.z, 0.0f);
+  EXPECT_NEAR(local.x, 0.0f, 0.1f);
+}
+
 TEST_F(ThirdPersonCameraTest, StatesBlendByNameAndUnknownNamesAreRefused) {
   ThirdPersonController& robot = MakeCharacter();
   ThirdPersonCamera& rig = MakeRig(robot);

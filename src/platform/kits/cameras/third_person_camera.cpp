@@ -66,12 +66,14 @@ bool ThirdPersonCamera::SetCameraState(const std::string& name) {
 }
 
 void ThirdPersonCamera::SetTarget(Transform* newTarget) {
+  bool changed = target.get() != newTarget;
   target = newTarget;
   if (!newTarget) return;
   // A character with no camera of its own walks relative to this one.
   if (auto* character = newTarget->gameObject().GetComponent<ThirdPersonController>())
     if (!character->mainCamera) character->mainCamera = camera();
-  if (!initialised_) ReInitialize();
+  // A new subject is framed at once, behind it: gliding over from the last one shows nothing.
+  if (changed || !initialised_) ReInitialize();
 }
 
 void ThirdPersonCamera::ReInitialize() {

@@ -65,6 +65,7 @@ class ThirdPersonCamera : public Behaviour {
 
   // Switches to a named state; an unknown name keeps the current one and answers false.
   bool SetCameraState(const std::string& name);
+  // A different target is framed at once (ReInitialize); the same one again changes nothing.
   void SetTarget(Transform* newTarget);
   // Puts the camera behind the target at the current state's values at once, without blending
   // (after a transformation or a respawn).
