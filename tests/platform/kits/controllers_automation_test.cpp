@@ -41,8 +41,8 @@ TEST_P(KitScripts, ScriptMovesTheFormTheExpectedWay) {
     if (line.empty()) continue;
     Json a = Json::parse(driver.Handle(line));
     ASSERT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
-    // Only the answers that carry something: object summaries and field values.
-    if (a.contains("position") || a.contains("value")) answers.push_back(a);
+    // The readings of the script are the answers to its "get" lines.
+    if (Json::parse(line).value("cmd", "") == "get") answers.push_back(a);
   }
   c.check(answers);
 }
