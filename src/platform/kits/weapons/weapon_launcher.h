@@ -49,7 +49,9 @@ class WeaponLauncher : public Behaviour {
   Ref<Camera> camera;           // the launcher's own camera, if it has one
   Ref<Camera> currentCamera;    // the camera it aims with this frame (read)
   bool showAimingDisplay = true;
-  Ref<GameObject> aimingDisplay;  // crosshair object shown while showAimingDisplay is on
+  // Crosshair shown while showAimingDisplay is on and the aiming camera sees the aim point (the
+  // locked target, else the point ahead); a RectTransform on it is moved to that screen point.
+  Ref<GameObject> aimingDisplay;
 
   // Fires one shot when allowed. True when a projectile left.
   bool Shoot();
