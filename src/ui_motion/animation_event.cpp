@@ -5,18 +5,25 @@
 namespace mech {
 
 void AnimationEvent::Bind(TypeBinder<AnimationEvent>& b) {
-  b.Field("ObjectsToEnable", &AnimationEvent::ObjectsToEnable).Field("ObjectsToDisable", &AnimationEvent::ObjectsToDisable);
+  b.Field("ObjectsToEnable", &AnimationEvent::ObjectsToEnable)
+      .Field("ObjectsToDisable", &AnimationEvent::ObjectsToDisable);
 }
 
 void AnimationEvent::OnEnable() {
-  Tween::DelayedCall(kEnableAfter, [this] {
-    for (auto& go : ObjectsToEnable)
-      if (go) go->SetActive(true);
-  }, true, this);
-  Tween::DelayedCall(kDisableAfter, [this] {
-    for (auto& go : ObjectsToDisable)
-      if (go) go->SetActive(false);
-  }, true, this);
+  Tween::DelayedCall(
+      kEnableAfter,
+      [this] {
+        for (auto& go : ObjectsToEnable)
+          if (go) go->SetActive(true);
+      },
+      true, this);
+  Tween::DelayedCall(
+      kDisableAfter,
+      [this] {
+        for (auto& go : ObjectsToDisable)
+          if (go) go->SetActive(false);
+      },
+      true, this);
 }
 
 }  // namespace mech

@@ -5,9 +5,8 @@ namespace mech {
 void AnimationSpeedController::Bind(TypeBinder<AnimationSpeedController>& b) {
   b.Field("speed", &AnimationSpeedController::speed)
       .Field("animationComponent", &AnimationSpeedController::animationComponent)
-      .ReadOnly("animationClip", [](AnimationSpeedController& c) {
-        return c.animationClip ? c.animationClip->name() : std::string();
-      });
+      .ReadOnly("animationClip",
+                [](AnimationSpeedController& c) { return c.animationClip ? c.animationClip->name() : std::string(); });
 }
 
 void AnimationSpeedController::OnEnable() {

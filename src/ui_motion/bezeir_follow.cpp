@@ -36,7 +36,9 @@ void BezeirFollow::NextRoute() {
 
 Sequence BezeirFollow::GoByTheRoute(int routeNum) {
   sequenceAllowed = false;
-  Transform* route = routeNum >= 0 && routeNum < static_cast<int>(routes.size()) ? routes[static_cast<size_t>(routeNum)].get() : nullptr;
+  Transform* route = routeNum >= 0 && routeNum < static_cast<int>(routes.size())
+                         ? routes[static_cast<size_t>(routeNum)].get()
+                         : nullptr;
   if (!route || route->childCount() < 4) {
     // A route without its four control points is passed over; the next frame tries the next one.
     NextRoute();

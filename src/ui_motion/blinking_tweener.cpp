@@ -18,20 +18,25 @@ void BlinkingTweener::OnEnable() {
   maskableGraphic = Ref<MaskableGraphic>(GetComponent<MaskableGraphic>());
   if (!maskableGraphic) return;
   loopID = 0;
-  Tween::DelayedCall(delay, [this] { TurnOn(); }, true, this);
+  Tween::DelayedCall(
+      delay, [this] { TurnOn(); }, true, this);
 }
 
 void BlinkingTweener::TurnOn() {
   if (maskableGraphic) maskableGraphic->SetEnabled(true);
-  Tween::DelayedCall(onDuration, [this] { TurnOff(); }, true, this);
+  Tween::DelayedCall(
+      onDuration, [this] { TurnOff(); }, true, this);
 }
 
 void BlinkingTweener::TurnOff() {
   if (maskableGraphic) maskableGraphic->SetEnabled(false);
-  Tween::DelayedCall(offDuration, [this] {
-    loopID++;
-    if (isLoop || loopID < loopCount) TurnOn();
-  }, true, this);
+  Tween::DelayedCall(
+      offDuration,
+      [this] {
+        loopID++;
+        if (isLoop || loopID < loopCount) TurnOn();
+      },
+      true, this);
 }
 
 }  // namespace mech

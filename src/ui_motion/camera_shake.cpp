@@ -34,7 +34,8 @@ void CameraShake::Shake() {
     StartShake();
     return;
   }
-  Tween::DelayedCall(delay, [this] { StartShake(); }, /*ignoreTimeScale=*/false, this);
+  Tween::DelayedCall(
+      delay, [this] { StartShake(); }, /*ignoreTimeScale=*/false, this);
 }
 
 void CameraShake::StartShake() {

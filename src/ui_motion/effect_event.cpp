@@ -27,28 +27,29 @@ void EffectEvent::OnEnable() {
 }
 
 // A scene that forgot the attach point still shows its effects, at the character.
-Vec3 EffectEvent::AttachPosition() const {
-  return AttachPoint ? AttachPoint->position() : transform().position();
-}
+Vec3 EffectEvent::AttachPosition() const { return AttachPoint ? AttachPoint->position() : transform().position(); }
 
 void EffectEvent::ActivateEffect() {
   Log::Error("Activate Effect");
   if (!Effect) return;
-  GameObject& effect = gameObject().engine().Instantiate(Effect, AttachPosition(), Quat(1, 0, 0, 0));
+  GameObject& effect = gameObject().engine().Instantiate(Effect, AttachPosition(), Identity());
   effect.SetActive(true);
   if (auto* hitZone = GetComponent<SphereCollider>()) {
     hitZone->SetEnabled(true);
     Ref<SphereCollider> zone(hitZone);
-    Tween::DelayedCall(kHitZoneSeconds, [zone] {
-      if (zone) zone->SetEnabled(false);
-    }, true, this);
+    Tween::DelayedCall(
+        kHitZoneSeconds,
+        [zone] {
+          if (zone) zone->SetEnabled(false);
+        },
+        true, this);
   }
 }
 
 void EffectEvent::ActivateFlyingEffect() {
   if (!FlyingEffectTemplate) return;
   GameObject& effect = gameObject().engine().Instantiate(
-      FlyingEffectTemplate, AttachPosition() + Vec3(0.0f, kFlyingEffectRise, 0.0f), Quat(1, 0, 0, 0));
+      FlyingEffectTemplate, AttachPosition() + Vec3(0.0f, kFlyingEffectRise, 0.0f), Identity());
   effect.SetActive(true);
 }
 

@@ -8,17 +8,20 @@ namespace mech {
 void EnableObjectAfterAnimation::Bind(TypeBinder<EnableObjectAfterAnimation>& b) {
   b.Field("activatingObjects", &EnableObjectAfterAnimation::activatingObjects)
       .Field("cameraObject", &EnableObjectAfterAnimation::cameraObject)
-      .ReadOnly("waitingClip", [](EnableObjectAfterAnimation& c) {
-        return c.waitingClip ? c.waitingClip->name() : std::string();
-      });
+      .ReadOnly("waitingClip",
+                [](EnableObjectAfterAnimation& c) { return c.waitingClip ? c.waitingClip->name() : std::string(); });
 }
 
 void EnableObjectAfterAnimation::OnEnable() {
   const float wait = waitingClip ? waitingClip->length() : 0.0f;
-  Tween::DelayedCall(wait - kFadeLead, [] {
-    if (GameplayController* gc = GameplayController::Instance()) gc->FadeInFadeOut(kFadeDuration);
-  }, true, this);
-  Tween::DelayedCall(wait, [this] { HandOver(); }, true, this);
+  Tween::DelayedCall(
+      wait - kFadeLead,
+      [] {
+        if (GameplayController* gc = GameplayController::Instance()) gc->FadeInFadeOut(kFadeDuration);
+      },
+      true, this);
+  Tween::DelayedCall(
+      wait, [this] { HandOver(); }, true, this);
 }
 
 void EnableObjectAfterAnimation::HandOver() {

@@ -21,7 +21,7 @@ class EnableObjectAfterAnimation : public Behaviour {
   std::vector<Ref<GameObject>> activatingObjects;
   Ref<GameObject> cameraObject;  // optional
 
-  static constexpr float kFadeLead = 0.2f;      // the fade starts this long before the hand-over
+  static constexpr float kFadeLead = 0.2f;  // the fade starts this long before the hand-over
   static constexpr float kFadeDuration = 0.35f;
 
   void OnEnable() override;

@@ -3,8 +3,9 @@
 namespace mech {
 
 void SpriteAnimationManager::Bind(TypeBinder<SpriteAnimationManager>& b) {
-  b.Field("targetImage", &SpriteAnimationManager::targetImage)
-      .ReadOnly("frameCount", [](SpriteAnimationManager& s) { return static_cast<int>(s.sprites.size()); });
+  b.Field("targetImage", &SpriteAnimationManager::targetImage).ReadOnly("frameCount", [](SpriteAnimationManager& s) {
+    return static_cast<int>(s.sprites.size());
+  });
 }
 
 void SpriteAnimationManager::OnEnable() {

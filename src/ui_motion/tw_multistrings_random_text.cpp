@@ -102,7 +102,8 @@ Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
   if (charIndex == length + 1) co_return;
   const std::u32string& alphabet = Alphabet(Charstype);
   std::u32string noise;
-  for (int i = 0; i < length; i++) noise.push_back(alphabet[static_cast<size_t>(Random::Range(0, static_cast<int>(alphabet.size())))]);
+  for (int i = 0; i < length; i++)
+    noise.push_back(alphabet[static_cast<size_t>(Random::Range(0, static_cast<int>(alphabet.size())))]);
   int shown = std::clamp(charIndex, 0, length);
   std::u32string display = text.substr(0, static_cast<size_t>(shown)) + noise.substr(static_cast<size_t>(shown));
   if (lineBreakVariant) {

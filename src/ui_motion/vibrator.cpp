@@ -4,9 +4,7 @@
 
 namespace mech {
 
-void Vibrator::Bind(TypeBinder<Vibrator>& b) {
-  b.Op("Animate", &Vibrator::Animate).Op("Scale", &Vibrator::Scale);
-}
+void Vibrator::Bind(TypeBinder<Vibrator>& b) { b.Op("Animate", &Vibrator::Animate).Op("Scale", &Vibrator::Scale); }
 
 void Vibrator::OnEnable() {
   myTransform = Ref<RectTransform>(GetComponent<RectTransform>());

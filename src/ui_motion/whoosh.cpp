@@ -6,8 +6,8 @@
 namespace mech {
 
 AudioClipPtr SceneWhooshClip() {
-  if (MainMenuController* menu = MainMenuController::Instance(); menu && menu->mainMenuModel &&
-                                                                 menu->mainMenuModel->WhooshFX)
+  if (MainMenuController* menu = MainMenuController::Instance();
+      menu && menu->mainMenuModel && menu->mainMenuModel->WhooshFX)
     return menu->mainMenuModel->WhooshFX;
   if (GameplayController* gc = GameplayController::Instance(); gc && gc->gameplayModel && gc->gameplayModel->WhooshFX)
     return gc->gameplayModel->WhooshFX;
