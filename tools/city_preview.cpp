@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
   }
   mech::Random::InitState(1);
   mech::Engine engine;
-  return mech::RunRenderDemo(engine, options, [view](mech::Engine& e) { mech::content::BuildCityPreviewScene(e, view); });
+  return mech::RunRenderDemo(engine, options,
+                             [view](mech::Engine& e) { mech::content::BuildCityPreviewScene(e, view); });
 }

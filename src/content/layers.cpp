@@ -9,12 +9,18 @@ void RegisterLayerNames() {
     int layer;
     const char* name;
   };
-  static constexpr Named kNames[] = {{kDefault, "Default"},      {kIgnoreRaycast, "Ignore Raycast"},
-                                     {kUI, "UI"},                {kGround, "Ground"},
-                                     {kBuildings, "Buildings"},  {kPlayer, "Player"},
-                                     {kEnemy, "Enemy"},          {kPickup, "Pickup"},
-                                     {kTraffic, "Traffic"},      {kProjectile, "Projectile"},
-                                     {kSpawnPoint, "SpawnPoint"}, {kCivilian, "Civilian"}};
+  static constexpr Named kNames[] = {{kDefault, "Default"},
+                                     {kIgnoreRaycast, "Ignore Raycast"},
+                                     {kUI, "UI"},
+                                     {kGround, "Ground"},
+                                     {kBuildings, "Buildings"},
+                                     {kPlayer, "Player"},
+                                     {kEnemy, "Enemy"},
+                                     {kPickup, "Pickup"},
+                                     {kTraffic, "Traffic"},
+                                     {kProjectile, "Projectile"},
+                                     {kSpawnPoint, "SpawnPoint"},
+                                     {kCivilian, "Civilian"}};
   for (const Named& n : kNames) LayerMask::SetLayerName(n.layer, n.name);
 }
 

@@ -7,8 +7,8 @@ namespace mech::content::layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kIgnoreRaycast = 2;
 inline constexpr int kUI = 5;
-inline constexpr int kGround = 8;       // the ground plane, streets and the perimeter wall
-inline constexpr int kBuildings = 9;    // buildings, ramps, rooftop boxes and street props
+inline constexpr int kGround = 8;     // the ground plane, streets and the perimeter wall
+inline constexpr int kBuildings = 9;  // buildings, ramps, rooftop boxes and street props
 inline constexpr int kPlayer = 10;
 inline constexpr int kEnemy = 11;
 inline constexpr int kPickup = 12;

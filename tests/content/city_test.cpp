@@ -1,12 +1,13 @@
 // The gameplay city: enough buildings and spawn points in the right places, backed by real
 // colliders; ramps that a walker can climb; lanes on the asphalt; the same city from the same
 // seed; and a navigation surface where roofs are islands unless a ramp leads up.
+#include "content/city/city.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/city/city.h"
 #include "content/city/city_plan.h"
 #include "content/layers.h"
 #include "platform/core/runtime.h"
@@ -95,7 +96,8 @@ TEST(City, RooftopSpawnPointsSitJustAboveTheirRoofs) {
   EXPECT_EQ(city.buildingSpawnPointsRoot->name(), "BuildingSpawnPoints");
   ASSERT_GE(city.rooftopSpawnPoints.size(), 12u);
   ASSERT_EQ(city.rooftopBuilding.size(), city.rooftopSpawnPoints.size());
-  EXPECT_EQ(static_cast<size_t>(city.buildingSpawnPointsRoot->transform().childCount()), city.rooftopSpawnPoints.size());
+  EXPECT_EQ(static_cast<size_t>(city.buildingSpawnPointsRoot->transform().childCount()),
+            city.rooftopSpawnPoints.size());
   for (size_t i = 0; i < city.rooftopSpawnPoints.size(); i++) {
     Vec3 p = city.rooftopSpawnPoints[i];
     const CityBuilding& b = city.buildings.at(static_cast<size_t>(city.rooftopBuilding[i]));

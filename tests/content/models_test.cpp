@@ -1,12 +1,13 @@
 // The models: the part names clips and controllers look up are there, the figures have the
 // heights the colliders are sized for, skins recolour through the root, and the clip library
 // actually moves the humanoids.
+#include "content/models/models.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-#include "content/models/models.h"
 #include "platform/anim/clip_library.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/core/runtime.h"
@@ -23,22 +24,27 @@ struct ModelCase {
 };
 
 std::vector<ModelCase> Cases() {
-  const std::vector<const char*> humanoid = {"Hips", "Spine", "Torso", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
+  const std::vector<const char*> humanoid = {"Hips",    "Spine",    "Torso",   "Head",
+                                             "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
   const std::vector<const char*> wheels = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
   auto with = [](std::vector<const char*> a, std::initializer_list<const char*> more) {
     a.insert(a.end(), more);
     return a;
   };
   return {
-      {"robot", [](GameObject& g) { BuildRobotModel(g, FormSkins(0)[0]); }, with(humanoid, {"LeftCannon", "RightMuzzle"}), 2.3f, 2.7f},
+      {"robot", [](GameObject& g) { BuildRobotModel(g, FormSkins(0)[0]); },
+       with(humanoid, {"LeftCannon", "RightMuzzle"}), 2.3f, 2.7f},
       {"soldier", [](GameObject& g) { BuildSoldierModel(g, true); }, with(humanoid, {"Rifle", "Muzzle"}), 1.7f, 1.95f},
       {"melee soldier", [](GameObject& g) { BuildSoldierModel(g, false); }, humanoid, 1.7f, 1.95f},
       {"civilian", [](GameObject& g) { BuildCivilianModel(g, 3); }, humanoid, 1.7f, 1.95f},
       {"car", [](GameObject& g) { BuildCarModel(g, FormSkins(1)[2]); }, wheels, 1.0f, 1.5f},
       {"traffic car", [](GameObject& g) { BuildTrafficCarModel(g, Vec4(1, 0, 0, 1)); }, wheels, 1.3f, 1.8f},
       {"jet", [](GameObject& g) { BuildJetModel(g, FormSkins(2)[0]); }, {"EngineGlow", "Muzzle"}, 1.5f, 3.0f},
-      {"animal", [](GameObject& g) { BuildAnimalModel(g, FormSkins(3)[0]); },
-       {"Body", "Head", "LegFL", "LegFR", "LegRL", "LegRR", "Tail"}, 1.9f, 2.6f},
+      {"animal",
+       [](GameObject& g) { BuildAnimalModel(g, FormSkins(3)[0]); },
+       {"Body", "Head", "LegFL", "LegFR", "LegRL", "LegRR", "Tail"},
+       1.9f,
+       2.6f},
       {"tank", [](GameObject& g) { BuildTankModel(g); }, {"Turret", "Barrel", "Muzzle"}, 2.2f, 4.2f},
       {"helicopter", [](GameObject& g) { BuildHelicopterModel(g); }, {"Rotor", "TailRotor", "Muzzle"}, 2.8f, 3.6f},
       {"coin", [](GameObject& g) { BuildCoinModel(g); }, {}, 0.8f, 1.1f},
@@ -102,8 +108,10 @@ TEST(Models, TheClipLibraryWalkMovesTheHumanoidsLegs) {
   for (int which = 0; which < 2; which++) {
     Engine engine;
     GameObject& root = engine.CreateObject("Walker");
-    if (which == 0) BuildRobotModel(root, FormSkins(0)[0]);
-    else BuildSoldierModel(root, true);
+    if (which == 0)
+      BuildRobotModel(root, FormSkins(0)[0]);
+    else
+      BuildSoldierModel(root, true);
     auto& anim = root.AddComponent<Animation>();
     anim.AddClip(clip_library::Walk());
     ASSERT_TRUE(anim.Play("Walk"));

@@ -82,8 +82,8 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
   const float far = kHalfMap - 4.0f;  // the streets end at the rim pavement
   for (int i = 0; i < kStreetCount; i++) {
     float s = StreetCenter(i);
-    TopQuad(asphalt, {s - kHalfRoad, -far, s + kHalfRoad, far}, kAsphaltTop);                          // north-south
-    for (int k = 0; k + 1 < kStreetCount; k++) {                                                       // east-west pieces
+    TopQuad(asphalt, {s - kHalfRoad, -far, s + kHalfRoad, far}, kAsphaltTop);  // north-south
+    for (int k = 0; k + 1 < kStreetCount; k++) {                               // east-west pieces
       TopQuad(asphalt, {StreetCenter(k) + kHalfRoad, s - kHalfRoad, StreetCenter(k + 1) - kHalfRoad, s + kHalfRoad},
               kAsphaltTop);
     }
@@ -172,8 +172,8 @@ void NoBlobShadows(GameObject& go) {
 
 // The walls of one box of a building: windows from the shop band up to the roof, a cornice and
 // a roof slab. `groundFloor` adds the shop band at street level.
-void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bottom, float top, const MaterialPtr& facade,
-               const MaterialPtr& shop, bool groundFloor) {
+void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bottom, float top,
+               const MaterialPtr& facade, const MaterialPtr& shop, bool groundFloor) {
   const CityMaterials& m = Materials();
   Vec3 c(r.centerX() - origin.x, 0, r.centerZ() - origin.z);
   float w = r.width(), d = r.depth();
@@ -181,7 +181,8 @@ void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bo
   if (groundFloor && top - bottom > kShopBand + 1.0f) {
     Part(building, "Shops", shapes::Box(), shop, c + Vec3(0, bottom + kShopBand * 0.5f, 0), Vec3(0),
          Vec3(w + 0.16f, kShopBand, d + 0.16f));
-    Part(building, "Cornice", shapes::Box(), m.trim, c + Vec3(0, bottom + kShopBand, 0), Vec3(0), Vec3(w + 0.4f, 0.3f, d + 0.4f));
+    Part(building, "Cornice", shapes::Box(), m.trim, c + Vec3(0, bottom + kShopBand, 0), Vec3(0),
+         Vec3(w + 0.4f, 0.3f, d + 0.4f));
     wallFrom = bottom + kShopBand;
   }
   float wallTop = top - 0.3f, wallH = wallTop - wallFrom;
@@ -194,12 +195,14 @@ void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bo
   }
   const MaterialPtr& roofMat = m.roofs[static_cast<size_t>(std::abs(r.x0 * 7.0f + r.z0 * 13.0f)) % m.roofs.size()];
   Part(building, "Roof", shapes::Box(), roofMat, c + Vec3(0, top - 0.15f, 0), Vec3(0), Vec3(w + 0.3f, 0.3f, d + 0.3f));
-  Part(building, "Parapet", shapes::Box(), m.trim, c + Vec3(0, top - 0.35f, 0), Vec3(0), Vec3(w + 0.36f, 0.12f, d + 0.36f));
+  Part(building, "Parapet", shapes::Box(), m.trim, c + Vec3(0, top - 0.35f, 0), Vec3(0),
+       Vec3(w + 0.36f, 0.12f, d + 0.36f));
 }
 
 // A static box on the Buildings layer, with its navigation source: walkable ones give a roof,
 // obstacles only block.
-GameObject& SolidBox(GameObject& parent, const char* name, const Vec3& localCenter, const Vec3& size, NavSourceArea area) {
+GameObject& SolidBox(GameObject& parent, const char* name, const Vec3& localCenter, const Vec3& size,
+                     NavSourceArea area) {
   GameObject& go = parent.engine().CreateObject(name, &parent.transform());
   go.SetLayer(layers::kBuildings);
   go.transform().SetLocalPosition(localCenter);
@@ -216,9 +219,9 @@ void BuildRamp(GameObject& building, const Vec3& origin, const PlannedBuilding& 
   const Rect& r = b.rampRect;
   bool alongX = std::abs(b.rampLowEnd.x) > 0.5f;
   float run = alongX ? r.width() : r.depth(), across = alongX ? r.depth() : r.width();
-  GameObject& ramp = Part(building, "Ramp", wedge, m.ramp,
-                          Vec3(r.centerX() - origin.x, b.height * 0.5f, r.centerZ() - origin.z),
-                          LookRotation(b.rampLowEnd), Vec3(across, b.height, run));
+  GameObject& ramp =
+      Part(building, "Ramp", wedge, m.ramp, Vec3(r.centerX() - origin.x, b.height * 0.5f, r.centerZ() - origin.z),
+           LookRotation(b.rampLowEnd), Vec3(across, b.height, run));
   ramp.SetLayer(layers::kBuildings);
   std::vector<Vec3> verts = wedge->positions;
   std::vector<uint32_t> idx = wedge->indices;
@@ -235,16 +238,17 @@ void BuildRoofBoxes(GameObject& building, const Vec3& origin, const PlannedBuild
   const CityMaterials& m = Materials();
   for (const RoofBox& box : b.roofBoxes) {
     Vec3 local = box.center - origin;
-    GameObject& go = SolidBox(building, box.tank ? "WaterTank" : "AirConditioner", local + Vec3(0, box.size.y * 0.5f, 0),
-                              box.size, NavSourceArea::Obstacle);
+    GameObject& go = SolidBox(building, box.tank ? "WaterTank" : "AirConditioner",
+                              local + Vec3(0, box.size.y * 0.5f, 0), box.size, NavSourceArea::Obstacle);
     if (box.tank) {
-      Part(go, "Tank", shapes::Cylinder(), m.tank, Vec3(0, 0.5f, 0), Vec3(0), Vec3(box.size.x, box.size.y * 0.6f, box.size.z));
+      Part(go, "Tank", shapes::Cylinder(), m.tank, Vec3(0, 0.5f, 0), Vec3(0),
+           Vec3(box.size.x, box.size.y * 0.6f, box.size.z));
       Part(go, "Cap", shapes::Cone(), m.roofDark, Vec3(0, box.size.y * 0.45f, 0), Vec3(0),
            Vec3(box.size.x * 1.05f, box.size.y * 0.3f, box.size.z * 1.05f));
       for (float x : {-0.35f, 0.35f})
         for (float z : {-0.35f, 0.35f})
-          Part(go, "Leg", shapes::Box(), m.benchMetal, Vec3(x * box.size.x, -box.size.y * 0.35f, z * box.size.z), Vec3(0),
-               Vec3(0.15f, box.size.y * 0.3f, 0.15f));
+          Part(go, "Leg", shapes::Box(), m.benchMetal, Vec3(x * box.size.x, -box.size.y * 0.35f, z * box.size.z),
+               Vec3(0), Vec3(0.15f, box.size.y * 0.3f, 0.15f));
     } else {
       Part(go, "Unit", shapes::Box(), m.acUnit, Vec3(0), Vec3(0), box.size);
       Part(go, "Fan", shapes::Cylinder(), m.fan, Vec3(0, box.size.y * 0.5f, 0), Vec3(0),
@@ -278,7 +282,8 @@ CityBuilding BuildBuilding(GameObject& parent, const PlannedBuilding& b, size_t 
   BuildRoofBoxes(go, origin, b);
   if (b.antenna) {
     const Rect& roof = b.roof();
-    Vec3 at(roof.centerX() - origin.x + roof.width() * 0.25f, b.height, roof.centerZ() - origin.z - roof.depth() * 0.2f);
+    Vec3 at(roof.centerX() - origin.x + roof.width() * 0.25f, b.height,
+            roof.centerZ() - origin.z - roof.depth() * 0.2f);
     Part(go, "Antenna", shapes::Cylinder(), m.benchMetal, at + Vec3(0, 3.0f, 0), Vec3(0), Vec3(0.2f, 6.0f, 0.2f));
     Part(go, "AntennaTip", shapes::Sphere(), m.antennaTip, at + Vec3(0, 6.1f, 0), Vec3(0), Vec3(0.45f));
   }
@@ -302,7 +307,8 @@ CityBuilding BuildBuilding(GameObject& parent, const PlannedBuilding& b, size_t 
 
 // ---------------------------------------------------------------- spawn points and triggers
 
-Ref<GameObject> SpawnPointGroup(GameObject& city, const char* name, const char* childName, const std::vector<Vec3>& points) {
+Ref<GameObject> SpawnPointGroup(GameObject& city, const char* name, const char* childName,
+                                const std::vector<Vec3>& points) {
   GameObject& group = city.engine().CreateObject(name, &city.transform());
   for (size_t i = 0; i < points.size(); i++) {
     GameObject& p = city.engine().CreateObject(Numbered(childName, i), &group.transform());
@@ -359,7 +365,8 @@ CityLayout BuildCity(Engine& engine, const CityOptions& options) {
   BuildGround(city, plan);
 
   GameObject& buildings = engine.CreateObject("Buildings", &city.transform());
-  for (size_t i = 0; i < plan.buildings.size(); i++) layout.buildings.push_back(BuildBuilding(buildings, plan.buildings[i], i));
+  for (size_t i = 0; i < plan.buildings.size(); i++)
+    layout.buildings.push_back(BuildBuilding(buildings, plan.buildings[i], i));
 
   if (options.props) {
     GameObject& props = engine.CreateObject("Props", &city.transform());
@@ -370,7 +377,8 @@ CityLayout BuildCity(Engine& engine, const CityOptions& options) {
   layout.rooftopSpawnPoints = plan.rooftopSpawnPoints;
   layout.rooftopBuilding = plan.rooftopBuilding;
   layout.spawnPointsRoot = SpawnPointGroup(city, "SpawnPoints", "SpawnPoint", plan.groundSpawnPoints);
-  layout.buildingSpawnPointsRoot = SpawnPointGroup(city, "BuildingSpawnPoints", "BuildingSpawnPoint", plan.rooftopSpawnPoints);
+  layout.buildingSpawnPointsRoot =
+      SpawnPointGroup(city, "BuildingSpawnPoints", "BuildingSpawnPoint", plan.rooftopSpawnPoints);
   layout.pickupPoints = plan.pickupPoints;
   layout.trafficLanes = plan.trafficLanes;
   layout.civilianWalkLoops = plan.walkLoops;
@@ -387,9 +395,10 @@ CityLayout BuildCity(Engine& engine, const CityOptions& options) {
   int ramps = 0;
   for (const CityBuilding& b : layout.buildings) ramps += b.hasRamp;
   Log::Info("City " + std::to_string(options.seed) + ": " + std::to_string(layout.buildings.size()) + " buildings (" +
-            std::to_string(ramps) + " with ramps), " + std::to_string(layout.groundSpawnPoints.size()) + " ground and " +
-            std::to_string(layout.rooftopSpawnPoints.size()) + " rooftop spawn points, " +
-            std::to_string(layout.pickupPoints.size()) + " pickup points, " + std::to_string(plan.props.size()) + " props");
+            std::to_string(ramps) + " with ramps), " + std::to_string(layout.groundSpawnPoints.size()) +
+            " ground and " + std::to_string(layout.rooftopSpawnPoints.size()) + " rooftop spawn points, " +
+            std::to_string(layout.pickupPoints.size()) + " pickup points, " + std::to_string(plan.props.size()) +
+            " props");
   return layout;
 }
 

@@ -16,13 +16,13 @@ namespace mech::content {
 
 struct CityOptions {
   uint64_t seed = 20260607;
-  bool props = true;         // street lamps, trees, benches, barriers, plaza and park furniture
+  bool props = true;           // street lamps, trees, benches, barriers, plaza and park furniture
   bool renderSettings = true;  // sun, fill light, ambient, fog and sky colours
 };
 
 struct CityBuilding {
-  Vec3 center{0.0f};  // of the footprint, on the ground
-  Vec3 size{0.0f};    // footprint width (x), height (y, to the highest roof), depth (z)
+  Vec3 center{0.0f};        // of the footprint, on the ground
+  Vec3 size{0.0f};          // footprint width (x), height (y, to the highest roof), depth (z)
   float roofHeight = 0.0f;  // where the rooftop spawn and walk surface is (the highest roof)
   bool tiered = false;      // a narrower tower stands on a wider base
   bool hasRamp = false;     // a ramp leads up from the pavement to its roof

@@ -11,7 +11,7 @@ namespace mech::content::city {
 struct CityMaterials {
   std::vector<MaterialPtr> facades;     // kFacadeCount of them; the last ones are glass towers
   std::vector<MaterialPtr> shopfronts;  // the ground-floor band
-  std::vector<MaterialPtr> roofs;  // gravel, tar, green and terracotta roofs
+  std::vector<MaterialPtr> roofs;       // gravel, tar, green and terracotta roofs
   MaterialPtr trim, roof, roofDark, asphalt, marking, markingYellow, pavement, kerb, plaza, grass, outerGrass;
   MaterialPtr wall, ramp, rampStripe;
   MaterialPtr lampPole, lampGlow, trunk, bench, benchMetal, barrier, hydrant, planter, water, stone;

@@ -10,17 +10,17 @@ namespace {
 
 constexpr float kInterior = 40.0f;  // a block's side inside its pavements
 constexpr float kRampWidth = 4.5f;
-constexpr float kRampRun = 2.4f;    // ramp length per unit of rise: about 22.6 degrees
+constexpr float kRampRun = 2.4f;  // ramp length per unit of rise: about 22.6 degrees
 
 // Lot patterns in the block's own 0..40 square.
 const std::vector<std::vector<Rect>>& LotPatterns() {
   static const std::vector<std::vector<Rect>> patterns = {
-      {{0, 0, 19, 19}, {21, 0, 40, 19}, {0, 21, 19, 40}, {21, 21, 40, 40}},                           // four
-      {{0, 0, 40, 19}, {0, 21, 19, 40}, {21, 21, 40, 40}},                                            // long + two
-      {{0, 0, 40, 12}, {0, 14, 40, 26}, {0, 28, 40, 40}},                                             // strips
-      {{5, 5, 35, 35}},                                                                               // one tower
+      {{0, 0, 19, 19}, {21, 0, 40, 19}, {0, 21, 19, 40}, {21, 21, 40, 40}},  // four
+      {{0, 0, 40, 19}, {0, 21, 19, 40}, {21, 21, 40, 40}},                   // long + two
+      {{0, 0, 40, 12}, {0, 14, 40, 26}, {0, 28, 40, 40}},                    // strips
+      {{5, 5, 35, 35}},                                                      // one tower
       {{0, 0, 12, 19}, {14, 0, 26, 19}, {28, 0, 40, 19}, {0, 21, 12, 40}, {14, 21, 26, 40}, {28, 21, 40, 40}},  // six
-      {{0, 0, 26, 40}, {28, 0, 40, 19}, {28, 21, 40, 40}},                                            // wide + two
+      {{0, 0, 26, 40}, {28, 0, 40, 19}, {28, 21, 40, 40}},  // wide + two
   };
   return patterns;
 }
@@ -52,9 +52,12 @@ std::vector<Rect> PlaceLots(const std::vector<Rect>& pattern, const Rect& interi
 
 float Height(CityRandom& rng, int kind) {
   switch (kind) {
-    case 0: return rng.Range(5.0f, 8.0f);
-    case 1: return rng.Range(9.0f, 20.0f);
-    default: return rng.Range(21.0f, 40.0f);
+    case 0:
+      return rng.Range(5.0f, 8.0f);
+    case 1:
+      return rng.Range(9.0f, 20.0f);
+    default:
+      return rng.Range(21.0f, 40.0f);
   }
 }
 
@@ -69,7 +72,8 @@ void PlanRoofBoxes(CityRandom& rng, PlannedBuilding& b) {
   for (int i = 0; i < count; i++) {
     const float* c = corners[(first + i) % 4];
     bool tank = i == 0 && b.height > 9.0f && b.height < 24.0f && rng.Chance(0.4f);
-    Vec3 size = tank ? Vec3(2.6f, 3.4f, 2.6f) : Vec3(rng.Range(1.4f, 2.4f), rng.Range(0.9f, 1.4f), rng.Range(1.2f, 2.0f));
+    Vec3 size =
+        tank ? Vec3(2.6f, 3.4f, 2.6f) : Vec3(rng.Range(1.4f, 2.4f), rng.Range(0.9f, 1.4f), rng.Range(1.2f, 2.0f));
     float x = roof.centerX() + c[0] * (roof.width() * 0.5f - 1.2f - size.x * 0.5f);
     float z = roof.centerZ() + c[1] * (roof.depth() * 0.5f - 1.2f - size.z * 0.5f);
     b.roofBoxes.push_back({Vec3(x, b.height, z), size, tank});
@@ -90,7 +94,8 @@ void PlanBlockBuildings(CityRandom& rng, CityPlan& plan, int blockIndex, int& ra
     PlannedBuilding b;
     b.block = blockIndex;
     float inset = pattern == kTowerPattern ? 0.0f : 0.3f;
-    b.footprint = lot.Inset(rng.Range(inset, 2.0f), rng.Range(inset, 2.0f), rng.Range(inset, 2.0f), rng.Range(inset, 2.0f));
+    b.footprint =
+        lot.Inset(rng.Range(inset, 2.0f), rng.Range(inset, 2.0f), rng.Range(inset, 2.0f), rng.Range(inset, 2.0f));
     float tallChance = 0.12f + 0.5f * (1.0f - edge);
     float roll = rng.Value();
     int kind = pattern == kTowerPattern ? 2 : roll < 0.26f ? 0 : roll < 0.26f + tallChance ? 2 : 1;
@@ -98,15 +103,17 @@ void PlanBlockBuildings(CityRandom& rng, CityPlan& plan, int blockIndex, int& ra
     if (kind == 2 && std::min(b.footprint.width(), b.footprint.depth()) < 12.0f) kind = 1;
     b.height = Height(rng, kind);
     if (pattern == kTowerPattern) b.height = rng.Range(30.0f, 40.0f);
-    b.facade = kind == 2 && rng.Chance(0.7f) ? rng.Range(kGlassFacadeFirst, kFacadeCount) : rng.Range(0, kGlassFacadeFirst);
+    b.facade =
+        kind == 2 && rng.Chance(0.7f) ? rng.Range(kGlassFacadeFirst, kFacadeCount) : rng.Range(0, kGlassFacadeFirst);
     b.upperFacade = rng.Range(kGlassFacadeFirst, kFacadeCount);
     plan.buildings.push_back(b);
   }
 
   // Every block keeps at least one low building beside its taller neighbours.
   auto begin = plan.buildings.begin() + static_cast<long>(first);
-  auto lowest = std::min_element(begin, plan.buildings.end(),
-                                 [](const PlannedBuilding& a, const PlannedBuilding& b) { return a.height < b.height; });
+  auto lowest = std::min_element(begin, plan.buildings.end(), [](const PlannedBuilding& a, const PlannedBuilding& b) {
+    return a.height < b.height;
+  });
   if (lowest != plan.buildings.end() && lowest->height > 8.0f && plan.buildings.size() - first > 1) {
     lowest->height = rng.Range(5.0f, 8.0f);
     if (lowest->facade >= kGlassFacadeFirst) lowest->facade = rng.Range(0, kGlassFacadeFirst);
@@ -163,7 +170,8 @@ void PlanBlockBuildings(CityRandom& rng, CityPlan& plan, int blockIndex, int& ra
   for (size_t i = first; i < plan.buildings.size(); i++) {
     PlannedBuilding& b = plan.buildings[i];
     // Tall buildings on broad lots become a base with a tower on it.
-    if (!b.ramp && b.height >= 22.0f && std::min(b.footprint.width(), b.footprint.depth()) >= 14.0f && rng.Chance(0.5f)) {
+    if (!b.ramp && b.height >= 22.0f && std::min(b.footprint.width(), b.footprint.depth()) >= 14.0f &&
+        rng.Chance(0.5f)) {
       b.tiered = true;
       b.baseHeight = b.height * rng.Range(0.3f, 0.5f);
       float ix = b.footprint.width() * rng.Range(0.15f, 0.25f), iz = b.footprint.depth() * rng.Range(0.15f, 0.25f);
@@ -183,10 +191,10 @@ int TreeVariant(CityRandom& rng) {
 // A street side: props along one block edge, `along` running from `from` to `to` on the line at
 // `kerb` (the kerb's coordinate) with `inward` pointing from the kerb into the block.
 struct Side {
-  bool alongX;      // the side runs along x (a block's south or north edge)
-  float kerb;       // z (or x) of the kerb
-  float inward;     // +1 or -1: from the kerb into the pavement
-  float from, to;   // the side's extent along its axis
+  bool alongX;     // the side runs along x (a block's south or north edge)
+  float kerb;      // z (or x) of the kerb
+  float inward;    // +1 or -1: from the kerb into the pavement
+  float from, to;  // the side's extent along its axis
 };
 
 Vec3 OnSide(const Side& s, float t, float offset, float y = 0.0f) {
@@ -206,12 +214,15 @@ void PlanSideProps(CityRandom& rng, CityPlan& plan, const Side& s, bool withProp
   float face = FacingStreet(s);
   for (float t : {4.0f, len - 4.0f}) plan.props.push_back({PropKind::Lamp, OnSide(s, t, 0.6f), face, 1.0f, 0});
   for (float t : {12.0f, len - 12.0f})
-    if (rng.Chance(0.8f)) plan.props.push_back({PropKind::Tree, OnSide(s, t, 1.0f), rng.Range(0.0f, 360.0f), rng.Range(0.85f, 1.25f), TreeVariant(rng)});
+    if (rng.Chance(0.8f))
+      plan.props.push_back(
+          {PropKind::Tree, OnSide(s, t, 1.0f), rng.Range(0.0f, 360.0f), rng.Range(0.85f, 1.25f), TreeVariant(rng)});
   if (rng.Chance(0.3f)) plan.props.push_back({PropKind::Bench, OnSide(s, len * 0.5f + 3.5f, 3.4f), face, 1.0f, 0});
   if (rng.Chance(0.25f)) plan.props.push_back({PropKind::Hydrant, OnSide(s, 8.0f, 0.5f), face, 1.0f, 0});
   if (rng.Chance(0.12f)) {
     float yaw = s.alongX ? 90.0f : 0.0f;
-    for (float t : {len * 0.5f - 6.0f, len * 0.5f - 3.6f}) plan.props.push_back({PropKind::Barrier, OnSide(s, t, 1.2f), yaw, 1.0f, 0});
+    for (float t : {len * 0.5f - 6.0f, len * 0.5f - 3.6f})
+      plan.props.push_back({PropKind::Barrier, OnSide(s, t, 1.2f), yaw, 1.0f, 0});
   }
 }
 
@@ -226,14 +237,15 @@ void PlanPlaza(CityRandom& rng, CityPlan& plan, const PlannedBlock& b, bool with
   plan.props.push_back({PropKind::Fountain, Vec3(cx, 0, cz), 0.0f, 1.0f, 0});
   for (int i = 0; i < 8; i++) {
     float a = glm::radians(22.5f + 45.0f * i);
-    plan.props.push_back({PropKind::Tree, Vec3(cx + std::sin(a) * 15.0f, 0, cz + std::cos(a) * 15.0f), rng.Range(0.0f, 360.0f),
-                          rng.Range(1.0f, 1.3f), i % 2});
+    plan.props.push_back({PropKind::Tree, Vec3(cx + std::sin(a) * 15.0f, 0, cz + std::cos(a) * 15.0f),
+                          rng.Range(0.0f, 360.0f), rng.Range(1.0f, 1.3f), i % 2});
   }
   for (int i = 0; i < 4; i++) {
     float a = glm::radians(45.0f + 90.0f * i);
     Vec3 at(cx + std::sin(a) * 9.0f, 0, cz + std::cos(a) * 9.0f);
     plan.props.push_back({PropKind::Bench, at, glm::degrees(a) + 180.0f, 1.0f, 0});  // facing the fountain
-    plan.props.push_back({PropKind::Planter, Vec3(cx + std::sin(a) * 18.0f, 0, cz + std::cos(a) * 18.0f), 0.0f, 1.6f, i});
+    plan.props.push_back(
+        {PropKind::Planter, Vec3(cx + std::sin(a) * 18.0f, 0, cz + std::cos(a) * 18.0f), 0.0f, 1.6f, i});
   }
 }
 
@@ -248,14 +260,16 @@ void PlanPark(CityRandom& rng, CityPlan& plan, const PlannedBlock& b, bool withP
   plan.props.push_back({PropKind::Pond, Vec3(pondX, 0, pondZ), 0.0f, 5.0f, 0});
   int placed = 0;
   for (int attempt = 0; attempt < 80 && placed < 14; attempt++) {
-    float x = rng.Range(b.interior.x0 + 2.0f, b.interior.x1 - 2.0f), z = rng.Range(b.interior.z0 + 2.0f, b.interior.z1 - 2.0f);
+    float x = rng.Range(b.interior.x0 + 2.0f, b.interior.x1 - 2.0f),
+          z = rng.Range(b.interior.z0 + 2.0f, b.interior.z1 - 2.0f);
     if (std::abs(x - cx) < 4.0f || std::abs(z - cz) < 4.0f) continue;
     if (glm::length(Vec2(x - pondX, z - pondZ)) < 7.5f) continue;
     bool crowded = false;
     for (const PlannedProp& p : plan.props)
       if (p.kind == PropKind::Tree && glm::length(Vec2(p.position.x - x, p.position.z - z)) < 4.5f) crowded = true;
     if (crowded) continue;
-    plan.props.push_back({PropKind::Tree, Vec3(x, 0, z), rng.Range(0.0f, 360.0f), rng.Range(0.9f, 1.5f), TreeVariant(rng)});
+    plan.props.push_back(
+        {PropKind::Tree, Vec3(x, 0, z), rng.Range(0.0f, 360.0f), rng.Range(0.9f, 1.5f), TreeVariant(rng)});
     placed++;
   }
   plan.props.push_back({PropKind::Bench, Vec3(cx + 4.0f, 0, cz + 8.0f), -90.0f, 1.0f, 0});
@@ -334,7 +348,9 @@ CityPlan PlanCity(uint64_t seed, bool withProps) {
       b.bx = bx;
       b.bz = bz;
       int index = bz * (kStreetCount - 1) + bx;
-      b.kind = index == 12 ? BlockKind::Plaza : (index == parkA || index == parkB) ? BlockKind::Park : BlockKind::Buildings;
+      b.kind = index == 12                          ? BlockKind::Plaza
+               : (index == parkA || index == parkB) ? BlockKind::Park
+                                                    : BlockKind::Buildings;
       float x0 = StreetCenter(bx), x1 = StreetCenter(bx + 1), z0 = StreetCenter(bz), z1 = StreetCenter(bz + 1);
       b.area = {x0 + kHalfRoad, z0 + kHalfRoad, x1 - kHalfRoad, z1 - kHalfRoad};
       b.interior = {x0 + kPavementEdge, z0 + kPavementEdge, x1 - kPavementEdge, z1 - kPavementEdge};
@@ -344,14 +360,18 @@ CityPlan PlanCity(uint64_t seed, bool withProps) {
   int rampsLeft = 6;
   for (size_t i = 0; i < plan.blocks.size(); i++) {
     const PlannedBlock& b = plan.blocks[i];
-    if (b.kind == BlockKind::Buildings) PlanBlockBuildings(rng, plan, static_cast<int>(i), rampsLeft);
-    else if (b.kind == BlockKind::Plaza) PlanPlaza(rng, plan, b, withProps);
-    else PlanPark(rng, plan, b, withProps);
+    if (b.kind == BlockKind::Buildings)
+      PlanBlockBuildings(rng, plan, static_cast<int>(i), rampsLeft);
+    else if (b.kind == BlockKind::Plaza)
+      PlanPlaza(rng, plan, b, withProps);
+    else
+      PlanPark(rng, plan, b, withProps);
   }
 
   // Every crossing is a ground spawn point, so they spread evenly over the whole map.
   for (int i = 0; i < kStreetCount; i++)
-    for (int j = 0; j < kStreetCount; j++) plan.groundSpawnPoints.push_back(Vec3(StreetCenter(i), 0.0f, StreetCenter(j)));
+    for (int j = 0; j < kStreetCount; j++)
+      plan.groundSpawnPoints.push_back(Vec3(StreetCenter(i), 0.0f, StreetCenter(j)));
 
   // Pavement furniture and pickup spots along every block side.
   for (const PlannedBlock& b : plan.blocks) {

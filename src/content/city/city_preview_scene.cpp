@@ -55,8 +55,10 @@ void BuildCityPreviewScene(Engine& engine, int view) {
   BuildJetModel(jet, FormSkins(2)[0]);
   jet.transform().SetEulerAngles(Vec3(-6.0f, 120.0f, -18.0f));
   BuildHelicopterModel(Place(engine, "PreviewHelicopter", Vec3(8.0f, 11.0f, 6.0f), 210.0f));
-  BuildTrafficCarModel(Place(engine, "PreviewTrafficCar", Vec3(27.0f, 0.0f, -14.0f), 180.0f), Vec4(0.2f, 0.5f, 0.9f, 1.0f));
-  BuildTrafficCarModel(Place(engine, "PreviewTrafficCar2", Vec3(33.0f, 0.0f, 6.0f), 0.0f), Vec4(0.95f, 0.85f, 0.2f, 1.0f));
+  BuildTrafficCarModel(Place(engine, "PreviewTrafficCar", Vec3(27.0f, 0.0f, -14.0f), 180.0f),
+                       Vec4(0.2f, 0.5f, 0.9f, 1.0f));
+  BuildTrafficCarModel(Place(engine, "PreviewTrafficCar2", Vec3(33.0f, 0.0f, 6.0f), 0.0f),
+                       Vec4(0.95f, 0.85f, 0.2f, 1.0f));
 
   GameObject& camGo = engine.CreateObject("Main Camera");
   camGo.SetTag("MainCamera");

@@ -134,14 +134,30 @@ GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
   go.transform().SetLocalPosition(p.position);
   go.transform().SetLocalEulerAngles(Vec3(0, p.yaw, 0));
   switch (p.kind) {
-    case PropKind::Lamp: Lamp(go); break;
-    case PropKind::Tree: Tree(go, p.size, p.variant); break;
-    case PropKind::Bench: Bench(go); break;
-    case PropKind::Barrier: Barrier(go); break;
-    case PropKind::Hydrant: Hydrant(go); break;
-    case PropKind::Planter: Planter(go, p.size, p.variant); break;
-    case PropKind::Fountain: Fountain(go); break;
-    case PropKind::Pond: Pond(go, p.size); break;
+    case PropKind::Lamp:
+      Lamp(go);
+      break;
+    case PropKind::Tree:
+      Tree(go, p.size, p.variant);
+      break;
+    case PropKind::Bench:
+      Bench(go);
+      break;
+    case PropKind::Barrier:
+      Barrier(go);
+      break;
+    case PropKind::Hydrant:
+      Hydrant(go);
+      break;
+    case PropKind::Planter:
+      Planter(go, p.size, p.variant);
+      break;
+    case PropKind::Fountain:
+      Fountain(go);
+      break;
+    case PropKind::Pond:
+      Pond(go, p.size);
+      break;
   }
   return go;
 }

@@ -20,7 +20,9 @@ struct Rect {
     return x > x0 - margin && x < x1 + margin && z > z0 - margin && z < z1 + margin;
   }
   bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
-  Rect Inset(float left, float bottom, float right, float top) const { return {x0 + left, z0 + bottom, x1 - right, z1 - top}; }
+  Rect Inset(float left, float bottom, float right, float top) const {
+    return {x0 + left, z0 + bottom, x1 - right, z1 - top};
+  }
   Rect Grown(float d) const { return {x0 - d, z0 - d, x1 + d, z1 + d}; }
 };
 
@@ -34,10 +36,10 @@ inline std::vector<Rect> Subtract(const std::vector<Rect>& pieces, const Rect& h
       continue;
     }
     float hz0 = std::max(p.z0, hole.z0), hz1 = std::min(p.z1, hole.z1);
-    if (hole.z0 > p.z0) out.push_back({p.x0, p.z0, p.x1, hole.z0});              // below the hole, full width
-    if (hole.z1 < p.z1) out.push_back({p.x0, hole.z1, p.x1, p.z1});              // above it
-    if (hole.x0 > p.x0) out.push_back({p.x0, hz0, hole.x0, hz1});                // left, within its rows
-    if (hole.x1 < p.x1) out.push_back({hole.x1, hz0, p.x1, hz1});                // right
+    if (hole.z0 > p.z0) out.push_back({p.x0, p.z0, p.x1, hole.z0});  // below the hole, full width
+    if (hole.z1 < p.z1) out.push_back({p.x0, hole.z1, p.x1, p.z1});  // above it
+    if (hole.x0 > p.x0) out.push_back({p.x0, hz0, hole.x0, hz1});    // left, within its rows
+    if (hole.x1 < p.x1) out.push_back({hole.x1, hz0, p.x1, hz1});    // right
   }
   return out;
 }

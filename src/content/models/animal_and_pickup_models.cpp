@@ -28,7 +28,8 @@ void BullLeg(GameObject& body, const char* name, const Vec3& hip, bool front) {
   GameObject& leg = Pivot(body, name, hip);
   SkinPart(leg, "Thigh", Box(), kPrimary, Vec3(0.0f, -0.22f, 0.0f), Vec3(0), Vec3(0.34f, 0.5f, 0.42f));
   SkinPart(leg, "Joint", Sphere(), kSecondary, Vec3(0.0f, -0.5f, 0.0f), Vec3(0), Vec3(0.26f));
-  SkinPart(leg, "Shin", Box(), kSecondary, Vec3(0.0f, -0.74f, front ? 0.03f : -0.03f), Vec3(0), Vec3(0.24f, 0.48f, 0.26f));
+  SkinPart(leg, "Shin", Box(), kSecondary, Vec3(0.0f, -0.74f, front ? 0.03f : -0.03f), Vec3(0),
+           Vec3(0.24f, 0.48f, 0.26f));
   Part(leg, "Hoof", Box(), palette::DarkMetal(), Vec3(0.0f, -1.0f, 0.04f), Vec3(0), Vec3(0.32f, 0.12f, 0.36f));
 }
 
@@ -58,15 +59,16 @@ void BuildAnimalModel(GameObject& root, const Skin& skin) {
     // Horns sweep out and forward from the top of the skull.
     SkinPart(head, side < 0 ? "HornLeft" : "HornRight", Cone(), kAccent, Vec3(0.55f * side, 0.32f, 0.35f),
              Vec3(20.0f, 0, -62.0f * side), Vec3(0.18f, 0.7f, 0.18f));
-    SkinPart(head, side < 0 ? "EarLeft" : "EarRight", Box(), kSecondary, Vec3(0.4f * side, 0.15f, 0.1f), Vec3(0, 0, -20.0f * side),
-             Vec3(0.2f, 0.08f, 0.14f));
+    SkinPart(head, side < 0 ? "EarLeft" : "EarRight", Box(), kSecondary, Vec3(0.4f * side, 0.15f, 0.1f),
+             Vec3(0, 0, -20.0f * side), Vec3(0.2f, 0.08f, 0.14f));
   }
   BullLeg(body, "LegFL", Vec3(-0.4f, 0.0f, 0.75f), true);
   BullLeg(body, "LegFR", Vec3(0.4f, 0.0f, 0.75f), true);
   BullLeg(body, "LegRL", Vec3(-0.4f, 0.0f, -0.9f), false);
   BullLeg(body, "LegRR", Vec3(0.4f, 0.0f, -0.9f), false);
   GameObject& tail = Pivot(body, "Tail", Vec3(0.0f, 0.6f, -1.25f), Vec3(-35.0f, 0, 0));
-  SkinPart(tail, "TailRod", Cylinder(), kSecondary, Vec3(0.0f, -0.0f, -0.3f), Vec3(90.0f, 0, 0), Vec3(0.07f, 0.6f, 0.07f));
+  SkinPart(tail, "TailRod", Cylinder(), kSecondary, Vec3(0.0f, -0.0f, -0.3f), Vec3(90.0f, 0, 0),
+           Vec3(0.07f, 0.6f, 0.07f));
   SkinPart(tail, "TailTip", Sphere(), kGlow, Vec3(0.0f, 0.0f, -0.62f), Vec3(0), Vec3(0.14f));
 }
 

@@ -112,13 +112,14 @@ void BuildRobotModel(GameObject& root, const Skin& skin) {
   GameObject& torso = Pivot(spine, "Torso", Vec3(0.0f));
   SkinPart(torso, "Waist", Cylinder(), kSecondary, Vec3(0.0f, 0.1f, 0.0f), Vec3(0), Vec3(0.46f, 0.22f, 0.34f));
   SkinPart(torso, "Chest", Box(), kPrimary, Vec3(0.0f, 0.5f, 0.0f), Vec3(0), Vec3(0.96f, 0.56f, 0.56f));
-  SkinPart(torso, "ChestPlate", Wedge(), kAccent, Vec3(0.0f, 0.56f, 0.34f), Vec3(-90.0f, 0, 0), Vec3(0.62f, 0.12f, 0.32f));
+  SkinPart(torso, "ChestPlate", Wedge(), kAccent, Vec3(0.0f, 0.56f, 0.34f), Vec3(-90.0f, 0, 0),
+           Vec3(0.62f, 0.12f, 0.32f));
   SkinPart(torso, "Core", Sphere(), kGlow, Vec3(0.0f, 0.44f, 0.29f), Vec3(0), Vec3(0.18f));
   for (float side : {-1.0f, 1.0f}) {
     SkinPart(torso, side < 0 ? "VentLeft" : "VentRight", Box(), kGlow, Vec3(0.3f * side, 0.3f, 0.285f), Vec3(0),
              Vec3(0.16f, 0.05f, 0.02f));
-    SkinPart(torso, side < 0 ? "ThrusterLeft" : "ThrusterRight", Cylinder(), kSecondary, Vec3(0.22f * side, 0.5f, -0.38f),
-             Vec3(0), Vec3(0.18f, 0.5f, 0.18f));
+    SkinPart(torso, side < 0 ? "ThrusterLeft" : "ThrusterRight", Cylinder(), kSecondary,
+             Vec3(0.22f * side, 0.5f, -0.38f), Vec3(0), Vec3(0.18f, 0.5f, 0.18f));
     SkinPart(torso, side < 0 ? "ThrusterGlowLeft" : "ThrusterGlowRight", Cylinder(), kGlow,
              Vec3(0.22f * side, 0.24f, -0.38f), Vec3(0), Vec3(0.13f, 0.02f, 0.13f));
   }
@@ -133,7 +134,8 @@ void BuildRobotModel(GameObject& root, const Skin& skin) {
     SkinPart(head, side < 0 ? "EarLeft" : "EarRight", Box(), kAccent, Vec3(0.24f * side, 0.2f, 0.0f), Vec3(0),
              Vec3(0.06f, 0.2f, 0.2f));
   }
-  Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.2f, 0.42f, -0.12f), Vec3(0, 0, -8.0f), Vec3(0.03f, 0.2f, 0.03f));
+  Part(head, "Antenna", Cylinder(), palette::DarkMetal(), Vec3(0.2f, 0.42f, -0.12f), Vec3(0, 0, -8.0f),
+       Vec3(0.03f, 0.2f, 0.03f));
   RobotArm(torso, -1.0f);
   RobotArm(torso, 1.0f);
 }
@@ -176,21 +178,25 @@ void BuildSoldierModel(GameObject& root, bool ranged) {
     GameObject& baton = Pivot(fore->gameObject(), "Baton", Vec3(0.0f, -0.32f, 0.04f));
     Part(baton, "Shaft", Cylinder(), rifle, Vec3(0.0f, -0.2f, 0.0f), Vec3(0), Vec3(0.05f, 0.5f, 0.05f));
     Transform* left = torso.transform().FindDeep("LeftForearm");
-    Part(left->gameObject(), "Shield", Box(), Material::Make("Shield", Rgb(70, 90, 110)), Vec3(-0.08f, -0.2f, 0.08f), Vec3(0),
-         Vec3(0.04f, 0.55f, 0.36f));
+    Part(left->gameObject(), "Shield", Box(), Material::Make("Shield", Rgb(70, 90, 110)), Vec3(-0.08f, -0.2f, 0.08f),
+         Vec3(0), Vec3(0.04f, 0.55f, 0.36f));
   }
 }
 
 void BuildCivilianModel(GameObject& root, int variant) {
-  static const Vec4 tops[] = {Rgb(230, 70, 70),  Rgb(60, 140, 230), Rgb(250, 200, 60), Rgb(80, 190, 120),
+  static const Vec4 tops[] = {Rgb(230, 70, 70),   Rgb(60, 140, 230), Rgb(250, 200, 60), Rgb(80, 190, 120),
                               Rgb(240, 240, 236), Rgb(170, 90, 200), Rgb(250, 140, 60)};
-  static const Vec4 bottoms[] = {Rgb(50, 60, 100), Rgb(40, 40, 46), Rgb(120, 100, 80), Rgb(70, 90, 130), Rgb(160, 150, 130)};
+  static const Vec4 bottoms[] = {Rgb(50, 60, 100), Rgb(40, 40, 46), Rgb(120, 100, 80), Rgb(70, 90, 130),
+                                 Rgb(160, 150, 130)};
   static const Vec4 skins[] = {Rgb(240, 200, 170), Rgb(214, 164, 124), Rgb(160, 110, 76), Rgb(110, 74, 50)};
   static const Vec4 hair[] = {Rgb(40, 30, 24), Rgb(120, 80, 40), Rgb(230, 200, 120), Rgb(30, 30, 30), Rgb(160, 60, 30)};
   unsigned v = static_cast<unsigned>(variant < 0 ? -variant : variant);
-  Outfit o{Material::Make("CivilianTop", tops[v % 7]), Material::Make("CivilianBottom", bottoms[(v / 7 + v) % 5]),
-           Material::Make("CivilianSkin", skins[(v * 3 + 1) % 4]), Material::Make("CivilianHair", hair[(v * 2 + 3) % 5]),
-           SoldierBoots(), false};
+  Outfit o{Material::Make("CivilianTop", tops[v % 7]),
+           Material::Make("CivilianBottom", bottoms[(v / 7 + v) % 5]),
+           Material::Make("CivilianSkin", skins[(v * 3 + 1) % 4]),
+           Material::Make("CivilianHair", hair[(v * 2 + 3) % 5]),
+           SoldierBoots(),
+           false};
   Person(root, o);
 }
 

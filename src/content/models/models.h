@@ -42,9 +42,9 @@ std::vector<MaterialPtr> SkinMaterials(const Skin& skin);
 void ApplySkin(GameObject& root, const Skin& skin);
 
 // The player's forms.
-void BuildRobotModel(GameObject& root, const Skin& skin);  // about 2.5 tall
-void BuildCarModel(GameObject& root, const Skin& skin);    // about 2 x 1.2 x 4.3
-void BuildJetModel(GameObject& root, const Skin& skin);    // about 6 wide, 8 long
+void BuildRobotModel(GameObject& root, const Skin& skin);   // about 2.5 tall
+void BuildCarModel(GameObject& root, const Skin& skin);     // about 2 x 1.2 x 4.3
+void BuildJetModel(GameObject& root, const Skin& skin);     // about 6 wide, 8 long
 void BuildAnimalModel(GameObject& root, const Skin& skin);  // a robot bull, about 2.2 tall, 3 long
 
 // The enemies and the street.

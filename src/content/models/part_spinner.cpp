@@ -6,8 +6,9 @@
 namespace mech::content::models {
 
 void PartSpinner::Update() {
-  transform().SetLocalRotation(transform().localRotation() *
-                               glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::normalize(axis)));
+  transform().SetLocalRotation(
+      transform().localRotation() *
+      glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::normalize(axis)));
 }
 
 void PartSpinner::Bind(TypeBinder<PartSpinner>& b) {

@@ -10,9 +10,9 @@ Skin S(Vec4 primary, Vec4 secondary, Vec4 accent, Vec4 emissive) { return {prima
 // Seven looks per form, each a bold main colour over a darker or lighter frame, with an accent
 // and a glow that stand out from both.
 const std::vector<Skin> kRobot = {
-    S(Rgb(214, 48, 42), Rgb(170, 178, 190), Rgb(246, 190, 30), Rgb(90, 230, 255)),   // red and steel
+    S(Rgb(214, 48, 42), Rgb(170, 178, 190), Rgb(246, 190, 30), Rgb(90, 230, 255)),    // red and steel
     S(Rgb(36, 102, 220), Rgb(236, 238, 242), Rgb(250, 120, 30), Rgb(120, 240, 255)),  // blue and white
-    S(Rgb(64, 180, 84), Rgb(46, 52, 58), Rgb(210, 240, 60), Rgb(255, 230, 80)),      // green and charcoal
+    S(Rgb(64, 180, 84), Rgb(46, 52, 58), Rgb(210, 240, 60), Rgb(255, 230, 80)),       // green and charcoal
     S(Rgb(140, 70, 200), Rgb(200, 204, 214), Rgb(250, 90, 170), Rgb(255, 80, 220)),   // violet and silver
     S(Rgb(250, 140, 30), Rgb(60, 62, 70), Rgb(40, 190, 190), Rgb(255, 170, 60)),      // orange and gunmetal
     S(Rgb(240, 240, 236), Rgb(40, 70, 150), Rgb(220, 40, 40), Rgb(80, 160, 255)),     // white and navy
@@ -49,10 +49,14 @@ const std::vector<Skin> kAnimal = {
 
 const std::vector<Skin>& FormSkins(int form) {
   switch (form) {
-    case 1: return kCar;
-    case 2: return kJet;
-    case 3: return kAnimal;
-    default: return kRobot;
+    case 1:
+      return kCar;
+    case 2:
+      return kJet;
+    case 3:
+      return kAnimal;
+    default:
+      return kRobot;
   }
 }
 

@@ -23,7 +23,8 @@ void Wheel(GameObject& car, const char* name, const Vec3& at, float diameter, fl
   Part(hub, "Tyre", CylinderX(), palette::Tyre(), Vec3(0.0f), Vec3(0), Vec3(width, diameter, diameter));
   float out = at.x > 0 ? 0.02f : -0.02f;
   Part(hub, "Rim", CylinderX(), rim, Vec3(out, 0.0f, 0.0f), Vec3(0), Vec3(width, diameter * 0.58f, diameter * 0.58f));
-  Part(hub, "Spoke", Box(), palette::DarkMetal(), Vec3(out * 2.0f, 0.0f, 0.0f), Vec3(0), Vec3(width * 1.02f, diameter * 0.5f, 0.08f));
+  Part(hub, "Spoke", Box(), palette::DarkMetal(), Vec3(out * 2.0f, 0.0f, 0.0f), Vec3(0),
+       Vec3(width * 1.02f, diameter * 0.5f, 0.08f));
 }
 
 MaterialPtr Olive() {
@@ -54,18 +55,18 @@ void BuildCarModel(GameObject& root, const Skin& skin) {
   SkinPart(root, "Skirt", Box(), kSecondary, Vec3(0.0f, 0.3f, 0.0f), Vec3(0), Vec3(1.96f, 0.14f, 4.2f));
   SkinPart(root, "SpoilerWing", Box(), kAccent, Vec3(0.0f, 1.28f, -2.0f), Vec3(-6.0f, 0, 0), Vec3(1.8f, 0.06f, 0.38f));
   for (float side : {-1.0f, 1.0f}) {
-    SkinPart(root, side < 0 ? "SpoilerStrutLeft" : "SpoilerStrutRight", Box(), kSecondary, Vec3(0.6f * side, 1.1f, -1.98f),
-             Vec3(0), Vec3(0.06f, 0.3f, 0.16f));
-    Part(root, side < 0 ? "HeadlightLeft" : "HeadlightRight", Box(), palette::Headlight(), Vec3(0.62f * side, 0.68f, 2.16f),
-         Vec3(0), Vec3(0.4f, 0.08f, 0.2f));
-    Part(root, side < 0 ? "TaillightLeft" : "TaillightRight", Box(), palette::Taillight(), Vec3(0.62f * side, 0.7f, -2.06f),
-         Vec3(0), Vec3(0.46f, 0.1f, 0.04f));
-    SkinPart(root, side < 0 ? "UnderglowLeft" : "UnderglowRight", Box(), kGlow, Vec3(0.97f * side, 0.32f, 0.0f), Vec3(0),
-             Vec3(0.02f, 0.05f, 2.6f));
+    SkinPart(root, side < 0 ? "SpoilerStrutLeft" : "SpoilerStrutRight", Box(), kSecondary,
+             Vec3(0.6f * side, 1.1f, -1.98f), Vec3(0), Vec3(0.06f, 0.3f, 0.16f));
+    Part(root, side < 0 ? "HeadlightLeft" : "HeadlightRight", Box(), palette::Headlight(),
+         Vec3(0.62f * side, 0.68f, 2.16f), Vec3(0), Vec3(0.4f, 0.08f, 0.2f));
+    Part(root, side < 0 ? "TaillightLeft" : "TaillightRight", Box(), palette::Taillight(),
+         Vec3(0.62f * side, 0.7f, -2.06f), Vec3(0), Vec3(0.46f, 0.1f, 0.04f));
+    SkinPart(root, side < 0 ? "UnderglowLeft" : "UnderglowRight", Box(), kGlow, Vec3(0.97f * side, 0.32f, 0.0f),
+             Vec3(0), Vec3(0.02f, 0.05f, 2.6f));
     SkinPart(root, side < 0 ? "MirrorLeft" : "MirrorRight", Box(), kPrimary, Vec3(0.84f * side, 1.0f, 0.15f), Vec3(0),
              Vec3(0.16f, 0.08f, 0.12f));
-    Part(root, side < 0 ? "ExhaustLeft" : "ExhaustRight", CylinderZ(), palette::Steel(), Vec3(0.4f * side, 0.36f, -2.08f),
-         Vec3(0), Vec3(0.12f, 0.12f, 0.16f));
+    Part(root, side < 0 ? "ExhaustLeft" : "ExhaustRight", CylinderZ(), palette::Steel(),
+         Vec3(0.4f * side, 0.36f, -2.08f), Vec3(0), Vec3(0.12f, 0.12f, 0.16f));
   }
   static MaterialPtr rim = Material::Make("SportRim", Rgb(200, 204, 210));
   Wheel(root, "WheelFL", Vec3(-0.9f, 0.36f, 1.32f), 0.72f, 0.3f, rim);
@@ -83,10 +84,10 @@ void BuildTrafficCarModel(GameObject& root, const Vec4& colour) {
   Part(root, "BumperFront", Box(), palette::DarkMetal(), Vec3(0.0f, 0.46f, 2.08f), Vec3(0), Vec3(1.84f, 0.2f, 0.14f));
   Part(root, "BumperRear", Box(), palette::DarkMetal(), Vec3(0.0f, 0.46f, -2.08f), Vec3(0), Vec3(1.84f, 0.2f, 0.14f));
   for (float side : {-1.0f, 1.0f}) {
-    Part(root, side < 0 ? "HeadlightLeft" : "HeadlightRight", Box(), palette::Headlight(), Vec3(0.6f * side, 0.76f, 2.06f),
-         Vec3(0), Vec3(0.34f, 0.14f, 0.04f));
-    Part(root, side < 0 ? "TaillightLeft" : "TaillightRight", Box(), palette::Taillight(), Vec3(0.64f * side, 0.78f, -2.06f),
-         Vec3(0), Vec3(0.3f, 0.12f, 0.04f));
+    Part(root, side < 0 ? "HeadlightLeft" : "HeadlightRight", Box(), palette::Headlight(),
+         Vec3(0.6f * side, 0.76f, 2.06f), Vec3(0), Vec3(0.34f, 0.14f, 0.04f));
+    Part(root, side < 0 ? "TaillightLeft" : "TaillightRight", Box(), palette::Taillight(),
+         Vec3(0.64f * side, 0.78f, -2.06f), Vec3(0), Vec3(0.3f, 0.12f, 0.04f));
   }
   Wheel(root, "WheelFL", Vec3(-0.86f, 0.36f, 1.3f), 0.72f, 0.28f, palette::Steel());
   Wheel(root, "WheelFR", Vec3(0.86f, 0.36f, 1.3f), 0.72f, 0.28f, palette::Steel());
@@ -109,7 +110,8 @@ void BuildJetModel(GameObject& root, const Skin& skin) {
              Vec3(2.7f, 0.12f, 1.9f));
     SkinPart(root, s + "WingTip", Box(), kAccent, Vec3(2.85f * side, 0.5f, -1.25f), Vec3(0, -24.0f * side, 0),
              Vec3(0.5f, 0.14f, 0.9f));
-    SkinPart(root, s + "Missile", CylinderZ(), kSecondary, Vec3(2.1f * side, 0.32f, -0.6f), Vec3(0), Vec3(0.16f, 0.16f, 1.4f));
+    SkinPart(root, s + "Missile", CylinderZ(), kSecondary, Vec3(2.1f * side, 0.32f, -0.6f), Vec3(0),
+             Vec3(0.16f, 0.16f, 1.4f));
     SkinPart(root, s + "Tailplane", Box(), kPrimary, Vec3(1.1f * side, 0.55f, -3.3f), Vec3(0, -20.0f * side, 0),
              Vec3(1.3f, 0.1f, 0.9f));
     SkinPart(root, s + "Fin", Wedge(), kAccent, Vec3(0.5f * side, 1.4f, -3.1f), Vec3(0, 0, -14.0f * side),
@@ -175,8 +177,10 @@ void BuildHelicopterModel(GameObject& root) {
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0 ? "Left" : "Right";
     Part(root, s + "Skid", CylinderZ(), dark, Vec3(0.95f * side, 0.08f, 0.4f), Vec3(0), Vec3(0.1f, 0.1f, 3.6f));
-    Part(root, s + "StrutFront", Box(), dark, Vec3(0.85f * side, 0.4f, 1.3f), Vec3(0, 0, 15.0f * side), Vec3(0.08f, 0.7f, 0.08f));
-    Part(root, s + "StrutRear", Box(), dark, Vec3(0.85f * side, 0.4f, -0.6f), Vec3(0, 0, 15.0f * side), Vec3(0.08f, 0.7f, 0.08f));
+    Part(root, s + "StrutFront", Box(), dark, Vec3(0.85f * side, 0.4f, 1.3f), Vec3(0, 0, 15.0f * side),
+         Vec3(0.08f, 0.7f, 0.08f));
+    Part(root, s + "StrutRear", Box(), dark, Vec3(0.85f * side, 0.4f, -0.6f), Vec3(0, 0, 15.0f * side),
+         Vec3(0.08f, 0.7f, 0.08f));
     Part(root, s + "RocketPod", CylinderZ(), dark, Vec3(1.35f * side, 1.2f, 0.6f), Vec3(0), Vec3(0.36f, 0.36f, 1.3f));
     Part(root, s + "PodArm", Box(), olive, Vec3(1.05f * side, 1.3f, 0.6f), Vec3(0), Vec3(0.6f, 0.08f, 0.4f));
   }
