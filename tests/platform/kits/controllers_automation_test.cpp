@@ -1,5 +1,6 @@
 // The automation scripts of the movement kits, played through the automation driver against the
-// controllers' test scene, as `mechshift --headless --script` plays them.
+// controllers' test scenes (registered at build indices 7 to 10), as `mechshift --headless
+// --script` plays them where the binary registers those scenes.
 #include <fstream>
 #include <functional>
 #include <string>
@@ -27,7 +28,7 @@ class KitScripts : public ControllersTest, public ::testing::WithParamInterface<
 
 TEST_P(KitScripts, ScriptMovesTheFormTheExpectedWay) {
   const ScriptCase& c = GetParam();
-  kits::BuildControllerTestScene(engine, c.form);
+  kits::RegisterControllerTestScenes(7);
   app::DriverPorts ports;
   ports.key = [](const std::string& n, bool down) { Input::FeedKey(n, down); };
   ports.button = [](const std::string& n, bool down) { Input::FeedButton(n, down); };
@@ -40,6 +41,7 @@ TEST_P(KitScripts, ScriptMovesTheFormTheExpectedWay) {
   while (std::getline(in, line) && !driver.quitRequested()) {
     if (line.empty()) continue;
     Json a = Json::parse(driver.Handle(line));
+    if (Json::parse(line).value("cmd", "") == "scene") EXPECT_EQ(a.value("active", -1), 7 + c.form);
     ASSERT_TRUE(a.value("ok", false)) << line << " -> " << a.dump();
     // The readings of the script are the answers to its "get" lines.
     if (Json::parse(line).value("cmd", "") == "get") answers.push_back(a);

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/kits/cameras/car_camera_rig.h"
 #include "platform/kits/cameras/flight_camera.h"
@@ -208,6 +209,14 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
     }
   }
   return player;
+}
+
+void RegisterControllerTestScenes(int firstIndex, FormDresser dress) {
+  const char* names[] = {"KitsTestRobot", "KitsTestCar", "KitsTestJet", "KitsTestAnimal"};
+  for (int form = kTestRobot; form <= kTestAnimal; form++) {
+    SceneRegistry::Register(firstIndex + form, names[form],
+                            [form, dress](Engine& e) { BuildControllerTestScene(e, form, dress); });
+  }
 }
 
 }  // namespace mech::kits

@@ -22,4 +22,8 @@ using FormDresser = std::function<void(GameObject& form, int form_kind)>;
 // "Player". The camera object is "Main Camera" (tagged "MainCamera", with the audio listener).
 GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser& dress = {});
 
+// Registers the test scene of each form at build indices firstIndex + form (robot, car, jet,
+// animal), named "KitsTestRobot", "KitsTestCar", "KitsTestJet", "KitsTestAnimal".
+void RegisterControllerTestScenes(int firstIndex, FormDresser dress = {});
+
 }  // namespace mech::kits
