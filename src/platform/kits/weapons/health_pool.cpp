@@ -69,7 +69,7 @@ void HealthPool::Bind(TypeBinder<HealthPool>& b) {
       .ReadOnly("dead", [](HealthPool& p) { return p.dead(); })
       .ReadOnly("lastHitter", [](HealthPool& p) { return p.lastHitter; })
       .Op("ApplyDamage", &HealthPool::ApplyDamageRecord)
-      .Op("ApplyDamageAmount", &HealthPool::ApplyDamage)
+      .Op("ApplyDamageAmount", static_cast<bool (HealthPool::*)(int32_t)>(&HealthPool::ApplyDamage))
       .Op("ResetHealth", &HealthPool::ResetHealth)
       .Op("Heal", &HealthPool::Heal);
 }

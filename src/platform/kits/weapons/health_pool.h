@@ -48,6 +48,7 @@ class HealthPool : public Behaviour {
   bool ApplyDamage(int32_t amount);
   // Damage by record; the message "ApplyDamage" arrives here.
   bool ApplyDamageRecord(const DamageRecord& record);
+  bool ApplyDamage(const DamageRecord& record) { return ApplyDamageRecord(record); }
   // Back to full and alive again (pooled or respawned objects).
   void ResetHealth();
   void Heal(int32_t amount);

@@ -59,7 +59,9 @@ class ObjectPool {
   size_t created_ = 0;
 };
 
-// The engine's pools, one per template name: engine.System<ObjectPools>().For(prefab).
+// The engine's pools, one per template name: engine.System<ObjectPools>().For(prefab). Templates
+// are told apart by their names alone, so two different templates must not share one (the
+// launchers do not pool unnamed templates).
 class ObjectPools final : public EngineSystem {
  public:
   explicit ObjectPools(Engine& engine) : engine_(engine) {}

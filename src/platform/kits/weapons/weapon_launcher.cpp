@@ -131,7 +131,7 @@ bool WeaponLauncher::Shoot() {
   }
 
   Quat rot = LookRotation(dir);
-  GameObject& shot = usePool ? gameObject().engine().System<ObjectPools>().For(projectile).Get(origin, rot)
+  GameObject& shot = usePool && !projectile.name.empty() ? gameObject().engine().System<ObjectPools>().For(projectile).Get(origin, rot)
                              : gameObject().engine().Instantiate(projectile, origin, rot);
   GameObject& firedBy = ownerObject();
   if (auto* mover = shot.GetComponent<Projectile>()) {

@@ -30,7 +30,7 @@ class WeaponLauncher : public Behaviour {
   float fireRate = 4.0f;        // shots per second of game time
   int32_t ammo = 30;
   bool infiniteAmmo = true;
-  bool usePool = true;          // reuse finished projectiles rather than building new ones
+  bool usePool = true;          // reuse finished projectiles (of a named template) rather than building new ones
   float spread = 0.0f;          // degrees of random deviation per shot
   float aimDistance = 500.0f;   // how far the aiming ray looks for a point to shoot at
   Vec3 targetAimOffset{0.0f};   // shots at a locked target aim at its position plus this
