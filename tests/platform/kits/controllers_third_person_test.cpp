@@ -139,6 +139,26 @@ INSTANTIATE_TEST_SUITE_P(Heights, StepUp,
                          ::testing::Values(StepCase{0.15f, true}, StepCase{0.35f, true}, StepCase{0.6f, false},
                                            StepCase{1.2f, false}));
 
+TEST_F(ThirdPersonTest, WalksUpAndDownARampWithoutLeavingIt) {
+  MainCamera(0.0f);
+  GameObject& ramp = engine.CreateObject("Ramp");  // 25 degrees, rising from about z = 9
+  ramp.transform().SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+  ramp.transform().SetEulerAngles(Vec3(-25.0f, 0.0f, 0.0f));
+  ramp.AddComponent<BoxCollider>(Vec3(6.0f, 0.5f, 16.0f));
+  ThirdPersonController& robot = MakeCharacter(Vec3(0.0f, 0.0f, 4.0f));
+  Settle();
+  SetAxis("Vertical", 1.0f);
+  Run(2.5);
+  float high = robot.transform().position().y;
+  EXPECT_GT(high, 1.5f);
+  EXPECT_TRUE(robot.isGrounded());
+  bool leftTheRamp = false;
+  SetAxis("Vertical", -1.0f);
+  Run(1.0, [&] { leftTheRamp = leftTheRamp || !robot.isGrounded(); });
+  EXPECT_FALSE(leftTheRamp);  // walking down, not hopping down
+  EXPECT_LT(robot.transform().position().y, high - 1.0f);
+}
+
 TEST_F(ThirdPersonTest, StandsAndWalksOnARooftop) {
   MainCamera(0.0f);
   Block("Building", Vec3(0.0f, 6.0f, 0.0f), Vec3(12.0f, 12.0f, 12.0f));  // roof at 12
