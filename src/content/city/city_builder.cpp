@@ -193,7 +193,10 @@ void BuildMass(GameObject& building, const Vec3& origin, const Rect& r, float bo
     Part(building, "Walls", shapes::Box(), FacadeFor(facade, wallH / static_cast<float>(storeys)),
          c + Vec3(0, wallFrom + wallH * 0.5f, 0), Vec3(0), Vec3(w, wallH, d));
   }
-  const MaterialPtr& roofMat = m.roofs[static_cast<size_t>(std::abs(r.x0 * 7.0f + r.z0 * 13.0f)) % m.roofs.size()];
+  // Mostly gravel and tar, some terracotta and now and then a green roof, picked by where the
+  // roof is so that the same city always has the same roofs.
+  unsigned pick = static_cast<unsigned>(std::abs(r.x0 * 7.0f + r.z0 * 13.0f + top * 3.0f)) % 20u;
+  const MaterialPtr& roofMat = m.roofs[pick < 8 ? 0 : pick < 13 ? 1 : pick < 17 ? 3 : 2];
   Part(building, "Roof", shapes::Box(), roofMat, c + Vec3(0, top - 0.15f, 0), Vec3(0), Vec3(w + 0.3f, 0.3f, d + 0.3f));
   Part(building, "Parapet", shapes::Box(), m.trim, c + Vec3(0, top - 0.35f, 0), Vec3(0),
        Vec3(w + 0.36f, 0.12f, d + 0.36f));
@@ -331,7 +334,7 @@ GameObject& SetUpCityLighting(Engine& engine, Transform* parent) {
   s.fogColor = Vec3(0.76f, 0.83f, 0.92f);
   s.skyTopColor = Vec3(0.22f, 0.46f, 0.86f);
   s.skyHorizonColor = Vec3(0.78f, 0.85f, 0.94f);
-  s.skyGroundColor = Vec3(0.42f, 0.46f, 0.40f);
+  s.skyGroundColor = Vec3(0.58f, 0.66f, 0.60f);  // under the horizon: the fogged fields
   s.ambientLight = Vec3(0.34f, 0.36f, 0.43f);
   s.blobShadows = true;
   s.shadowStrength = 0.45f;
