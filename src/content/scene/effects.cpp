@@ -2,15 +2,20 @@
 
 #include "content/layers.h"
 #include "content/models/models.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/clip_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/minimap/minimap_marker.h"
 #include "platform/kits/weapons/projectile.h"
 #include "platform/kits/weapons/projectile_damage.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "world/gun_script.h"
+#include "world/on_particle_bullet_collision.h"
 #include "world/patrol.h"
 #include "world/pickups.h"
 
@@ -130,6 +135,107 @@ Prefab HealthPickupPrefab(int amount) {
           }};
 }
 
+namespace {
+
+// The parts of the soldier model that the humanoid clips move (the default names).
+const HumanoidParts& SoldierParts() {
+  static const HumanoidParts parts{};
+  return parts;
+}
+
+const AnimatorControllerPtr& SoldierController() {
+  static AnimatorControllerPtr c = clip_library::HumanoidController(SoldierParts(), "Soldier");
+  return c;
+}
+
+// The body a dead soldier leaves: it starts falling at once.
+const AnimatorControllerPtr& FallingBodyController() {
+  static AnimatorControllerPtr c = [] {
+    auto fall = AnimatorController::Create("SoldierBody");
+    fall->AddState("Death", clip_library::Die(SoldierParts(), 0.9f));
+    return fall;
+  }();
+  return c;
+}
+
+// Sparks on a player form that a bullet struck.
+Prefab BulletImpactPrefab() {
+  return {"BulletImpact", [](GameObject& root) {
+            auto& ps = Burst(root, 8, {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.4f, 0.1f, 0.0f}, 5.0f, 0.12f, 0.25f);
+            ps.additive = true;
+            root.AddComponent<TimedDestroy>().timeToDestroy = 1.0f;
+          }};
+}
+
+// The rifle's bullets are the particles of this system: one fast tracer per shot, flying with
+// a little spread, stopped by whatever solid it meets. The flash itself is a child system.
+GameObject& BuildMuzzleFlash(GameObject& gun) {
+  GameObject& flash = gun.engine().CreateObject("MuzzleFlash", &gun.transform());
+  auto& bullets = flash.AddComponent<ParticleSystem>();
+  bullets.playOnAwake = false;
+  bullets.looping = false;
+  bullets.duration = 0.01f;
+  bullets.rateOverTime = 0.0f;
+  bullets.bursts.push_back({0.0f, 1});
+  bullets.shape = ParticleShape::Cone;
+  bullets.shapeAngle = 2.5f;
+  bullets.shapeRadius = 0.0f;
+  bullets.startSpeed = 80.0f;
+  bullets.startLifetime = 1.8f;  // reaches past the 125 units of a roof soldier
+  bullets.startSize = 0.16f;
+  bullets.endSizeScale = 1.0f;
+  bullets.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
+  bullets.endColor = {1.0f, 0.75f, 0.3f, 0.8f};
+  bullets.additive = true;
+  bullets.maxParticles = 32;
+  bullets.collision.enabled = true;
+  bullets.collision.collidesWith = (1 << layers::kDefault) | (1 << layers::kGround) | (1 << layers::kBuildings) |
+                                   (1 << layers::kPlayer) | (1 << layers::kTraffic);
+  bullets.collision.radiusScale = 0.6f;
+  bullets.collision.bounce = 0.0f;
+  bullets.collision.lifetimeLoss = 1.0f;
+  auto& hurt = flash.AddComponent<OnParticleBulletCollision>();
+  hurt.damage = 6;
+  hurt.hitImpact = BulletImpactPrefab();
+  GameObject& glow = gun.engine().CreateObject("Flash", &flash.transform());
+  auto& g = Burst(glow, 6, {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 2.0f, 0.3f, 0.06f);
+  g.additive = true;
+  g.playOnAwake = false;
+  g.shape = ParticleShape::Cone;
+  g.shapeAngle = 20.0f;
+  return flash;
+}
+
+// What shows where a soldier fell; each soldier picks one of these four.
+void BuildBoomEffects(GameObject& root, Patrol& patrol) {
+  const Vec4 colors[4][2] = {{{0.75f, 0.7f, 0.6f, 0.9f}, {0.6f, 0.55f, 0.5f, 0.0f}},
+                             {{0.3f, 0.3f, 0.3f, 0.9f}, {0.2f, 0.2f, 0.2f, 0.0f}},
+                             {{0.7f, 0.1f, 0.08f, 1.0f}, {0.4f, 0.05f, 0.05f, 0.0f}},
+                             {{1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.0f, 0.0f}}};
+  for (int i = 0; i < 4; i++) {
+    GameObject& boom = root.engine().CreateObject("Boom" + std::to_string(i), &root.transform());
+    boom.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
+    auto& ps = Burst(boom, 30, colors[i][0], colors[i][1], 4.0f, 0.35f, 0.7f);
+    ps.additive = i == 3;
+    ps.gravityModifier = 0.4f;
+    boom.SetActive(false);
+    patrol.BoomEffects.emplace_back(&boom);
+  }
+}
+
+}  // namespace
+
+Prefab SoldierBodyPrefab(bool ranged) {
+  return {"SoldierBody", [ranged](GameObject& root) {
+            GameObject& model = root.engine().CreateObject("Model", &root.transform());
+            models::BuildSoldierModel(model, ranged);
+            root.AddComponent<Animator>(FallingBodyController());
+            auto& sink = root.AddComponent<TimedDestroy>();
+            sink.timeToDestroy = 4.9f;
+            sink.endScale = {1.0f, 0.05f, 1.0f};  // sinks into the ground in its last second
+          }};
+}
+
 Prefab SoldierPrefab(bool ranged) {
   return {ranged ? "RangeSoldier" : "MeleeSoldier", [ranged](GameObject& root) {
             root.SetTag("Enemy");
@@ -139,8 +245,40 @@ Prefab SoldierPrefab(bool ranged) {
             root.AddComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vec3(0.0f, 0.9f, 0.0f));
             auto& rb = root.AddComponent<Rigidbody>();
             rb.SetIsKinematic(true);
+            auto& agent = root.AddComponent<NavMeshAgent>();
+            agent.radius = 0.4f;
+            agent.height = 1.8f;
+            agent.angularSpeed = 360.0f;
+            agent.acceleration = 12.0f;
+            root.AddComponent<Animator>(SoldierController());
+            auto& scream = root.AddComponent<AudioSource>(ClipLibrary::Get("scream"));
+            scream.playOnAwake = false;
+            scream.spatialBlend = 1.0f;
             auto& patrol = root.AddComponent<Patrol>();
             patrol.enemyType = ranged ? Patrol::EnemyType::Range : Patrol::EnemyType::Melee;
+            // Riflemen keep their distance; batons have to close in.
+            patrol.AttackRange = ranged ? 14.0f : 2.2f;
+            patrol.StartChaseDistance = 200.0f;
+            patrol.LoseDistance = 250.0f;
+            patrol.WalkSpeed = 3.5f;
+            patrol.ChaseSpeed = 5.0f;
+            patrol.EnemyMesh = Ref<GameObject>(&model);
+            patrol.DeathAnimation = SoldierBodyPrefab(ranged);
+            BuildBoomEffects(root, patrol);
+            if (ranged) {
+              // At the rifle's muzzle in the shooting pose; only the flash turns to aim.
+              GameObject& gun = root.engine().CreateObject("Gun", &root.transform());
+              gun.transform().SetLocalPosition({0.25f, 1.4f, 0.75f});
+              auto& shots = gun.AddComponent<AudioSource>(ClipLibrary::Get("shot"));
+              shots.playOnAwake = false;
+              shots.spatialBlend = 1.0f;
+              shots.volume = 0.6f;
+              auto& g = gun.AddComponent<GunScript>();
+              g.FireRate = 15.0f;
+              g.FireSound = ClipLibrary::Get("shot");
+              g.reloadAnimationClip = clip_library::Reload(SoldierParts());
+              g.MuzzleFlash = Ref<ParticleSystem>(BuildMuzzleFlash(gun).GetComponent<ParticleSystem>());
+            }
             root.AddComponent<MinimapMarker>().color = {1.0f, 0.2f, 0.2f, 1.0f};
           }};
 }

@@ -11,6 +11,7 @@ Prefab CoinPickupPrefab(int coins = 10);
 Prefab CheckpointPickupPrefab();
 Prefab HealthPickupPrefab(int amount = 250);
 Prefab SoldierPrefab(bool ranged);
+Prefab SoldierBodyPrefab(bool ranged);  // the falling body a dead soldier leaves behind
 Prefab ShellPrefab();           // the player's cannon round
 
 }  // namespace mech::content

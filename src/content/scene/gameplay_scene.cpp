@@ -5,6 +5,7 @@
 #include "content/scene/effects.h"
 #include "content/scene/forms.h"
 #include "content/scene/gameplay_hud.h"
+#include "content/scene/level_end_stage.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_fail_trigger.h"
@@ -15,6 +16,8 @@
 #include "platform/kits/cameras/car_camera_rig.h"
 #include "platform/kits/cameras/flight_camera.h"
 #include "platform/kits/cameras/third_person_camera.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/navigation_world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -40,10 +43,13 @@ Points BuildArena(Engine& engine) {
   GameObject& ground = engine.CreateObject("Ground");
   ground.SetLayer(layers::kGround);
   ground.AddComponent<BoxCollider>(Vec3(160.0f, 2.0f, 160.0f), Vec3(0.0f, -1.0f, 0.0f));
+  ground.AddComponent<NavMeshSource>().SetBox(Vec3(0.0f, -1.0f, 0.0f), Vec3(160.0f, 2.0f, 160.0f));
   GameObject& building = engine.CreateObject("Building");
   building.SetLayer(layers::kBuildings);
   building.transform().SetPosition({40.0f, 0.0f, 40.0f});
   building.AddComponent<BoxCollider>(Vec3(12.0f, 10.0f, 12.0f), Vec3(0.0f, 5.0f, 0.0f));
+  // Its roof is an island of the walkable surface with no way down, as the city's roofs are.
+  building.AddComponent<NavMeshSource>().SetBox(Vec3(0.0f, 5.0f, 0.0f), Vec3(12.0f, 10.0f, 12.0f));
   GameObject& spawnRoot = engine.CreateObject("SpawnPoints");
   for (int i = 0; i < 12; i++) {
     float a = glm::radians(30.0f * static_cast<float>(i));
@@ -106,6 +112,8 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   } else {
     points = BuildArena(engine);
   }
+  // Soldiers walk the surface baked from the ground, streets and roofs just built.
+  engine.System<NavigationWorld>().Bake();
   if (points.levelFail) points.levelFail->AddComponent<LevelFailTrigger>();
 
   // The hub is built inactive and switched on last, when everything it reaches exists.
@@ -221,6 +229,8 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   model.FailVoiceOvers = Voices({"Mission failed."});
   model.DefendYourselfVoiceOver = ClipLibrary::Voice("Defend yourself!");
   model.LastSecVoiceOver = ClipLibrary::Voice("One more to go.");
+
+  BuildLevelEndStage(engine, model, gc);
 
   hub.SetActive(true);
 }

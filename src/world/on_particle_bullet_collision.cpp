@@ -1,0 +1,36 @@
+#include "world/on_particle_bullet_collision.h"
+
+#include "platform/kits/controllers/flight_controller.h"
+#include "platform/kits/controllers/third_person_controller.h"
+#include "platform/kits/weapons/health_pool.h"
+#include "platform/physics/physics_types.h"
+#include "player/player_health.h"
+
+namespace mech {
+
+void OnParticleBulletCollision::Bind(TypeBinder<OnParticleBulletCollision>& b) {
+  b.Field("damage", &OnParticleBulletCollision::damage);
+}
+
+void OnParticleBulletCollision::OnCollisionEnter(const Collision& collision) {
+  if (collision.gameObject) Hit(*collision.gameObject);
+}
+
+void OnParticleBulletCollision::Hit(GameObject& target) {
+  auto* character = target.GetComponentInParent<ThirdPersonController>();
+  auto* jet = character ? nullptr : target.GetComponentInParent<FlightController>();
+  HealthPool* jetHealth = jet ? jet->GetComponent<HealthPool>() : nullptr;
+  auto* receiver = character || jetHealth ? nullptr : target.GetComponentInParent<PlayerHealth>();
+  // Sparks only on something that can be hurt: the walls and streets a stray bullet meets have
+  // their origin far from where it struck.
+  if (hitImpact && (character || jetHealth || receiver)) {
+    Vec3 at = target.transform().position() + Vec3(0.0f, Random::Range(0.05f, 2.0f), 0.0f);
+    target.engine().Instantiate(hitImpact, at, target.transform().rotation(), &target.transform());
+  }
+  // The character's own damage reaches the gameplay controller through the game's hook.
+  if (character) character->TakeDamage(static_cast<float>(damage));
+  else if (jetHealth) jetHealth->ApplyDamage(damage);
+  else if (receiver) receiver->ApplyDamage(damage);
+}
+
+}  // namespace mech
