@@ -9,6 +9,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_data.h"
 #include "platform/core/runtime.h"
+#include "platform/kits/controllers/test_scene.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "player/autoplay_bot.h"
@@ -48,6 +49,8 @@ GameHooks RegisterGame(const AppOptions& options) {
     o.levels = levels;
     content::BuildGameplayScene(e, o);
   });
+  // Scenes 7 to 10: one form each on a test ground, for trying a controller on its own.
+  kits::RegisterControllerTestScenes(7);
   GameHooks hooks;
   hooks.status = [] {
     Engine& e = Engine::Get();

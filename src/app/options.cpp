@@ -47,7 +47,8 @@ Automation:
   --data-dir DIR        folder of the stored settings (also MECHSHIFT_DATA_DIR)
   --memory-mb N         device memory the game sees, in MB
   --now ISO             wall clock at start, local time, e.g. 2026-12-22T20:00:00
-  --scene N             scene to start in (0 main menu, 1 gameplay)
+  --scene N             scene to start in (0 main menu, 1 gameplay, 7-10 test grounds of
+                        the robot, car, jet and animal forms)
   --levels FILE         level data (default: the shipped data/levels.json)
 
   --help                this text
@@ -120,7 +121,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--scene") {
       auto v = need(i, "--scene");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0 || n > 1) { error = "--scene takes 0 or 1"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 0 || n > 99) { error = "--scene takes a build index (0 main menu, 1 gameplay, 7-10 the form test grounds)"; return std::nullopt; }
       o.scene = static_cast<int>(n);
       o.sceneGiven = true;
     } else if (a == "--levels") {
