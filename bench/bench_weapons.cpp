@@ -42,7 +42,13 @@ void BM_LockOnScan(benchmark::State& state) {
   state.counters["objects"] = objects;
   state.counters["launchers"] = launchers;
 }
-BENCHMARK(BM_LockOnScan)->Args({5000, 4, 1})->Args({5000, 4, 0})->Args({20000, 4, 0})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LockOnScan)
+    ->Args({5000, 4, 1})
+    ->Args({5000, 4, 0})
+    ->Args({20000, 4, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Frame cost of `shots` projectiles in flight, each sweeping its step, among 400 static boxes.
 void BM_ProjectileVolley(benchmark::State& state) {

@@ -1,7 +1,8 @@
+#include "platform/kits/ai/ai_enemy.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
-#include "platform/kits/ai/ai_enemy.h"
 #include "platform/kits/ai/player_damage_bridge.h"
 #include "platform/kits/weapons/health_pool.h"
 

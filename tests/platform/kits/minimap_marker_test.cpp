@@ -1,8 +1,9 @@
+#include "platform/kits/minimap/minimap_marker.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
 #include "platform/kits/minimap/minimap.h"
-#include "platform/kits/minimap/minimap_marker.h"
 #include "platform/ui/rect_transform.h"
 
 namespace mech::test {

@@ -1,7 +1,8 @@
+#include "platform/kits/spline/spline_follower.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
-#include "platform/kits/spline/spline_follower.h"
 #include "platform/kits/spline/spline_path.h"
 
 namespace mech::test {
@@ -89,12 +90,12 @@ TEST_P(SplineWrapTest, EndOfAnOpenPath) {
   EXPECT_EQ(follower.state(), GetParam().expectedState);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SplineWrapTest,
-    ::testing::Values(WrapCase{"Loop", SplineWrap::Loop, 4.0f, 1, SplineFollowState::Playing},
-                      WrapCase{"PingPong", SplineWrap::PingPong, 16.0f, -1, SplineFollowState::Playing},
-                      WrapCase{"Once", SplineWrap::Once, 20.0f, 1, SplineFollowState::Stopped}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, SplineWrapTest,
+                         ::testing::Values(WrapCase{"Loop", SplineWrap::Loop, 4.0f, 1, SplineFollowState::Playing},
+                                           WrapCase{"PingPong", SplineWrap::PingPong, 16.0f, -1,
+                                                    SplineFollowState::Playing},
+                                           WrapCase{"Once", SplineWrap::Once, 20.0f, 1, SplineFollowState::Stopped}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mech::test

@@ -26,7 +26,9 @@ class DamageLog : public Behaviour {
     for (const auto& r : records) t += r.amount;
     return t;
   }
-  static void Bind(TypeBinder<DamageLog>& b) { b.Op("ApplyDamage", &DamageLog::ApplyDamage).Op("OnDead", &DamageLog::OnDead); }
+  static void Bind(TypeBinder<DamageLog>& b) {
+    b.Op("ApplyDamage", &DamageLog::ApplyDamage).Op("OnDead", &DamageLog::OnDead);
+  }
 };
 
 class KitTest : public ::testing::Test {
@@ -50,7 +52,8 @@ class KitTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-  GameObject& Box(const std::string& name, const Vec3& position, const Vec3& size, const std::string& tag = "Untagged") {
+  GameObject& Box(const std::string& name, const Vec3& position, const Vec3& size,
+                  const std::string& tag = "Untagged") {
     GameObject& go = engine.CreateObject(name);
     go.SetTag(tag);
     go.transform().SetPosition(position);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockOnConeTest,
                          ::testing::Values(ConeCase{"AheadInRange", {0, 0, 30}, "Enemy", true},
                                            ConeCase{"SlightlyOffAxis", {8, 0, 30}, "Enemy", true},  // ~15 degrees
                                            ConeCase{"BeyondRange", {0, 0, 60}, "Enemy", false},
-                                           ConeCase{"OutsideCone", {20, 0, 30}, "Enemy", false},   // ~34 degrees
+                                           ConeCase{"OutsideCone", {20, 0, 30}, "Enemy", false},  // ~34 degrees
                                            ConeCase{"Behind", {0, 0, -30}, "Enemy", false},
                                            ConeCase{"WrongTag", {0, 0, 30}, "Civilian", false}),
                          [](const auto& info) { return std::string(info.param.name); });

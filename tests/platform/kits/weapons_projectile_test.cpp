@@ -128,8 +128,8 @@ TEST_F(ProjectileTest, TimedActivationEndsTheFlightAndArmDelayLetsShotsPassEarly
   auto& nearLog = near.AddComponent<DamageLog>();
   BulletProjectile& b = Shot(nullptr, 60.0f);
   auto* d = b.GetComponent<ProjectileDamage>();
-  d->armDelay = 0.1f;   // still disarmed when it crosses the near wall (at 0.05 s)
-  d->lifetime = 0.5f;   // and it ends in the air at 0.5 s, 30 units out
+  d->armDelay = 0.1f;  // still disarmed when it crosses the near wall (at 0.05 s)
+  d->lifetime = 0.5f;  // and it ends in the air at 0.5 s, 30 units out
   d->impactEffect = Prefab{"Puff", [](GameObject&) {}};
   Ref<GameObject> shot(&b.gameObject());
   Seconds(0.4f);

@@ -23,7 +23,7 @@ class MinimapMarker : public Behaviour {
   Vec2 iconSize{10.0f, 10.0f};
   bool clampToEdge = false;  // beyond the map's range: sit on its edge rather than vanish
   bool visible = true;
-  Ref<Minimap> minimap;      // found when enabled; see findMinimap
+  Ref<Minimap> minimap;  // found when enabled; see findMinimap
 
   void Hide() { visible = false; }
   void Show() { visible = true; }

@@ -21,7 +21,7 @@ class SplineFollower : public Behaviour {
   float speed = 5.0f;  // units per second of game time
   bool follow = true;  // turn the object along the path
   SplineWrap wrap = SplineWrap::Loop;
-  Vec3 offset{0.0f};   // added to the path point, in the path direction's frame
+  Vec3 offset{0.0f};  // added to the path point, in the path direction's frame
   float startDistance = 0.0f;
   bool playOnStart = true;
   bool snapToClosest = false;  // start from the path point nearest the object instead

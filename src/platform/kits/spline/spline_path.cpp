@@ -139,9 +139,9 @@ float SplinePath::ClosestDistance(const Vec3& world) const {
 }
 
 void SplinePath::Bind(TypeBinder<SplinePath>& b) {
-  b.Field("points", &SplinePath::points)
-      .Field("closed", &SplinePath::closed)
-      .ReadOnly("length", [](SplinePath& p) { return p.length(); });
+  b.Field("points", &SplinePath::points).Field("closed", &SplinePath::closed).ReadOnly("length", [](SplinePath& p) {
+    return p.length();
+  });
 }
 
 }  // namespace mech

@@ -16,8 +16,8 @@ class TimelinePlayer : public Behaviour {
   MECH_COMPONENT(TimelinePlayer, Behaviour)
 
  public:
-  std::string timeline;      // name of the authored asset, for diagnostics
-  float duration = 10.0f;    // seconds
+  std::string timeline;                    // name of the authored asset, for diagnostics
+  float duration = 10.0f;                  // seconds
   TimelineWrap wrap = TimelineWrap::None;  // at the end: stop, hold the last moment, or start over
   bool playOnAwake = false;
 

@@ -20,7 +20,7 @@ class ExplosiveShell;
 struct ExplosionEvent {
   ExplosiveShell& shell;
   Vec3 centre;
-  float radius;                           // the explosion radius
+  float radius;                             // the explosion radius
   const std::vector<Collider*>& colliders;  // within `radius`, nearest first
   bool push = true;
   bool damage = true;
@@ -32,10 +32,10 @@ class ExplosiveShell : public Behaviour {
  public:
   ExplosiveShell() { SetThinks(false); }
 
-  float explosionRadius = 8.0f;   // bodies inside are pushed
-  float damageRadius = 5.0f;      // receivers inside are hurt
-  float explosionForce = 20.0f;   // impulse at the centre, fading to nothing at the radius
-  float upwardsModifier = 3.0f;   // the push acts as if from this far below the centre
+  float explosionRadius = 8.0f;  // bodies inside are pushed
+  float damageRadius = 5.0f;     // receivers inside are hurt
+  float explosionForce = 20.0f;  // impulse at the centre, fading to nothing at the radius
+  float upwardsModifier = 3.0f;  // the push acts as if from this far below the centre
   int layerMask = kAllLayers;
   Prefab explosionEffect;
   float explosionEffectLifetime = 4.0f;

@@ -33,11 +33,11 @@ class HealthPool : public Behaviour {
 
   int32_t hitPoints = 100;
   int32_t maxHitPoints = 100;
-  Prefab deathEffect;           // created at the object's pose on death, when set
+  Prefab deathEffect;                // created at the object's pose on death, when set
   float deathEffectLifetime = 5.0f;  // the effect copy is removed after this many game seconds (0 = never)
-  bool destroyOnDeath = true;   // remove the object when it dies
-  float destroyDelay = 0.0f;    // game seconds between death and removal
-  Ref<GameObject> lastHitter;   // owner of the latest damage record that landed
+  bool destroyOnDeath = true;        // remove the object when it dies
+  float destroyDelay = 0.0f;         // game seconds between death and removal
+  Ref<GameObject> lastHitter;        // owner of the latest damage record that landed
 
   // Dead from the moment hit points reach zero; hit points set above zero from outside (a form
   // respawned or healed) bring the pool back at its next damage.

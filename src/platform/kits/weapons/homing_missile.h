@@ -14,9 +14,9 @@ class HomingMissile : public Projectile {
  public:
   HomingMissile() { speed = 35.0f; }
 
-  float turnRate = 180.0f;  // degrees per second
-  float homingDelay = 0.0f; // game seconds of straight flight before it starts to turn
-  Vec3 targetOffset{0.0f};  // aimed at the target's position plus this
+  float turnRate = 180.0f;   // degrees per second
+  float homingDelay = 0.0f;  // game seconds of straight flight before it starts to turn
+  Vec3 targetOffset{0.0f};   // aimed at the target's position plus this
   bool endExecution = false;
 
   void Launch(GameObject* owner, GameObject* lockedTarget, const Vec3& direction) override;

@@ -80,9 +80,12 @@ void ObjectPool::Despawn(GameObject& go, float delaySeconds) {
     Ref<GameObject> ref(&go);
     ObjectPool* pool = mark->pool;
     Ref<PooledObject> markRef(mark);
-    go.engine().delayedCalls().After(delaySeconds, [ref, markRef, pool] {
-      if (ref && markRef && markRef->pool == pool) pool->Release(*ref);
-    }, false);
+    go.engine().delayedCalls().After(
+        delaySeconds,
+        [ref, markRef, pool] {
+          if (ref && markRef && markRef->pool == pool) pool->Release(*ref);
+        },
+        false);
     return;
   }
   go.engine().Destroy(&go, delaySeconds);

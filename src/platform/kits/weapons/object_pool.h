@@ -4,9 +4,9 @@
 // it is wanted again. Copies are ordinary scene objects, so a scene change destroys them and the
 // pool simply forgets them.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"

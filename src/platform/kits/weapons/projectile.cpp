@@ -96,6 +96,8 @@ void BulletProjectile::Steer(float dt) {
   if (glm::length(v) > 1e-6f) transform().SetRotation(LookRotation(glm::normalize(v)));
 }
 
-void BulletProjectile::Bind(TypeBinder<BulletProjectile>& b) { b.Field("gravityScale", &BulletProjectile::gravityScale); }
+void BulletProjectile::Bind(TypeBinder<BulletProjectile>& b) {
+  b.Field("gravityScale", &BulletProjectile::gravityScale);
+}
 
 }  // namespace mech

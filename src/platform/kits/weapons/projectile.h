@@ -17,10 +17,10 @@ class Projectile : public Behaviour {
   MECH_COMPONENT(Projectile, Behaviour)
 
  public:
-  float speed = 60.0f;         // units per second along the flight direction
-  float sweepRadius = 0.15f;   // 0: a thin ray
+  float speed = 60.0f;        // units per second along the flight direction
+  float sweepRadius = 0.15f;  // 0: a thin ray
   int hitMask = kAllLayers;
-  Ref<GameObject> target;      // what the launcher had locked when it fired (may be none)
+  Ref<GameObject> target;  // what the launcher had locked when it fired (may be none)
 
   // Sets off along `direction` (the object's forward when zero). The launcher calls this after
   // placing the copy at its muzzle; ProjectileDamage's owner is set here too.

@@ -27,8 +27,8 @@ class ProjectileDamage : public Behaviour {
   Ref<GameObject> owner;                // the firing object; never hurt by its own shots
   std::vector<std::string> targetTags;  // tags that take damage; empty: any object
   bool hitsEnabled = true;
-  float armDelay = 0.0f;   // game seconds after launch before hits count (clears the muzzle)
-  float lifetime = 5.0f;   // game seconds after launch at which it activates by itself; 0: never
+  float armDelay = 0.0f;  // game seconds after launch before hits count (clears the muzzle)
+  float lifetime = 5.0f;  // game seconds after launch at which it activates by itself; 0: never
   Prefab impactEffect;
   float impactEffectLifetime = 3.0f;
   bool removeOnActivate = true;

@@ -34,7 +34,8 @@ WeaponLauncher* WeaponController::current() const {
 void WeaponController::ShowCurrent() {
   if (!showOnlyCurrent) return;
   for (int i = 0; i < weaponCount(); i++)
-    if (weapons[i] && &weapons[i]->gameObject() != &gameObject()) weapons[i]->gameObject().SetActive(i == currentWeapon);
+    if (weapons[i] && &weapons[i]->gameObject() != &gameObject())
+      weapons[i]->gameObject().SetActive(i == currentWeapon);
 }
 
 void WeaponController::Bind(TypeBinder<WeaponController>& b) {

@@ -16,9 +16,7 @@
 
 namespace mech {
 
-GameObject& WeaponLauncher::ownerObject() const {
-  return owner ? *owner : transform().root().gameObject();
-}
+GameObject& WeaponLauncher::ownerObject() const { return owner ? *owner : transform().root().gameObject(); }
 
 Vec3 WeaponLauncher::aimOrigin() const { return muzzle ? muzzle->position() : transform().position(); }
 
@@ -112,8 +110,8 @@ bool WeaponLauncher::Shoot() {
     // land under the crosshair.
     Transform& cam = currentCamera->transform();
     Vec3 point = cam.position() + cam.forward() * aimDistance;
-    for (const RaycastHit& h : Physics::RaycastAll(cam.position(), cam.forward(), aimDistance, kAllLayers,
-                                                   QueryTriggers::Ignore)) {
+    for (const RaycastHit& h :
+         Physics::RaycastAll(cam.position(), cam.forward(), aimDistance, kAllLayers, QueryTriggers::Ignore)) {
       if (h.collider && !IsPartOf(h.collider->gameObject(), &ownerObject())) {
         point = h.point;
         break;
@@ -131,8 +129,9 @@ bool WeaponLauncher::Shoot() {
   }
 
   Quat rot = LookRotation(dir);
-  GameObject& shot = usePool && !projectile.name.empty() ? gameObject().engine().System<ObjectPools>().For(projectile).Get(origin, rot)
-                             : gameObject().engine().Instantiate(projectile, origin, rot);
+  GameObject& shot = usePool && !projectile.name.empty()
+                         ? gameObject().engine().System<ObjectPools>().For(projectile).Get(origin, rot)
+                         : gameObject().engine().Instantiate(projectile, origin, rot);
   GameObject& firedBy = ownerObject();
   if (auto* mover = shot.GetComponent<Projectile>()) {
     mover->Launch(&firedBy, target.get(), dir);

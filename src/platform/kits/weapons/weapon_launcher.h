@@ -26,28 +26,28 @@ class WeaponLauncher : public Behaviour {
  public:
   // Firing.
   Prefab projectile;
-  Ref<Transform> muzzle;        // where shots leave; the launcher's own transform when unset
-  float fireRate = 4.0f;        // shots per second of game time
+  Ref<Transform> muzzle;  // where shots leave; the launcher's own transform when unset
+  float fireRate = 4.0f;  // shots per second of game time
   int32_t ammo = 30;
   bool infiniteAmmo = true;
-  bool usePool = true;          // reuse finished projectiles (of a named template) rather than building new ones
-  float spread = 0.0f;          // degrees of random deviation per shot
-  float aimDistance = 500.0f;   // how far the aiming ray looks for a point to shoot at
-  Vec3 targetAimOffset{0.0f};   // shots at a locked target aim at its position plus this
-  Ref<GameObject> owner;        // who the shots belong to; the launcher's root object when unset
+  bool usePool = true;         // reuse finished projectiles (of a named template) rather than building new ones
+  float spread = 0.0f;         // degrees of random deviation per shot
+  float aimDistance = 500.0f;  // how far the aiming ray looks for a point to shoot at
+  Vec3 targetAimOffset{0.0f};  // shots at a locked target aim at its position plus this
+  Ref<GameObject> owner;       // who the shots belong to; the launcher's root object when unset
 
   // Lock-on.
   bool lockOn = true;
   std::vector<std::string> targetTags{"Enemy"};
   float lockRange = 150.0f;
-  float lockAngle = 25.0f;      // half-angle of the lock cone, degrees
-  float lockTime = 0.5f;        // game seconds a candidate must stay in the cone
-  Ref<GameObject> target;       // the locked target, or none
+  float lockAngle = 25.0f;  // half-angle of the lock cone, degrees
+  float lockTime = 0.5f;    // game seconds a candidate must stay in the cone
+  Ref<GameObject> target;   // the locked target, or none
 
   // Aiming.
   bool aimFromCamera = true;
-  Ref<Camera> camera;           // the launcher's own camera, if it has one
-  Ref<Camera> currentCamera;    // the camera it aims with this frame (read)
+  Ref<Camera> camera;         // the launcher's own camera, if it has one
+  Ref<Camera> currentCamera;  // the camera it aims with this frame (read)
   bool showAimingDisplay = true;
   // Crosshair shown while showAimingDisplay is on and the aiming camera sees the aim point (the
   // locked target, else the point ahead); a RectTransform on it is moved to that screen point.
