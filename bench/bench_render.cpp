@@ -14,10 +14,12 @@
 namespace mech {
 namespace {
 
-void RunFrames(benchmark::State& state, const std::function<void(Engine&)>& build) {
+void RunFrames(benchmark::State& state, int width, int height, const std::function<void(Engine&)>& build) {
   Log::SetEcho(false);
   SdlWindow window;
   WindowOptions options;
+  options.width = width;
+  options.height = height;
   options.vsync = false;  // measure drawing, not the display's refresh
   if (!window.Open(options)) {
     state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
@@ -51,7 +53,7 @@ void RunFrames(benchmark::State& state, const std::function<void(Engine&)>& buil
 }
 
 void BM_Frame300MeshesWithHud(benchmark::State& state) {
-  RunFrames(state, [](Engine& e) { content::BuildRenderBenchScene(e, 300); });
+  RunFrames(state, 1280, 720, [](Engine& e) { content::BuildRenderBenchScene(e, 300); });
 }
 BENCHMARK(BM_Frame300MeshesWithHud)
     ->Unit(benchmark::kMillisecond)
@@ -60,8 +62,20 @@ BENCHMARK(BM_Frame300MeshesWithHud)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same at a quarter of the pixels: how much of the frame is filling them (software GL pays
+// per pixel).
+void BM_Frame300MeshesWithHudQuarterSize(benchmark::State& state) {
+  RunFrames(state, 640, 360, [](Engine& e) { content::BuildRenderBenchScene(e, 300); });
+}
+BENCHMARK(BM_Frame300MeshesWithHudQuarterSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_FrameDemoStreet(benchmark::State& state) {
-  RunFrames(state, [](Engine& e) { content::BuildDemoScene(e); });
+  RunFrames(state, 1280, 720, [](Engine& e) { content::BuildDemoScene(e); });
 }
 BENCHMARK(BM_FrameDemoStreet)
     ->Unit(benchmark::kMillisecond)
