@@ -88,7 +88,15 @@ void GameplayController::Bind(TypeBinder<GameplayController>& b) {
       .Op("AddCoins", &GameplayController::AddCoins)
       .Op("Slam", &GameplayController::Slam)
       .Op("ShakeScreen", &GameplayController::ShakeScreen)
-      .Op("GameplayUI", &GameplayController::GameplayUI);
+      .Op("GameplayUI", &GameplayController::GameplayUI)
+      .Field("currentBigBossDeathDuration", &GameplayController::currentBigBossDeathDuration)
+      .Field("currentLastBulletCamera", &GameplayController::currentLastBulletCamera)
+      .Op("LevelComplete", &GameplayController::LevelComplete)
+      .Op("LevelFail", &GameplayController::LevelFail)
+      .Op("FadeInFadeOut", &GameplayController::FadeInFadeOut)
+      .Op("Next", &GameplayController::Next)
+      .Op("Restart", &GameplayController::Restart)
+      .Op("Home", &GameplayController::Home);
   // Fire is overloaded: the missile buttons pass an index, the gun button a held flag.
   b.OpFn<void, int>("Fire", std::function<void(GameplayController&, int)>([](GameplayController& g, int i) { g.Fire(i); }));
   b.OpFn<void, bool>("FireSecondary",
@@ -492,7 +500,7 @@ void GameplayController::AddCoins(int amount, bool isTarget) {
   LevelModel* level = currentLevelController ? currentLevelController->levelModel.get() : nullptr;
   if (level && currentTargetAchieved == level->targetCount) {
     GameplayUI(false, Time::deltaTime());
-    LevelComplete();
+    ShowTransformationOnComplete();
   }
 }
 
@@ -523,7 +531,7 @@ void GameplayController::UpdateTarget() {
   }
 }
 
-void GameplayController::OnEnemyDeath(GameObject* enemy, const Vec3&) {
+void GameplayController::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
   if (isFinished || isPlayerDead) return;
   GameplayModel& m = *gameplayModel;
   if (currentPlayerController) currentPlayerController->ResetWeaponSystem(enemy);
@@ -544,10 +552,21 @@ void GameplayController::OnEnemyDeath(GameObject* enemy, const Vec3&) {
       if (PickupManager* pm = PickupManager::Instance()) pm->Spawn(enemy->transform());
     return;
   }
+  if (currentTargetAchieved + 1 == level->targetCount) {
+    // One left: the air raid would steal the final shot, and the boss wave takes the stage.
+    for (auto& pc : m.playersList) {
+      if (!pc) continue;
+      if (pc->AirRaidButton) pc->AirRaidButton->SetActive(false);
+      pc->isAirRaid = false;
+    }
+    bossEnemyDead = false;
+    isLastEnemy = true;
+    currentBossEnemy = Ref<GameObject>(&gameObject().engine().CreateObject("BossPlaceholder"));
+    SpawnBossEnemies();
+  }
   if (currentTargetAchieved >= level->targetCount) {
     isFinished = true;
-    // The slow-motion last bullet comes with the combat; the level is won at once here.
-    LevelComplete();
+    LastBullet(enemy, hitPosition);
   }
 }
 
@@ -648,35 +667,7 @@ void GameplayController::ShakeScreen() {
   if (Transform* cam = GetCurrentCameraTransform(currentPlayerType)) Tween::ShakeRotation(*cam, 0.125f, 1.0f, 10, 90.0f, true);
 }
 
-// ---------------------------------------------------------------- level end
-
-// Only the fade itself so far; the level-end issue fills in its callers.
-void GameplayController::FadeInFadeOut(float duration) {
-  if (!gameplayModel || !gameplayModel->FadeImage) return;
-  Tween::Fade(*gameplayModel->FadeImage, 0.0f, duration).SetUpdate(true).SetOwner(this);
-}
-
-void GameplayController::ShowLevelEndWindow(GameObject* window, Text* coinText, const std::string& verdict) {
-  if (window) window->SetActive(true);
-  if (coinText) coinText->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
-  levelEndWindowShown_ = true;
-  Time::SetTimeScale(0.0001f);
-  Log::Info("Level " + verdict);
-}
-
-// The celebration, the last-bullet view and the unlock come with the combat; this build ends the
-// level at once.
-void GameplayController::LevelComplete() {
-  if (isLevelEnd) return;
-  isLevelEnd = true;
-  EventManager::DoFireGameEndEvent();
-  ShowLevelEndWindow(gameplayModel->UILevelComplete.get(), gameplayModel->LCT.get(), "complete");
-}
-
-void GameplayController::LevelFail() {
-  if (isLevelEnd) return;
-  isLevelEnd = true;
-  ShowLevelEndWindow(gameplayModel->UILevelFail.get(), gameplayModel->LFT.get(), "failed");
-}
+// The level end (last bullet, celebration, windows) and the level-leaving buttons are in
+// gameplay/level_end.cpp.
 
 }  // namespace mech

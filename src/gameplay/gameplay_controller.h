@@ -89,12 +89,20 @@ class GameplayController : public Singleton<GameplayController> {
   void Slam();
   void ShakeScreen();
 
-  // ---- level end
-  // The fade of FadeImage to clear over `duration` real seconds. Placed here for the animation
-  // helpers that ask for it; the level-end issue fills in the rest of the level end around it.
+  // ---- level end (gameplay/level_end.cpp)
+  // The deciding kill in slow motion: a bullet with its own camera from afar, a camera at the
+  // enemy's chest up close; then the level-won sequence.
+  void LastBullet(GameObject* enemy, const Vec3& hitPosition);
+  // Back to the robot form (when needed), then LevelComplete.
+  void ShowTransformationOnComplete();
+  // The fade of FadeImage to clear over `duration` real seconds.
   void FadeInFadeOut(float duration);
   void LevelComplete();
   void LevelFail();
+  // ---- leaving the level (the level-end and pause windows' buttons)
+  void Next();
+  void Restart();
+  void Home();
 
   // Why the set-up stopped, when the scene's data did not fit together (empty when it did).
   const std::string& setupError() const { return setupError_; }
@@ -118,7 +126,15 @@ class GameplayController : public Singleton<GameplayController> {
   void HandleJump();
   void SetHealthBar(float fill);
   void RefreshCoinText();
-  void ShowLevelEndWindow(GameObject* window, Text* coinText, const std::string& verdict);
+  void SpawnBossEnemies();
+  void LastBulletFromAfar(GameObject* enemy, const Vec3& hitPosition);
+  void LastBulletCloseUp(GameObject* enemy, const Vec3& hitPosition);
+  void BecomeRobotForTheEnd();
+  void FadeLevelComplete();
+  void DancingRobots();
+  void LevelEndManager(GameObject* levelEndWindow);
+  void TurnOffCameras();
+  void DisableCameras();
   bool SetupBroken(const std::string& why);
   std::string setupError_;
   bool levelEndWindowShown_ = false;

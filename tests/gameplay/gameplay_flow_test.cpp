@@ -131,7 +131,9 @@ TEST_F(GameplayFixture, FallIntoTheLevelFailTriggerKillsAndFailsTheLevel) {
   EXPECT_EQ(gc().currentHealth, 0);
   EXPECT_TRUE(gc().isPlayerDead);
   EXPECT_FALSE(gc().levelEndWindowShown());
-  Seconds(3.2);  // the form explodes, so the window comes 3 s later
+  Seconds(4.9);  // the form explodes, the level fails 3 s later, and its window 2 s after that
+  EXPECT_FALSE(gc().levelEndWindowShown());
+  Seconds(0.2);
   EXPECT_TRUE(gc().levelEndWindowShown());
   EXPECT_TRUE(gc().gameplayModel->UILevelFail->activeSelf());
 }

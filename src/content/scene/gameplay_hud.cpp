@@ -132,17 +132,28 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   GameObject& complete = Window(windows, "UILevelComplete");
   Label(complete, "Title", "LEVEL COMPLETE", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kGood);
   m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
-  MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood);
+  Label(complete, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
+  MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood,
+             [] { OnGameplay([](GameplayController& gc) { gc.Next(); }); });
+  MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(0.5f, 0.3f), {-280, 0}, {200, 64}, kButton,
+             [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
+  MakeButton(complete, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {280, 0}, {200, 64}, kPanel,
+             [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
   m.UILevelComplete = Ref<GameObject>(&complete);
 
   GameObject& fail = Window(windows, "UILevelFail");
   Label(fail, "Title", "LEVEL FAILED", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kBad);
   m.LFT = Ref<Text>(&Label(fail, "LFT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
-  MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kButton);
+  Label(fail, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
+  MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {-140, 0}, {240, 64}, kButton,
+             [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
+  MakeButton(fail, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {140, 0}, {240, 64}, kPanel,
+             [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
   m.UILevelFail = Ref<GameObject>(&fail);
 
   GameObject& congrats = Window(windows, "UILevelCongrats", Colors::Clear);
   m.YouWonCongratulateText = Ref<Text>(&Label(congrats, "YouWonCongratulateText", "YOU WON", 60, Anchor::At(0.5f, 0.8f), {0, 0}, {900, 90}, kAccent));
+  Label(congrats, "Complete", "COMPLETE!", 40, Anchor::At(0.5f, 0.8f), {0, -70}, {900, 60}, Colors::White);
   m.UILevelCongrats = Ref<GameObject>(&congrats);
   GameObject& warning = Window(windows, "UIWarningLevelBoss", Colors::Clear);
   m.WarningTextComponent = Ref<Text>(&Label(warning, "WarningText", "WARNING: BOSS INCOMING", 44, Anchor::At(0.5f, 0.75f), {0, 0}, {900, 70}, kBad));

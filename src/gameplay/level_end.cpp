@@ -1,0 +1,337 @@
+// The end of a level: the slow-motion last-bullet view of the deciding kill, the level-won
+// sequence with its celebration, level complete and level fail with their windows, and the
+// buttons that leave the level.
+#include <string>
+
+#include "ads/ads_utility.h"
+#include "ads/custom_analytics.h"
+#include "foundation/event_manager.h"
+#include "foundation/pref_keys.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/mode_level.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/humanoid.h"
+#include "platform/kits/weapons/weapon_launcher.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs.h"
+#include "platform/tween/tween.h"
+#include "player/bullet.h"
+#include "player/player_controller.h"
+#include "world/patrol.h"
+#include "world/spawn_controller.h"
+
+namespace mech {
+namespace {
+
+constexpr float kSlowMotion = 0.1f;
+constexpr float kFixedStep = 0.02f;
+constexpr float kCloseUpRange = 10.0f;
+constexpr float kCloseUpSeconds = 4.0f;
+constexpr float kSlowMotionSeconds = 7.0f;
+constexpr float kBannerAfter = 6.0f;
+constexpr float kWindowAfterBanner = 5.0f;
+constexpr float kFailWindowAfter = 2.0f;
+constexpr float kAdvertAfterWindow = 0.5f;
+constexpr float kLevelEndTimeScale = 0.0001f;
+// Where the close-up camera sits in the frame of the enemy's spine: low, in front and to one
+// side, looking back up at the falling body.
+const Vec3 kCloseUpOffset{-2.5f, -1.0f, 7.25f};
+const Vec3 kCloseUpEuler{-12.0f, 158.0f, -2.0f};
+// A vehicle has no spine: the same pose is taken from its root, lifted by a soldier's spine
+// height so that the camera stays just over the ground.
+constexpr float kSpineHeight = 1.1f;
+
+const char* FormWord(PlayerType t) {
+  switch (t) {
+    case PlayerType::Robot: return "ROBOT";
+    case PlayerType::Car: return "CAR";
+    case PlayerType::Flying: return "JET";
+    case PlayerType::Animal: return "DOG";
+  }
+  return "";
+}
+
+void HideEnemies() {
+  if (SpawnController* sc = SpawnController::Instance(); sc && sc->spawnModel && sc->spawnModel->TargetParent)
+    sc->spawnModel->TargetParent->SetActive(false);
+}
+
+void PlayRandomLine(GameplayModel& m, const std::vector<AudioClipPtr>& lines) {
+  if (!lines.empty() && m.VoiceOverSource) m.VoiceOverSource->PlayOneShot(Random::Element(lines));
+}
+
+// The bone a humanoid enemy is filmed from: its animator's spine, or on a model without an
+// animator the part that plays the spine by the usual names.
+Transform* FindSpine(GameObject& enemy) {
+  if (auto* animator = enemy.GetComponentInChildren<Animator>(true))
+    if (Transform* bone = animator->GetBoneTransform(HumanBodyBones::Spine)) return bone;
+  for (const std::string& name : DefaultPartNames(HumanBodyBones::Spine))
+    if (Transform* part = enemy.transform().FindDeep(name)) return part;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the last bullet
+
+void GameplayController::LastBullet(GameObject* enemy, const Vec3& hitPosition) {
+  GameplayModel& m = *gameplayModel;
+  PlayerController* pc = currentPlayerController.get();
+  if (pc) {
+    pc->gameObject().SetActive(false);
+    for (auto& w : pc->Weapons)
+      if (w) w->ShowAimingDisplay(false);
+  }
+  GameplayUI(false, Time::deltaTime());
+  Time::SetTimeScale(kSlowMotion);
+  Time::SetFixedDeltaTime(kSlowMotion * kFixedStep);
+  if (Camera* cam = GetCurrentCamera(currentPlayerType)) cam->SetEnabled(false);
+  DisableCameras();
+
+  Vec3 playerAt = pc ? pc->transform().position() : hitPosition;
+  Vec3 enemyAt = enemy ? enemy->transform().position() : hitPosition;
+  if (glm::distance(playerAt, enemyAt) > kCloseUpRange && currentBulletSpawn && m.lastBulletTemplate) {
+    LastBulletFromAfar(enemy, hitPosition);
+  } else {
+    // Also the way when the scene has no launch point: a kill far away is then filmed up close.
+    if (glm::distance(playerAt, enemyAt) > kCloseUpRange)
+      Log::Error("GameplayController: no launch point for the last bullet; filming the kill up close");
+    LastBulletCloseUp(enemy, hitPosition);
+  }
+  if (enemy)
+    if (auto* agent = enemy->GetComponent<NavMeshAgent>()) agent->Stop();
+  Tween::DelayedCall(kSlowMotionSeconds, [] {
+    Time::SetTimeScale(1.0f);
+    Time::SetFixedDeltaTime(kFixedStep);
+  }, true, this);
+}
+
+void GameplayController::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPosition) {
+  Transform& spawn = *currentBulletSpawn;
+  GameObject& shot =
+      gameObject().engine().Instantiate(gameplayModel->lastBulletTemplate, spawn.position(), spawn.rotation());
+  Bullet* bullet = shot.GetComponentInChildren<Bullet>(true);
+  if (bullet) {
+    bullet->SetAttributes(enemy, hitPosition + Vec3(0.0f, 2.5f, 0.0f));
+    currentLastBulletCamera = bullet->cam ? Ref<GameObject>(&bullet->cam->gameObject()) : Ref<GameObject>();
+  }
+  Ref<GameObject> shotRef(&shot);
+  Tween::DelayedCall(currentBigBossDeathDuration, [this, shotRef] {
+    if (shotRef) gameObject().engine().Destroy(shotRef.get());
+    ShowTransformationOnComplete();
+  }, true, this);
+}
+
+// A soldier is filmed from its spine and killed here. A vehicle (no spine, no soldier mind) is
+// filmed from its root in the same pose and left to its own death, which its health pool already
+// runs; a deciding enemy already gone is filmed where the killing hit landed.
+void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPosition) {
+  Engine& engine = gameObject().engine();
+  GameObject& view = engine.CreateObject("LastBulletCloseUp");
+  Camera& cam = view.AddComponent<Camera>();
+  cam.farClipPlane = farClipPlane;
+  cam.depth = 5.0f;
+  Transform* spine = enemy ? FindSpine(*enemy) : nullptr;
+  if (spine) {
+    view.transform().SetParent(spine, false);
+    view.transform().SetLocalPosition(kCloseUpOffset);
+  } else {
+    Transform* root = enemy ? &enemy->transform() : nullptr;
+    if (root) view.transform().SetParent(root, false);
+    view.transform().SetLocalPosition((root ? Vec3(0.0f) : hitPosition) + kCloseUpOffset + Vec3(0.0f, kSpineHeight, 0.0f));
+  }
+  view.transform().SetLocalEulerAngles(kCloseUpEuler);
+  view.transform().SetParent(nullptr, true);
+  currentLastBulletCamera = Ref<GameObject>(&view);
+  if (enemy)
+    if (auto* soldier = enemy->GetComponent<Patrol>()) soldier->Death();
+  Vec3 enemyAt = enemy ? enemy->transform().position() : hitPosition;
+  Tween::LookAt(view.transform(), enemyAt, 1.0f).SetUpdate(true);
+  Ref<GameObject> viewRef(&view);
+  Tween::DelayedCall(kCloseUpSeconds, [this, viewRef] {
+    if (viewRef) gameObject().engine().Destroy(viewRef.get());
+    ShowTransformationOnComplete();
+  }, true, this);
+}
+
+void GameplayController::DisableCameras() {
+  for (Camera* cam : gameObject().engine().FindObjectsOfType<Camera>()) cam->SetEnabled(false);
+}
+
+void GameplayController::TurnOffCameras() {
+  for (PlayerType t : {PlayerType::Animal, PlayerType::Car, PlayerType::Robot, PlayerType::Flying})
+    if (Camera* cam = GetCurrentCamera(t)) cam->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- the level-won sequence
+
+void GameplayController::ShowTransformationOnComplete() {
+  EventManager::DoFireGameEndEvent();
+  TurnOffCameras();
+  if (currentPlayerType == PlayerType::Robot) {
+    LevelComplete();
+    return;
+  }
+  float d = currentPlayerController ? currentPlayerController->GetTransformationDuration(PlayerType::Robot) : 0.0f;
+  Tween::DelayedCall(d - 0.25f, [this] { FadeLevelComplete(); }, true, this);
+  BecomeRobotForTheEnd();
+}
+
+// TODO: the animated transformation (MakeMeARobot) is not in this build; like ChangePlayer, the
+// robot form simply takes the place of the current one, and no camera is switched on for it.
+void GameplayController::BecomeRobotForTheEnd() {
+  Log::Info("GameplayController: transformation to Robot (instant in this build)");
+  PlayerController* from = currentPlayerController.get();
+  GameObject* robot = GetPlayer(PlayerType::Robot);
+  currentPlayerType = PlayerType::Robot;
+  if (!robot || !from || robot == &from->gameObject()) return;
+  bool visible = from->gameObject().activeSelf();
+  robot->transform().SetPosition(from->transform().position());
+  robot->transform().SetEulerAngles({0.0f, from->transform().eulerAngles().y, 0.0f});
+  from->gameObject().SetActive(false);
+  robot->SetActive(visible);
+  currentPlayerController = Ref<PlayerController>(robot->GetComponent<PlayerController>());
+}
+
+void GameplayController::FadeLevelComplete() {
+  FadeInFadeOut(1.0f);
+  Tween::DelayedCall(0.5f, [this] { LevelComplete(); }, true, this);
+}
+
+void GameplayController::FadeInFadeOut(float duration) {
+  if (!gameplayModel || !gameplayModel->FadeImage) return;
+  Tween::Fade(*gameplayModel->FadeImage, 0.0f, duration).SetUpdate(true).SetOwner(this);
+}
+
+void GameplayController::LevelComplete() {
+  if (isLevelEnd) return;
+  isLevelEnd = true;
+  GameplayModel& m = *gameplayModel;
+  HideEnemies();
+  AddCoins(1000, false);
+  if (currentModeID == 2) {
+    PlayerType first = currentLevelController && !currentLevelController->levelModel->players.empty()
+                           ? currentLevelController->levelModel->players.front()
+                           : PlayerType::Robot;
+    CustomAnalytics::logDesignEvent(std::string("USER_COMPLETED_UNTOLD_") + FormWord(first));
+  } else if (currentModeID == 0) {
+    CustomAnalytics::logDesignEvent("USER_COMPLETED_LEVEL_" + std::to_string(currentLevelID + 1));
+  }
+  PlayRandomLine(m, m.SuccessVoiceOvers);
+  GameplayUI(false, Time::deltaTime());
+  DancingRobots();
+  // Only finishing the newest level opens another; replaying an earlier one unlocks nothing.
+  const std::string unlockKey = keys::UnlockedLevels(currentModeID);
+  int unlocked = Prefs::GetInt(unlockKey, keys::kUnlockedLevelsAbsent);
+  if (currentLevelID + 1 == unlocked) Prefs::SetInt(unlockKey, unlocked + 1);
+  Log::Info("Level complete");
+  Tween::DelayedCall(kBannerAfter, [this] {
+    GameplayModel& gm = *gameplayModel;
+    if (gm.YouWonCongratulateText) gm.YouWonCongratulateText->text = "LEVEL " + std::to_string(currentLevelID + 1);
+    if (gm.UILevelCongrats) gm.UILevelCongrats->SetActive(true);
+    FadeInFadeOut(0.1f);
+    Tween::DelayedCall(kWindowAfterBanner, [this] {
+      GameplayModel& wm = *gameplayModel;
+      if (wm.UILevelCongrats) wm.UILevelCongrats->SetActive(false);
+      for (auto& robot : wm.DancingRobots)
+        if (robot) robot->SetActive(false);
+      if (wm.LCT) wm.LCT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+      LevelEndManager(wm.UILevelComplete.get());
+    }, true, this);
+  }, true, this);
+}
+
+void GameplayController::DancingRobots() {
+  GameplayModel& m = *gameplayModel;
+  if (m.Music) m.Music->Stop();
+  if (m.SuccessFX) m.SuccessFX->Play();
+  FadeInFadeOut(0.2f);
+  Tween::DelayedCall(0.1f, [this] {
+    GameplayModel& gm = *gameplayModel;
+    if (gm.DancingRobots.empty()) return;
+    GameObject* dancer = Random::Element(gm.DancingRobots).get();
+    if (dancer) {
+      dancer->SetActive(true);
+      if (Camera* cam = dancer->GetComponentInChildren<Camera>(true)) {
+        Tween::ShakeRotation(cam->transform(), 0.5f, 3.0f, 10, 90.0f, true)
+            .SetDelay(0.8f)
+            .SetOwner(this)
+            .OnStart([this] {
+              Application::Vibrate();
+              if (gameplayModel->FinalGroundSlamParticle) gameplayModel->FinalGroundSlamParticle->SetActive(true);
+            });
+      }
+    }
+    for (auto& robot : gm.DancingRobots)
+      if (robot)
+        for (Camera* cam : robot->GetComponentsInChildren<Camera>(true)) cam->farClipPlane = farClipPlane;
+  }, true, this);
+}
+
+// ---------------------------------------------------------------- level fail
+
+void GameplayController::LevelFail() {
+  if (isLevelEnd) return;
+  isLevelEnd = true;
+  CustomAnalytics::logDesignEvent("USER_FAILED_LEVEL_" + std::to_string(currentLevelID + 1));
+  Log::Info("Level failed");
+  Tween::DelayedCall(kFailWindowAfter, [this] {
+    GameplayModel& m = *gameplayModel;
+    PlayRandomLine(m, m.FailVoiceOvers);
+    if (m.FailureFX) m.FailureFX->Play();
+    HideEnemies();
+    if (m.LFT) m.LFT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+    LevelEndManager(m.UILevelFail.get());
+  }, true, this);
+}
+
+void GameplayController::LevelEndManager(GameObject* levelEndWindow) {
+  Tween::DelayedCall(kAdvertAfterWindow, [] {
+    AdsUtility::hideBanner();
+    AdsUtility::showBigBanner(BigBannerPosition::Right, false);
+    AdsUtility::showAd(false);
+  }, true, this);
+  if (levelEndWindow) levelEndWindow->SetActive(true);
+  levelEndWindowShown_ = true;
+  Time::SetTimeScale(kLevelEndTimeScale);
+}
+
+// ---------------------------------------------------------------- leaving the level
+
+void GameplayController::Next() {
+  GameplayModel& m = *gameplayModel;
+  if (m.ButtonClick) m.ButtonClick->Play();
+  int levelCount = 0;
+  if (currentModeID >= 0 && currentModeID < static_cast<int>(m.modes.size()) && m.modes[static_cast<size_t>(currentModeID)])
+    levelCount = m.modes[static_cast<size_t>(currentModeID)]->GetLevelCount();
+  if (currentLevelID + 1 < levelCount) Prefs::SetInt(keys::kLevelId, currentLevelID + 1);
+  // The campaign's first six levels lead straight on; later ones and the other modes go back
+  // to the menu to choose.
+  if (currentModeID != 0 || currentLevelID + 1 > 5) SceneManager::LoadScene(0);
+  else SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
+  AdsUtility::hideBigBanner();
+  AdsUtility::showBanner();
+}
+
+void GameplayController::Restart() {
+  if (gameplayModel->ButtonClick) gameplayModel->ButtonClick->Play();
+  SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
+}
+
+void GameplayController::Home() {
+  if (gameplayModel->ButtonClick) gameplayModel->ButtonClick->Play();
+  SceneManager::LoadScene(0);
+}
+
+// TODO: the boss wave is not in this build. A level's spawner budget leaves its last target to
+// the boss, so in the meantime the spawner gets room for one more soldier to be that target.
+void GameplayController::SpawnBossEnemies() {
+  Log::Info("Boss wave: not in this build; one more soldier comes as the last target");
+  if (SpawnController* sc = SpawnController::Instance()) {
+    sc->maximumEnemies++;
+    sc->SpawnEnemies();
+  }
+}
+
+}  // namespace mech
