@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/models/models.h"
 #include "content/scene/gameplay_scene.h"
 #include "content/scene/ui_kit.h"
 #include "foundation/pref_keys.h"
@@ -50,7 +51,24 @@ GameHooks RegisterGame(const AppOptions& options) {
     content::BuildGameplayScene(e, o);
   });
   // Scenes 7 to 10: one form each on a test ground, for trying a controller on its own.
-  kits::RegisterControllerTestScenes(7);
+  kits::RegisterControllerTestScenes(7, [](GameObject& form, int kind) {
+    GameObject& model = form.engine().CreateObject("Model", &form.transform());
+    const content::models::Skin& skin = content::models::FormSkins(kind).front();
+    switch (kind) {
+      case kits::kTestRobot: content::models::BuildRobotModel(model, skin); break;
+      case kits::kTestCar: {
+        content::models::BuildCarModel(model, skin);
+        // The car controller finds its wheels by these names.
+        const char* names[][2] = {{"WheelFL", "WheelFrontLeft"}, {"WheelFR", "WheelFrontRight"},
+                                  {"WheelRL", "WheelRearLeft"}, {"WheelRR", "WheelRearRight"}};
+        for (auto& n : names)
+          if (Transform* w = model.transform().FindDeep(n[0])) w->gameObject().SetName(n[1]);
+        break;
+      }
+      case kits::kTestJet: content::models::BuildJetModel(model, skin); break;
+      default: content::models::BuildAnimalModel(model, skin); break;
+    }
+  });
   GameHooks hooks;
   hooks.status = [] {
     Engine& e = Engine::Get();
