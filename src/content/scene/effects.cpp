@@ -260,8 +260,9 @@ Prefab SoldierPrefab(bool ranged) {
             patrol.AttackRange = ranged ? 14.0f : 2.2f;
             patrol.StartChaseDistance = 200.0f;
             patrol.LoseDistance = 250.0f;
-            patrol.WalkSpeed = 3.5f;
-            patrol.ChaseSpeed = 5.0f;
+            // Spawned soldiers chase from their first step at WalkSpeed, so it is a jog, not a stroll.
+            patrol.WalkSpeed = 5.0f;
+            patrol.ChaseSpeed = 6.0f;
             patrol.EnemyMesh = Ref<GameObject>(&model);
             patrol.DeathAnimation = SoldierBodyPrefab(ranged);
             BuildBoomEffects(root, patrol);
