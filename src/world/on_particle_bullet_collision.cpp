@@ -19,7 +19,7 @@ void OnParticleBulletCollision::OnCollisionEnter(const Collision& collision) {
 void OnParticleBulletCollision::Hit(GameObject& target) {
   auto* character = target.GetComponentInParent<ThirdPersonController>();
   auto* jet = character ? nullptr : target.GetComponentInParent<FlightController>();
-  HealthPool* jetHealth = jet ? jet->GetComponent<HealthPool>() : nullptr;
+  HealthPool* jetHealth = jet ? jet->healthPool() : nullptr;
   auto* receiver = character || jetHealth ? nullptr : target.GetComponentInParent<PlayerHealth>();
   // Sparks only on something that can be hurt: the walls and streets a stray bullet meets have
   // their origin far from where it struck.
