@@ -35,6 +35,9 @@ bool AutoplayBot::PressWhenShown(const std::string& path) {
 }
 
 void AutoplayBot::Release() {
+  if (running_) Input::FeedKey("LeftShift", false);
+  running_ = false;
+  Input::SetAxisOverride("RightStickX", 0.0f);
   Input::SetAxisOverride("Horizontal", 0.0f);
   Input::SetAxisOverride("Vertical", 0.0f);
   if (firingGun_)
@@ -110,6 +113,17 @@ void AutoplayBot::Drive() {
   }
   Input::SetAxisOverride("Horizontal", h);
   Input::SetAxisOverride("Vertical", v);
+  bool run = distance > engageDistance * 2.0f;
+  if (run != running_) Input::FeedKey("LeftShift", run);
+  running_ = run;
+  // Swing the camera onto the target with the right stick, so that the lock-on cone (which looks
+  // along the camera) finds it, as a player aims.
+  if (glm::length(fwd) > 1e-3f && distance > 1e-3f) {
+    Vec3 f = glm::normalize(fwd);
+    Vec3 d = to / distance;
+    float err = glm::degrees(std::atan2(f.x * d.z - f.z * d.x, glm::dot(f, d)));
+    Input::SetAxisOverride("RightStickX", std::clamp(-err / 25.0f, -1.0f, 1.0f));
+  }
   gc->Fire(0);  // the missile button's cool-down spaces the shots
   bool gun = distance < gunDistance;
   if (gun != firingGun_) gc->Fire(gun);

@@ -29,6 +29,7 @@ class AutoplayBot : public Behaviour {
   float seenSince_ = -1.0f;
   std::string seenButton_;
   bool firingGun_ = false;
+  bool running_ = false;
 };
 
 }  // namespace mech

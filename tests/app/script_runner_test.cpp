@@ -14,6 +14,7 @@
 #include <map>
 
 #include "run_binary.h"
+#include "session.h"
 
 namespace mech::test {
 namespace {
@@ -47,55 +48,6 @@ bool Same(const json& want, const json& got) {
   return want == got;
 }
 
-// Runs one script, command by command, over a pipe to the binary.
-class Session {
- public:
-  explicit Session(const std::string& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::string command = std::string(MECHSHIFT_BIN) + " " + args + " --script - 2>>" + errPath_;
-      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Session() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  json Ask(const json& cmd) {
-    std::string line = cmd.dump() + "\n";
-    fputs(line.c_str(), to_);
-    fflush(to_);
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, from_);
-    std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-    free(buf);
-    return json::parse(answer, nullptr, false);
-  }
-  std::string errors() const {
-    std::ifstream in(errPath_);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string errPath_ = (std::filesystem::temp_directory_path() / ("mechshift-script-" + std::to_string(getpid()) + ".err")).string();
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
-
 class ScriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptTest, Plays) {
@@ -112,6 +64,7 @@ TEST_P(ScriptTest, Plays) {
     first = 1;
   }
   auto data = FreshDataDir("script");
+  for (size_t at; (at = args.find("${SOURCE}")) != std::string::npos;) args.replace(at, 9, MECH_SOURCE_DIR);
   Session session(args + " --data-dir " + data.string());
   std::map<std::string, json> saved;
   for (size_t i = first; i < lines.size(); i++) {

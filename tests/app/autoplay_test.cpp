@@ -1,0 +1,64 @@
+// The bot plays a three-kill level through the real binary, headless, to the level-complete
+// window, and the stored progress comes out as the rules say.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "run_binary.h"
+#include "session.h"
+
+namespace mech::test {
+namespace {
+
+using nlohmann::json;
+
+int CountLines(const json& lines, const std::string& fragment) {
+  int n = 0;
+  for (const auto& l : lines) n += l.get<std::string>().find(fragment) != std::string::npos;
+  return n;
+}
+
+TEST(AutoplayTest, BotWinsAThreeKillLevel) {
+  auto data = FreshDataDir("autoplay");
+  Session s("--headless --autoplay --seed 4 --scene 1 --levels " + std::string(MECH_SOURCE_DIR) +
+            "/tests/data/levels_3kill.json --data-dir " + data.string());
+  json log = json::array();
+  auto drain = [&] {
+    json answer = s.Ask({{"cmd", "log"}});
+    if (answer.contains("lines"))
+      for (auto& l : answer["lines"]) log.push_back(l);
+    else
+      ADD_FAILURE() << "log answered " << answer.dump();
+  };
+  double finishedAt = -1.0, completeAt = -1.0, timeScaleBackAt = -1.0, windowAt = -1.0;
+  for (int step = 0; step < 2400 && windowAt < 0; step++) {  // at most 240 s of real time
+    json t = s.Ask({{"cmd", "step"}, {"seconds", 0.1}});
+    double now = t["realtime"].get<double>();
+    bool finished = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isFinished"}})["value"] == true;
+    if (finished && finishedAt < 0) finishedAt = now;
+    bool over = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isLevelEnd"}})["value"] == true;
+    if (over && completeAt < 0) completeAt = now;
+    double scale = s.Ask({{"cmd", "time"}})["timeScale"].get<double>();
+    if (finishedAt >= 0 && timeScaleBackAt < 0 && scale < 0.9) timeScaleBackAt = -2.0;  // slow motion seen
+    if (timeScaleBackAt == -2.0 && scale > 0.99) timeScaleBackAt = now;
+    if (s.Ask({{"cmd", "get"}, {"path", "Windows/UILevelComplete"}})["active"] == true) windowAt = now;
+    if (step % 50 == 0) drain();
+  }
+  drain();
+  ASSERT_GE(finishedAt, 0.0) << "the bot did not finish the level\n" << log.dump();
+  ASSERT_GE(windowAt, 0.0) << "no level-complete window\n" << log.dump();
+  EXPECT_NEAR(timeScaleBackAt - finishedAt, 7.0, 0.3);
+  EXPECT_NEAR(windowAt - completeAt, 11.0, 0.3);
+  int kills = CountLines(log, "Enemy down:");
+  EXPECT_EQ(kills, 3);
+  int pickups = CountLines(log, "Pickup: coins +10");
+  json coins = s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "COINS"}, {"default", 100}});
+  EXPECT_EQ(coins["value"], 100 + 10 * kills + 1000 + 10 * pickups);
+  json unlocked = s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}});
+  EXPECT_EQ(unlocked["value"], 2);
+  s.Ask({{"cmd", "quit"}});
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace mech::test
