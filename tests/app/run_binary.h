@@ -29,7 +29,14 @@ inline std::filesystem::path FreshDataDir(const std::string& tag) {
   return dir;
 }
 
+inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines);
+
 inline BinaryRun RunBinary(const std::string& args, const std::vector<std::string>& lines) {
+  return RunBinaryPrefixed("", args, lines);
+}
+
+// `prefix` runs before the binary on the same command line (a virtual display, say).
+inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines) {
   auto dir = FreshDataDir("io");
   auto script = dir / "script.jsonl";
   {
@@ -37,7 +44,7 @@ inline BinaryRun RunBinary(const std::string& args, const std::vector<std::strin
     for (auto& l : lines) out << l << "\n";
   }
   auto errPath = dir / "stderr.txt";
-  std::string command = std::string(MECHSHIFT_BIN) + " " + args + " --script " + script.string() + " 2>" + errPath.string();
+  std::string command = prefix + (prefix.empty() ? "" : " ") + std::string(MECHSHIFT_BIN) + " " + args + " --script " + script.string() + " 2>" + errPath.string();
   BinaryRun run;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return run;
