@@ -1,6 +1,7 @@
 // The end of a level: the slow-motion last-bullet view of the deciding kill, the level-won
 // sequence with its celebration, level complete and level fail with their windows, and the
 // buttons that leave the level.
+#include <algorithm>
 #include <string>
 
 #include "ads/ads_utility.h"
@@ -41,6 +42,7 @@ const Vec3 kCloseUpEuler{-12.0f, 158.0f, -2.0f};
 // A vehicle has no spine: the same pose is taken from its root, lifted by a soldier's spine
 // height so that the camera stays just over the ground.
 constexpr float kSpineHeight = 1.1f;
+constexpr float kCloseUpMinHeight = 0.5f;
 
 const char* FormWord(PlayerType t) {
   switch (t) {
@@ -131,6 +133,7 @@ void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPos
   GameObject& view = engine.CreateObject("LastBulletCloseUp");
   Camera& cam = view.AddComponent<Camera>();
   cam.farClipPlane = farClipPlane;
+  cam.nearClipPlane = 0.05f;
   cam.depth = 5.0f;
   Transform* spine = enemy ? FindSpine(*enemy) : nullptr;
   if (spine) {
@@ -143,6 +146,13 @@ void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPos
   }
   view.transform().SetLocalEulerAngles(kCloseUpEuler);
   view.transform().SetParent(nullptr, true);
+  // The pose puts the camera about at the enemy's feet; a kerb or a slope there would fill the
+  // view, so it is kept a little over the ground the enemy stands on.
+  if (enemy) {
+    Vec3 at = view.transform().position();
+    at.y = std::max(at.y, enemy->transform().position().y + kCloseUpMinHeight);
+    view.transform().SetPosition(at);
+  }
   currentLastBulletCamera = Ref<GameObject>(&view);
   if (enemy)
     if (auto* soldier = enemy->GetComponent<Patrol>()) soldier->Death();

@@ -16,6 +16,7 @@ constexpr Color kAccent{1.0f, 0.62f, 0.1f, 1.0f};
 constexpr Color kGood{0.2f, 0.85f, 0.35f, 1.0f};
 constexpr Color kBad{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr Color kButton{0.16f, 0.45f, 0.95f, 0.95f};
+constexpr Color kHome{0.35f, 0.38f, 0.46f, 0.95f};
 
 void OnGameplay(const std::function<void(GameplayController&)>& f) {
   if (GameplayController* gc = GameplayController::Instance()) f(*gc);
@@ -137,7 +138,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
              [] { OnGameplay([](GameplayController& gc) { gc.Next(); }); });
   MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(0.5f, 0.3f), {-280, 0}, {200, 64}, kButton,
              [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
-  MakeButton(complete, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {280, 0}, {200, 64}, kPanel,
+  MakeButton(complete, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {280, 0}, {200, 64}, kHome,
              [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
   m.UILevelComplete = Ref<GameObject>(&complete);
 
@@ -147,7 +148,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   Label(fail, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
   MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {-140, 0}, {240, 64}, kButton,
              [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
-  MakeButton(fail, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {140, 0}, {240, 64}, kPanel,
+  MakeButton(fail, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {140, 0}, {240, 64}, kHome,
              [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
   m.UILevelFail = Ref<GameObject>(&fail);
 

@@ -46,7 +46,7 @@ AnimationClipPtr BulletClip() {
   auto clip = AnimationClip::Create(Bullet::kClipName, 2.0f, false);
   // The camera swings from the bullet's side to behind it, closing in as it goes.
   clip->Rotation("CamPivot", {{0.0f, {10.0f, -110.0f, 0.0f}}, {1.5f, {4.0f, -8.0f, 0.0f}}, {2.0f, {2.0f, 0.0f, 0.0f}}});
-  clip->Position("CamPivot/BulletCam", {{0.0f, {0.0f, 0.35f, 2.2f}}, {1.5f, {0.0f, 0.3f, 1.5f}}, {2.0f, {0.0f, 0.3f, 1.4f}}});
+  clip->Position("CamPivot/BulletCam", {{0.0f, {0.0f, 0.35f, 2.2f}}, {1.5f, {0.3f, 0.45f, 1.6f}}, {2.0f, {0.3f, 0.45f, 1.5f}}});
   clip->Event(0.0f, "SetTimeScale", std::any(0.1f));
   clip->Event(0.3f, "ActiveTrail");
   clip->Event(0.5f, "DropBulletPart", std::any(1));
@@ -88,15 +88,23 @@ void BuildStage(Engine& engine) {
     m->emission = Vec3(0.9f, 0.5f, 0.05f);
     return m;
   }();
-  static MaterialPtr backdrop = Material::Make("StageBackdrop", {0.08f, 0.1f, 0.18f, 1.0f});
+  static MaterialPtr backdrop = Material::Make("StageBackdrop", {0.22f, 0.26f, 0.5f, 1.0f});
+  static MaterialPtr neon = [] {
+    auto m = Material::Make("StageNeon", {0.3f, 0.9f, 1.0f, 1.0f});
+    m->emission = Vec3(0.3f, 0.9f, 1.0f);
+    return m;
+  }();
   GameObject& stage = engine.CreateObject("CelebrationStage");
   stage.transform().SetPosition(kStage);
   art::Part(stage, "Floor", art::MakeCylinder(6.0f, 0.4f, 40), floor, {0.0f, -0.2f, 0.0f});
   art::Part(stage, "Rim", art::MakeTorus(6.0f, 0.12f, 48, 8), rim, {0.0f, 0.02f, 0.0f});
   art::Part(stage, "Backdrop", art::MakeBox({16.0f, 9.0f, 0.4f}), backdrop, {0.0f, 4.5f, -5.0f});
+  art::Part(stage, "NeonTop", art::MakeBox({15.0f, 0.18f, 0.1f}), neon, {0.0f, 6.2f, -4.75f});
   for (int i = 0; i < 7; i++) {
     float x = -6.0f + 2.0f * static_cast<float>(i);
-    art::Part(stage, "Light" + std::to_string(i), art::MakeSphere(0.25f), rim, {x, 8.2f, -4.7f});
+    art::Part(stage, "Light" + std::to_string(i), art::MakeSphere(0.3f), rim, {x, 7.2f, -4.7f});
+    art::Part(stage, "Bar" + std::to_string(i), art::MakeBox({0.12f, 5.0f, 0.1f}), i % 2 ? rim : neon,
+              {x, 3.4f, -4.75f});
   }
 }
 
@@ -161,7 +169,7 @@ void BuildLevelEndStage(Engine& engine, GameplayModel& model, GameplayController
 
   BuildStage(engine);
   // Three robots in the campaign's colours, each filmed from its own side of the stage.
-  const Vec3 cameraAt[] = {{0.0f, 1.7f, 6.5f}, {-4.5f, 2.2f, 5.0f}, {4.5f, 1.4f, 5.0f}};
+  const Vec3 cameraAt[] = {{0.0f, 2.0f, 7.0f}, {-4.5f, 2.4f, 5.5f}, {4.5f, 1.8f, 5.5f}};
   AnimationClipPtr dance = DanceClip();
   for (int i = 0; i < 3; i++) {
     GameObject& dancer = engine.CreateObject("DancingRobot" + std::to_string(i));
@@ -174,9 +182,10 @@ void BuildLevelEndStage(Engine& engine, GameplayModel& model, GameplayController
     anim.playAutomatically = true;
     GameObject& camObject = engine.CreateObject("DanceCamera", &dancer.transform());
     camObject.transform().SetLocalPosition(cameraAt[i]);
-    camObject.transform().LookAt(kStage + Vec3(0.0f, 1.3f, 0.0f));
+    // Aimed over the robot's head, so that the banner above it leaves the robot in view.
+    camObject.transform().LookAt(kStage + Vec3(0.0f, 2.3f, 0.0f));
     auto& cam = camObject.AddComponent<Camera>();
-    cam.fieldOfView = 45.0f;
+    cam.fieldOfView = 50.0f;
     cam.depth = 5.0f;
     dancer.SetActive(false);
     model.DancingRobots.emplace_back(&dancer);
