@@ -332,6 +332,67 @@ INSTANTIATE_TEST_SUITE_P(Rules, NextButton,
                          ::testing::Values(NextCase{0, 2, 10, 3, 1}, NextCase{0, 5, 10, 6, 0}, NextCase{0, 4, 5, 4, 1},
                                            NextCase{2, 0, 4, 1, 0}));
 
+// A deciding vehicle has no spine and no soldier mind: it is filmed from its root in the same
+// pose, left to its own death, and the level goes on to the level-won sequence 4 s later, also
+// when the vehicle's removal comes in the same frame.
+TEST_F(LevelEndTest, DecidingVehicleUpCloseIsFilmedFromItsRoot) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1, "players": ["Robot"]})"));
+  Start();
+  Vec3 player = gc().currentPlayerController->transform().position();
+  GameObject& tank = engine.CreateObject("Tank");
+  tank.transform().SetPosition({player.x + 6.0f, 0.0f, player.z});
+  tank.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+  gc().OnEnemyDeath(&tank, tank.transform().position());
+  engine.Destroy(&tank);
+  ASSERT_TRUE(gc().isFinished);
+  ASSERT_TRUE(gc().currentLastBulletCamera);
+  GameObject& view = *gc().currentLastBulletCamera;
+  EXPECT_EQ(view.name(), "LastBulletCloseUp");
+  EXPECT_EQ(view.transform().parent(), nullptr);
+  // The spine's pose (-2.5, -1, 7.25) taken from the root lifted by a spine's height.
+  Vec3 expected = Vec3(player.x + 6.0f, 0.0f, player.z) + FromEuler({0.0f, 90.0f, 0.0f}) * Vec3(-2.5f, 0.5f, 7.25f);
+  EXPECT_NEAR(glm::distance(view.transform().position(), expected), 0.0f, 1e-3f);
+  EXPECT_TRUE(view.GetComponent<Camera>()->enabled());
+  double toComplete = SecondsUntil([this] { return gc().isLevelEnd; }, 10.0);
+  EXPECT_NEAR(toComplete, 4.0, 0.05);
+}
+
+struct FormCase {
+  const char* name;
+  const char* players;
+  float toRobotSeconds;  // the car's transformation time back to the robot
+  double levelComplete;  // real seconds from the last checkpoint
+};
+
+class LevelWonOnForm : public LevelEndTest, public ::testing::WithParamInterface<FormCase> {};
+
+// The last checkpoint goes straight to the level-won sequence: on the robot level complete comes
+// at once; on the car the fade comes 0.25 s before the transformation's end and the level
+// completes 0.5 s after the fade, on the robot form.
+TEST_P(LevelWonOnForm, LastCheckpointTurnsBackIntoTheRobotFirst) {
+  const FormCase c = GetParam();
+  Build(OneLevel(std::string(R"({"levelObjective": "x", "targetType": "Checkpoint", "targetCount": 50, "players": )") +
+                 c.players + "}"));
+  Start();
+  gc().currentPlayerController->transformationGroups.push_back({c.toRobotSeconds, PlayerType::Robot, {}, Vec3(0.0f)});
+  Log::Clear();
+  const int coins = Coins();
+  gc().currentTargetAchieved = 49;  // the pickups lying about may already have counted some
+  gc().AddCoins(10, true);
+  double toComplete = SecondsUntil([this] { return gc().isLevelEnd; }, 10.0);
+  EXPECT_NEAR(toComplete, c.levelComplete, 0.05);
+  EXPECT_EQ(gc().currentPlayerType, PlayerType::Robot);
+  EXPECT_EQ(gc().currentPlayerController->playerType, PlayerType::Robot);
+  for (PlayerType t : {PlayerType::Robot, PlayerType::Car, PlayerType::Flying, PlayerType::Animal})
+    if (Camera* cam = gc().GetCurrentCamera(t)) EXPECT_FALSE(cam->enabled());
+  EXPECT_EQ(Coins(), coins + 10 + 1000 + PickedUpCoins());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LevelWonOnForm,
+                         ::testing::Values(FormCase{"Robot", R"(["Robot", "Car"])", 1.5f, 0.0},
+                                           FormCase{"Car", R"(["Car", "Robot"])", 1.5f, 1.75}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The bullet on its own: 25 m from a soldier in slow motion it plays its clip at the real pace,
 // lets its camera go near the hit point, and kills the soldier on arrival.
 TEST_F(LevelEndTest, FinalShotBulletFliesItsCameraAndKillsOnArrival) {
