@@ -46,10 +46,14 @@ constexpr float kCloseUpMinHeight = 0.5f;
 
 const char* FormWord(PlayerType t) {
   switch (t) {
-    case PlayerType::Robot: return "ROBOT";
-    case PlayerType::Car: return "CAR";
-    case PlayerType::Flying: return "JET";
-    case PlayerType::Animal: return "DOG";
+    case PlayerType::Robot:
+      return "ROBOT";
+    case PlayerType::Car:
+      return "CAR";
+    case PlayerType::Flying:
+      return "JET";
+    case PlayerType::Animal:
+      return "DOG";
   }
   return "";
 }
@@ -103,10 +107,13 @@ void GameplayController::LastBullet(GameObject* enemy, const Vec3& hitPosition) 
   }
   if (enemy)
     if (auto* agent = enemy->GetComponent<NavMeshAgent>()) agent->Stop();
-  Tween::DelayedCall(kSlowMotionSeconds, [] {
-    Time::SetTimeScale(1.0f);
-    Time::SetFixedDeltaTime(kFixedStep);
-  }, true, this);
+  Tween::DelayedCall(
+      kSlowMotionSeconds,
+      [] {
+        Time::SetTimeScale(1.0f);
+        Time::SetFixedDeltaTime(kFixedStep);
+      },
+      true, this);
 }
 
 void GameplayController::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPosition) {
@@ -119,10 +126,13 @@ void GameplayController::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPo
     currentLastBulletCamera = bullet->cam ? Ref<GameObject>(&bullet->cam->gameObject()) : Ref<GameObject>();
   }
   Ref<GameObject> shotRef(&shot);
-  Tween::DelayedCall(currentBigBossDeathDuration, [this, shotRef] {
-    if (shotRef) gameObject().engine().Destroy(shotRef.get());
-    ShowTransformationOnComplete();
-  }, true, this);
+  Tween::DelayedCall(
+      currentBigBossDeathDuration,
+      [this, shotRef] {
+        if (shotRef) gameObject().engine().Destroy(shotRef.get());
+        ShowTransformationOnComplete();
+      },
+      true, this);
 }
 
 // A soldier is filmed from its spine and killed here. A vehicle (no spine, no soldier mind) is
@@ -142,7 +152,8 @@ void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPos
   } else {
     Transform* root = enemy ? &enemy->transform() : nullptr;
     if (root) view.transform().SetParent(root, false);
-    view.transform().SetLocalPosition((root ? Vec3(0.0f) : hitPosition) + kCloseUpOffset + Vec3(0.0f, kSpineHeight, 0.0f));
+    view.transform().SetLocalPosition((root ? Vec3(0.0f) : hitPosition) + kCloseUpOffset +
+                                      Vec3(0.0f, kSpineHeight, 0.0f));
   }
   view.transform().SetLocalEulerAngles(kCloseUpEuler);
   view.transform().SetParent(nullptr, true);
@@ -159,10 +170,13 @@ void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPos
   Vec3 enemyAt = enemy ? enemy->transform().position() : hitPosition;
   Tween::LookAt(view.transform(), enemyAt, 1.0f).SetUpdate(true);
   Ref<GameObject> viewRef(&view);
-  Tween::DelayedCall(kCloseUpSeconds, [this, viewRef] {
-    if (viewRef) gameObject().engine().Destroy(viewRef.get());
-    ShowTransformationOnComplete();
-  }, true, this);
+  Tween::DelayedCall(
+      kCloseUpSeconds,
+      [this, viewRef] {
+        if (viewRef) gameObject().engine().Destroy(viewRef.get());
+        ShowTransformationOnComplete();
+      },
+      true, this);
 }
 
 void GameplayController::DisableCameras() {
@@ -184,7 +198,8 @@ void GameplayController::ShowTransformationOnComplete() {
     return;
   }
   float d = currentPlayerController ? currentPlayerController->GetTransformationDuration(PlayerType::Robot) : 0.0f;
-  Tween::DelayedCall(d - 0.25f, [this] { FadeLevelComplete(); }, true, this);
+  Tween::DelayedCall(
+      d - 0.25f, [this] { FadeLevelComplete(); }, true, this);
   BecomeRobotForTheEnd();
 }
 
@@ -206,7 +221,8 @@ void GameplayController::BecomeRobotForTheEnd() {
 
 void GameplayController::FadeLevelComplete() {
   FadeInFadeOut(1.0f);
-  Tween::DelayedCall(0.5f, [this] { LevelComplete(); }, true, this);
+  Tween::DelayedCall(
+      0.5f, [this] { LevelComplete(); }, true, this);
 }
 
 void GameplayController::FadeInFadeOut(float duration) {
@@ -236,20 +252,26 @@ void GameplayController::LevelComplete() {
   int unlocked = Prefs::GetInt(unlockKey, keys::kUnlockedLevelsAbsent);
   if (currentLevelID + 1 == unlocked) Prefs::SetInt(unlockKey, unlocked + 1);
   Log::Info("Level complete");
-  Tween::DelayedCall(kBannerAfter, [this] {
-    GameplayModel& gm = *gameplayModel;
-    if (gm.YouWonCongratulateText) gm.YouWonCongratulateText->text = "LEVEL " + std::to_string(currentLevelID + 1);
-    if (gm.UILevelCongrats) gm.UILevelCongrats->SetActive(true);
-    FadeInFadeOut(0.1f);
-    Tween::DelayedCall(kWindowAfterBanner, [this] {
-      GameplayModel& wm = *gameplayModel;
-      if (wm.UILevelCongrats) wm.UILevelCongrats->SetActive(false);
-      for (auto& robot : wm.DancingRobots)
-        if (robot) robot->SetActive(false);
-      if (wm.LCT) wm.LCT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
-      LevelEndManager(wm.UILevelComplete.get());
-    }, true, this);
-  }, true, this);
+  Tween::DelayedCall(
+      kBannerAfter,
+      [this] {
+        GameplayModel& gm = *gameplayModel;
+        if (gm.YouWonCongratulateText) gm.YouWonCongratulateText->text = "LEVEL " + std::to_string(currentLevelID + 1);
+        if (gm.UILevelCongrats) gm.UILevelCongrats->SetActive(true);
+        FadeInFadeOut(0.1f);
+        Tween::DelayedCall(
+            kWindowAfterBanner,
+            [this] {
+              GameplayModel& wm = *gameplayModel;
+              if (wm.UILevelCongrats) wm.UILevelCongrats->SetActive(false);
+              for (auto& robot : wm.DancingRobots)
+                if (robot) robot->SetActive(false);
+              if (wm.LCT) wm.LCT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+              LevelEndManager(wm.UILevelComplete.get());
+            },
+            true, this);
+      },
+      true, this);
 }
 
 void GameplayController::DancingRobots() {
@@ -257,26 +279,29 @@ void GameplayController::DancingRobots() {
   if (m.Music) m.Music->Stop();
   if (m.SuccessFX) m.SuccessFX->Play();
   FadeInFadeOut(0.2f);
-  Tween::DelayedCall(0.1f, [this] {
-    GameplayModel& gm = *gameplayModel;
-    if (gm.DancingRobots.empty()) return;
-    GameObject* dancer = Random::Element(gm.DancingRobots).get();
-    if (dancer) {
-      dancer->SetActive(true);
-      if (Camera* cam = dancer->GetComponentInChildren<Camera>(true)) {
-        Tween::ShakeRotation(cam->transform(), 0.5f, 3.0f, 10, 90.0f, true)
-            .SetDelay(0.8f)
-            .SetOwner(this)
-            .OnStart([this] {
-              Application::Vibrate();
-              if (gameplayModel->FinalGroundSlamParticle) gameplayModel->FinalGroundSlamParticle->SetActive(true);
-            });
-      }
-    }
-    for (auto& robot : gm.DancingRobots)
-      if (robot)
-        for (Camera* cam : robot->GetComponentsInChildren<Camera>(true)) cam->farClipPlane = farClipPlane;
-  }, true, this);
+  Tween::DelayedCall(
+      0.1f,
+      [this] {
+        GameplayModel& gm = *gameplayModel;
+        if (gm.DancingRobots.empty()) return;
+        GameObject* dancer = Random::Element(gm.DancingRobots).get();
+        if (dancer) {
+          dancer->SetActive(true);
+          if (Camera* cam = dancer->GetComponentInChildren<Camera>(true)) {
+            Tween::ShakeRotation(cam->transform(), 0.5f, 3.0f, 10, 90.0f, true)
+                .SetDelay(0.8f)
+                .SetOwner(this)
+                .OnStart([this] {
+                  Application::Vibrate();
+                  if (gameplayModel->FinalGroundSlamParticle) gameplayModel->FinalGroundSlamParticle->SetActive(true);
+                });
+          }
+        }
+        for (auto& robot : gm.DancingRobots)
+          if (robot)
+            for (Camera* cam : robot->GetComponentsInChildren<Camera>(true)) cam->farClipPlane = farClipPlane;
+      },
+      true, this);
 }
 
 // ---------------------------------------------------------------- level fail
@@ -286,22 +311,28 @@ void GameplayController::LevelFail() {
   isLevelEnd = true;
   CustomAnalytics::logDesignEvent("USER_FAILED_LEVEL_" + std::to_string(currentLevelID + 1));
   Log::Info("Level failed");
-  Tween::DelayedCall(kFailWindowAfter, [this] {
-    GameplayModel& m = *gameplayModel;
-    PlayRandomLine(m, m.FailVoiceOvers);
-    if (m.FailureFX) m.FailureFX->Play();
-    HideEnemies();
-    if (m.LFT) m.LFT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
-    LevelEndManager(m.UILevelFail.get());
-  }, true, this);
+  Tween::DelayedCall(
+      kFailWindowAfter,
+      [this] {
+        GameplayModel& m = *gameplayModel;
+        PlayRandomLine(m, m.FailVoiceOvers);
+        if (m.FailureFX) m.FailureFX->Play();
+        HideEnemies();
+        if (m.LFT) m.LFT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+        LevelEndManager(m.UILevelFail.get());
+      },
+      true, this);
 }
 
 void GameplayController::LevelEndManager(GameObject* levelEndWindow) {
-  Tween::DelayedCall(kAdvertAfterWindow, [] {
-    AdsUtility::hideBanner();
-    AdsUtility::showBigBanner(BigBannerPosition::Right, false);
-    AdsUtility::showAd(false);
-  }, true, this);
+  Tween::DelayedCall(
+      kAdvertAfterWindow,
+      [] {
+        AdsUtility::hideBanner();
+        AdsUtility::showBigBanner(BigBannerPosition::Right, false);
+        AdsUtility::showAd(false);
+      },
+      true, this);
   if (levelEndWindow) levelEndWindow->SetActive(true);
   levelEndWindowShown_ = true;
   Time::SetTimeScale(kLevelEndTimeScale);
@@ -313,13 +344,16 @@ void GameplayController::Next() {
   GameplayModel& m = *gameplayModel;
   if (m.ButtonClick) m.ButtonClick->Play();
   int levelCount = 0;
-  if (currentModeID >= 0 && currentModeID < static_cast<int>(m.modes.size()) && m.modes[static_cast<size_t>(currentModeID)])
+  if (currentModeID >= 0 && currentModeID < static_cast<int>(m.modes.size()) &&
+      m.modes[static_cast<size_t>(currentModeID)])
     levelCount = m.modes[static_cast<size_t>(currentModeID)]->GetLevelCount();
   if (currentLevelID + 1 < levelCount) Prefs::SetInt(keys::kLevelId, currentLevelID + 1);
   // The campaign's first six levels lead straight on; later ones and the other modes go back
   // to the menu to choose.
-  if (currentModeID != 0 || currentLevelID + 1 > 5) SceneManager::LoadScene(0);
-  else SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
+  if (currentModeID != 0 || currentLevelID + 1 > 5)
+    SceneManager::LoadScene(0);
+  else
+    SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
   AdsUtility::hideBigBanner();
   AdsUtility::showBanner();
 }

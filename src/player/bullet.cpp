@@ -35,7 +35,8 @@ void Bullet::Start() {
     anim->Play(kClipName);
   }
   Ref<GameObject> mesh = bulletMesh;
-  Tween::DelayedCall(0.2f, [mesh] { Show(mesh, true); }, true, this);
+  Tween::DelayedCall(
+      0.2f, [mesh] { Show(mesh, true); }, true, this);
 }
 
 void Bullet::SetAttributes(GameObject* hit, const Vec3& hitPosition) {
@@ -67,8 +68,8 @@ void Bullet::SeparateCamera() {
     c.SetParent(nullptr, true);
     c.SetPosition(transform().position());
     Camera* camera = cam.get();
-    Tween::To(*camera, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; }, 80.0f,
-              2.0f)
+    Tween::To(
+        *camera, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; }, 80.0f, 2.0f)
         .SetUpdate(true);
   }
   Show(bulletTailObject, false);

@@ -3,8 +3,8 @@
 #include <regex>
 
 #include "content/scene/level_end_stage.h"
-#include "platform/anim/legacy_animation.h"
 #include "gameplay_fixture.h"
+#include "platform/anim/legacy_animation.h"
 #include "platform/render/camera.h"
 #include "player/bullet.h"
 #include "world/patrol.h"
@@ -118,7 +118,13 @@ TEST_P(LevelWon, DecidingKillRunsTheChainToTheWindow) {
     if (normalSpeed < 0 && Time::timeScale() == 1.0f) normalSpeed = t;
     if (dancer < 0)
       for (auto& robot : m.DancingRobots)
-        if (robot->activeSelf()) dancer = t;
+        if (robot->activeSelf()) {
+          dancer = t;
+          // Nothing of the kill's views is left to draw over the celebration.
+          auto cameras = Camera::allCameras();
+          ASSERT_EQ(cameras.size(), 1u);
+          EXPECT_TRUE(cameras.front()->transform().IsChildOf(robot->transform()));
+        }
     if (banner < 0 && WindowShown(m.UILevelCongrats)) {
       banner = t;
       EXPECT_EQ(m.YouWonCongratulateText->text, "LEVEL 1");
@@ -161,7 +167,8 @@ TEST_F(LevelEndTest, SecondToLastKillCallsTheBossWaveAndGroundsTheAirRaid) {
   Frames(1);
   for (auto& pc : gc().gameplayModel->playersList) pc->isAirRaid = true;
   const int budget = spawner().maximumEnemies;
-  for (int k = 0; k < 8; k++) alive[static_cast<size_t>(k)]->OnHit(alive[static_cast<size_t>(k)]->transform().position());
+  for (int k = 0; k < 8; k++)
+    alive[static_cast<size_t>(k)]->OnHit(alive[static_cast<size_t>(k)]->transform().position());
   EXPECT_FALSE(gc().isLastEnemy);
   EXPECT_FALSE(Log::Contains("Boss wave"));
   EXPECT_FALSE(gc().currentBossEnemy);
@@ -284,8 +291,10 @@ TEST_P(Unlock, OnlyTheNewestLevelOpensTheNext) {
   Log::Clear();
   gc().LevelComplete();
   EXPECT_EQ(Prefs::GetInt(key, 1), c.expectedAfter);
-  if (c.completionEvent) EXPECT_EQ(Log::CountContaining(c.completionEvent), 1u);
-  else EXPECT_FALSE(Log::Contains("USER_COMPLETED"));
+  if (c.completionEvent)
+    EXPECT_EQ(Log::CountContaining(c.completionEvent), 1u);
+  else
+    EXPECT_FALSE(Log::Contains("USER_COMPLETED"));
   EXPECT_EQ(Prefs::GetInt("COINS", 100), 1100);
 }
 

@@ -46,7 +46,8 @@ AnimationClipPtr BulletClip() {
   auto clip = AnimationClip::Create(Bullet::kClipName, 2.0f, false);
   // The camera swings from the bullet's side to behind it, closing in as it goes.
   clip->Rotation("CamPivot", {{0.0f, {10.0f, -110.0f, 0.0f}}, {1.5f, {4.0f, -8.0f, 0.0f}}, {2.0f, {2.0f, 0.0f, 0.0f}}});
-  clip->Position("CamPivot/BulletCam", {{0.0f, {0.0f, 0.35f, 2.2f}}, {1.5f, {0.3f, 0.45f, 1.6f}}, {2.0f, {0.3f, 0.45f, 1.5f}}});
+  clip->Position("CamPivot/BulletCam",
+                 {{0.0f, {0.0f, 0.35f, 2.2f}}, {1.5f, {0.3f, 0.45f, 1.6f}}, {2.0f, {0.3f, 0.45f, 1.5f}}});
   clip->Event(0.0f, "SetTimeScale", std::any(0.1f));
   clip->Event(0.3f, "ActiveTrail");
   clip->Event(0.5f, "DropBulletPart", std::any(1));
@@ -111,54 +112,57 @@ void BuildStage(Engine& engine) {
 }  // namespace
 
 Prefab LastBulletPrefab() {
-  return {"LastBullet", [](GameObject& root) {
-            Engine& engine = root.engine();
-            static MaterialPtr brass = [] {
-              auto m = Material::Make("Brass", {0.85f, 0.62f, 0.25f, 1.0f});
-              m->emission = Vec3(0.15f, 0.1f, 0.02f);
-              return m;
-            }();
-            static MaterialPtr copper = Material::Make("Copper", {0.75f, 0.35f, 0.18f, 1.0f});
-            auto& bullet = root.AddComponent<Bullet>();
-            bullet.camStopDistance = 3.0f;
-            // The nose points along the bullet's back axis: Bullet faces away from its goal.
-            GameObject& mesh = art::Pivot(root, "BulletMesh", Vec3(0.0f));
-            art::Part(mesh, "Case", art::MakeCylinder(0.09f, 0.4f, 20), brass, {0.0f, 0.0f, 0.1f}, Vec3(90.0f, 0.0f, 0.0f));
-            art::Part(mesh, "Nose", art::MakeCone(0.09f, 0.25f, 20), copper, {0.0f, 0.0f, -0.22f}, Vec3(-90.0f, 0.0f, 0.0f));
-            mesh.SetActive(false);
-            bullet.bulletMesh = Ref<GameObject>(&mesh);
+  return {
+      "LastBullet", [](GameObject& root) {
+        Engine& engine = root.engine();
+        static MaterialPtr brass = [] {
+          auto m = Material::Make("Brass", {0.85f, 0.62f, 0.25f, 1.0f});
+          m->emission = Vec3(0.15f, 0.1f, 0.02f);
+          return m;
+        }();
+        static MaterialPtr copper = Material::Make("Copper", {0.75f, 0.35f, 0.18f, 1.0f});
+        auto& bullet = root.AddComponent<Bullet>();
+        bullet.camStopDistance = 3.0f;
+        // The nose points along the bullet's back axis: Bullet faces away from its goal.
+        GameObject& mesh = art::Pivot(root, "BulletMesh", Vec3(0.0f));
+        art::Part(mesh, "Case", art::MakeCylinder(0.09f, 0.4f, 20), brass, {0.0f, 0.0f, 0.1f}, Vec3(90.0f, 0.0f, 0.0f));
+        art::Part(mesh, "Nose", art::MakeCone(0.09f, 0.25f, 20), copper, {0.0f, 0.0f, -0.22f},
+                  Vec3(-90.0f, 0.0f, 0.0f));
+        mesh.SetActive(false);
+        bullet.bulletMesh = Ref<GameObject>(&mesh);
 
-            GameObject& tail = engine.CreateObject("Tail", &root.transform());
-            tail.transform().SetLocalPosition({0.0f, 0.0f, 0.35f});
-            auto& trail = Effect(tail, {1.0f, 0.9f, 0.6f, 0.8f}, {1.0f, 0.5f, 0.2f, 0.0f}, 0.3f, 0.12f, 0.4f);
-            trail.rateOverTime = 80.0f;
-            trail.shapeAngle = 4.0f;
-            trail.additive = true;
-            tail.SetActive(false);
-            bullet.bulletTailObject = Ref<GameObject>(&tail);
+        GameObject& tail = engine.CreateObject("Tail", &root.transform());
+        tail.transform().SetLocalPosition({0.0f, 0.0f, 0.35f});
+        auto& trail = Effect(tail, {1.0f, 0.9f, 0.6f, 0.8f}, {1.0f, 0.5f, 0.2f, 0.0f}, 0.3f, 0.12f, 0.4f);
+        trail.rateOverTime = 80.0f;
+        trail.shapeAngle = 4.0f;
+        trail.additive = true;
+        tail.SetActive(false);
+        bullet.bulletTailObject = Ref<GameObject>(&tail);
 
-            GameObject& middle = engine.CreateObject("MiddlePart", &root.transform());
-            OneBurst(middle, 12, {0.9f, 0.7f, 0.3f, 1.0f}, {0.5f, 0.4f, 0.2f, 0.0f}, 1.2f, 0.06f, 0.8f).gravityModifier = 0.3f;
-            middle.SetActive(false);
-            bullet.middlePart_Particle = Ref<GameObject>(&middle);
-            GameObject& end = engine.CreateObject("EndPart", &root.transform());
-            end.transform().SetLocalPosition({0.0f, 0.0f, 0.3f});
-            OneBurst(end, 20, {1.0f, 0.8f, 0.4f, 1.0f}, {0.6f, 0.3f, 0.1f, 0.0f}, 1.8f, 0.05f, 0.7f).additive = true;
-            end.SetActive(false);
-            bullet.endPart_Particle = Ref<GameObject>(&end);
+        GameObject& middle = engine.CreateObject("MiddlePart", &root.transform());
+        OneBurst(middle, 12, {0.9f, 0.7f, 0.3f, 1.0f}, {0.5f, 0.4f, 0.2f, 0.0f}, 1.2f, 0.06f, 0.8f).gravityModifier =
+            0.3f;
+        middle.SetActive(false);
+        bullet.middlePart_Particle = Ref<GameObject>(&middle);
+        GameObject& end = engine.CreateObject("EndPart", &root.transform());
+        end.transform().SetLocalPosition({0.0f, 0.0f, 0.3f});
+        OneBurst(end, 20, {1.0f, 0.8f, 0.4f, 1.0f}, {0.6f, 0.3f, 0.1f, 0.0f}, 1.8f, 0.05f, 0.7f).additive = true;
+        end.SetActive(false);
+        bullet.endPart_Particle = Ref<GameObject>(&end);
 
-            GameObject& pivot = art::Pivot(root, "CamPivot", Vec3(0.0f));
-            GameObject& camObject = art::Pivot(pivot, "BulletCam", {0.0f, 0.35f, 2.2f}, {6.0f, 180.0f, 0.0f});
-            auto& cam = camObject.AddComponent<Camera>();
-            cam.fieldOfView = 50.0f;
-            cam.nearClipPlane = 0.05f;
-            cam.depth = 5.0f;
-            bullet.cam = Ref<Camera>(&cam);
+        GameObject& pivot = art::Pivot(root, "CamPivot", Vec3(0.0f));
+        GameObject& camObject = art::Pivot(pivot, "BulletCam", {0.0f, 0.35f, 2.2f}, {6.0f, 180.0f, 0.0f});
+        auto& cam = camObject.AddComponent<Camera>();
+        cam.fieldOfView = 50.0f;
+        cam.nearClipPlane = 0.05f;
+        cam.depth = 5.0f;
+        bullet.cam = Ref<Camera>(&cam);
 
-            auto& anim = root.AddComponent<Animation>();
-            anim.playAutomatically = false;
-            anim.AddClip(BulletClip());
-          }};
+        auto& anim = root.AddComponent<Animation>();
+        anim.playAutomatically = false;
+        anim.AddClip(BulletClip());
+      }};
 }
 
 void BuildLevelEndStage(Engine& engine, GameplayModel& model, GameplayController& controller) {
