@@ -48,9 +48,12 @@ void GunScript::Shoot() {
   if (fireCount_ % continuousFireCount_ == 0) {
     NextTimeToFire_ = now + reloadSeconds();
     Ref<Animator> anim = animator_;
-    Tween::DelayedCall(0.5f, [anim] {
-      if (anim) anim->SetBool("Reload", true);
-    }, true, this);
+    Tween::DelayedCall(
+        0.5f,
+        [anim] {
+          if (anim) anim->SetBool("Reload", true);
+        },
+        true, this);
   } else {
     NextTimeToFire_ = now + 1.0f / FireRate;
   }

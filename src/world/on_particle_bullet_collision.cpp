@@ -28,9 +28,12 @@ void OnParticleBulletCollision::Hit(GameObject& target) {
     target.engine().Instantiate(hitImpact, at, target.transform().rotation(), &target.transform());
   }
   // The character's own damage reaches the gameplay controller through the game's hook.
-  if (character) character->TakeDamage(static_cast<float>(damage));
-  else if (jetHealth) jetHealth->ApplyDamage(damage);
-  else if (receiver) receiver->ApplyDamage(damage);
+  if (character)
+    character->TakeDamage(static_cast<float>(damage));
+  else if (jetHealth)
+    jetHealth->ApplyDamage(damage);
+  else if (receiver)
+    receiver->ApplyDamage(damage);
 }
 
 }  // namespace mech

@@ -11,8 +11,8 @@ class OnParticleBulletCollision : public Behaviour {
 
  public:
   OnParticleBulletCollision() { SetThinks(false); }
-  int damage = 6;     // per particle hit
-  Prefab hitImpact;   // sparks on the body that was hit
+  int damage = 6;    // per particle hit
+  Prefab hitImpact;  // sparks on the body that was hit
 
   void OnParticleCollision(GameObject& other) override { Hit(other); }
   void OnCollisionEnter(const Collision& collision) override;

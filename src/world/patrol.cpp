@@ -87,8 +87,10 @@ void Patrol::EnterAttack() {
 
 bool Patrol::HasCompletePathTo(const Vec3& target) {
   // A path that ends short of the player (a roof seen from the street) is no way there.
-  if (agent_ && agent_->isOnNavMesh()) agent_->CalculatePath(target, navPath_);
-  else NavMesh::CalculatePath(transform().position(), target, navPath_);
+  if (agent_ && agent_->isOnNavMesh())
+    agent_->CalculatePath(target, navPath_);
+  else
+    NavMesh::CalculatePath(transform().position(), target, navPath_);
   return navPath_.status == NavMeshPathStatus::Complete;
 }
 
@@ -137,8 +139,10 @@ void Patrol::FixedUpdate() {
       break;
     case State::Attack:
       if (d < AttackRange) {
-        if (enemyType == EnemyType::Range) RangeAttacks();
-        else MeleeAttacks();
+        if (enemyType == EnemyType::Range)
+          RangeAttacks();
+        else
+          MeleeAttacks();
       } else if (d > AttackRange + 1.0f) {
         // A roof soldier with no way down would only bounce back into Attack on the next step;
         // it holds its post until the player comes back into range.

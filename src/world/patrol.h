@@ -35,7 +35,7 @@ class Patrol : public Behaviour {
   float WalkSpeed = 2.5f;
   float ChaseSpeed = 5.0f;
   EnemyType enemyType = EnemyType::Range;
-  State state = State::Idle;  // Chase from the first frame on
+  State state = State::Idle;                 // Chase from the first frame on
   std::vector<Ref<GameObject>> BoomEffects;  // one of them is shown where the soldier died
   Ref<GameObject> EnemyMesh;
 

@@ -60,8 +60,10 @@ TEST_F(SoldierDeathTest, DeathsAfterTheLevelIsDecidedAreNotCounted) {
     SCOPED_TRACE(byPlayerDeath);
     Patrol& s = Spawn(true, {-60.0f, 0.0f, byPlayerDeath ? 60.0f : -60.0f});
     Frames(1);
-    if (byPlayerDeath) gc().isPlayerDead = true;
-    else gc().isFinished = true;
+    if (byPlayerDeath)
+      gc().isPlayerDead = true;
+    else
+      gc().isFinished = true;
     const int kills = gc().currentTargetAchieved, coins = Coins();
     s.OnHit(s.transform().position());
     EXPECT_TRUE(s.isDead()) << "it still dies";
