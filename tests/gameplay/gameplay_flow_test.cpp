@@ -51,6 +51,7 @@ TEST_F(GameplayFixture, FarClipFollowsDeviceMemory) {
 TEST_F(GameplayFixture, SpawnerKeepsTheCapAndSpendsTheBudgetOnly) {
   Build(OneLevel(kKillLevel));
   Start();
+  gc().currentHealth = 100000000;  // the soldiers shoot back; this test counts them, not the duel
   int maxAlive = 0;
   for (int s = 0; s < 40; s++) {
     Seconds(1.0);
@@ -59,22 +60,26 @@ TEST_F(GameplayFixture, SpawnerKeepsTheCapAndSpendsTheBudgetOnly) {
   EXPECT_EQ(maxAlive, 2);
   EXPECT_EQ(spawner().maximumEnemies, 4);
   EXPECT_EQ(spawner().instancedCount, 2);  // nobody died: the cap holds the rest back
-  // Kill both: the spawner fills up again, but never beyond the budget of targetCount - 1.
-  for (int round = 0; round < 4; round++) {
+  // Kill as they come: the regular waves never go beyond the budget of targetCount - 1; the last
+  // target is the boss wave's, called on the second-to-last kill.
+  int maxBeforeBossWave = 0;
+  for (int round = 0; round < 8 && !gc().isLastEnemy; round++) {
     for (Patrol* p : engine.FindObjectsOfType<Patrol>())
-      if (!p->isDead()) {
-        p->OnHit(p->transform().position());
-      }
+      if (!p->isDead() && !gc().isLastEnemy) p->OnHit(p->transform().position());
+    maxBeforeBossWave = std::max(maxBeforeBossWave, spawner().instancedCount);
     Seconds(6.0);
+    if (!gc().isLastEnemy) maxBeforeBossWave = std::max(maxBeforeBossWave, spawner().instancedCount);
   }
-  EXPECT_EQ(spawner().instancedCount, 4);
+  EXPECT_EQ(maxBeforeBossWave, 4);
   EXPECT_EQ(gc().currentTargetAchieved, 4);
+  EXPECT_TRUE(gc().isLastEnemy);
   EXPECT_LE(spawner().currentInstancedEnemies, 2);
 }
 
 TEST_F(GameplayFixture, EnemyHealthGrowsAtTenAlive) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 50, "maximumEnemiesAtATime": 12, "EnemyHealth": 100, "players": ["Robot"]})"));
   Start();
+  gc().currentHealth = 100000000;
   Seconds(60.0);
   EXPECT_EQ(spawner().currentInstancedEnemies, 12);
   EXPECT_EQ(spawner().EnemyHealth, 200);  // once, at 10 alive; 11 and 12 leave it
