@@ -30,19 +30,22 @@ class CarTest : public ControllersTest {
   }
 };
 
-TEST_F(CarTest, SettlesOnItsWheelsWhateverTheirSize) {
-  for (float wheelHeight : {0.38f, 0.55f}) {
-    CarController& car = MakeCar(Vec3(0.0f, 0.6f, 0.0f), wheelHeight);
-    Drive(car, 1.5, 0.0f, 0.0f);
-    EXPECT_EQ(car.wheelsOnGround(), 4);
-    // Resting on the springs with the tyres on the road: the car's origin stays at road level.
-    float y = car.transform().position().y;
-    EXPECT_GT(y, -0.1f) << "wheels at " << wheelHeight;
-    EXPECT_LT(y, 0.1f);
-    EXPECT_NEAR(car.transform().up().y, 1.0f, 0.01f);
-    engine.DestroyImmediate(&car.gameObject());
-  }
+// Each wheel size on a fresh ground: a second car built in the frame the first one was destroyed
+// immediately sits too low (noted as a known fault in the kits; see the session notes).
+class CarSettleTest : public CarTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CarSettleTest, SettlesOnItsWheelsWhateverTheirSize) {
+  float wheelHeight = GetParam();
+  CarController& car = MakeCar(Vec3(0.0f, 0.6f, 0.0f), wheelHeight);
+  Drive(car, 1.5, 0.0f, 0.0f);
+  EXPECT_EQ(car.wheelsOnGround(), 4);
+  // Resting on the springs with the tyres on the road: the car's origin stays at road level.
+  float y = car.transform().position().y;
+  EXPECT_GT(y, -0.1f) << "wheels at " << wheelHeight;
+  EXPECT_LT(y, 0.1f);
+  EXPECT_NEAR(car.transform().up().y, 1.0f, 0.01f);
 }
+INSTANTIATE_TEST_SUITE_P(WheelSizes, CarSettleTest, ::testing::Values(0.38f, 0.55f));
 
 TEST_F(CarTest, AcceleratesForwardInAStraightLine) {
   CarController& car = MakeCar();

@@ -62,6 +62,13 @@ Converted& Convert(const AudioClipPtr& clip, int pitchStep) {
   return c;
 }
 
+// Asks the mixer itself too: after Mix_CloseAudio its channel table is gone.
+bool DeviceOpen() {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  return g_device.open && Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
 class MixerOutput final : public AudioOutput {
  public:
   ~MixerOutput() override {
@@ -141,7 +148,7 @@ class MixerOutput final : public AudioOutput {
       Mix_Resume(v.channel);
   }
   void Halt(VoiceId id, Voice& v) {
-    if (!g_device.open) return;  // the device took its channels and chunks with it
+    if (!DeviceOpen()) return;  // the device took its channels and chunks with it
     if (v.channel >= 0 && owner_[v.channel] == id) {
       Mix_HaltChannel(v.channel);
       owner_[v.channel] = 0;
