@@ -330,17 +330,22 @@ void GameplayController::SetCamera() {
 }
 
 void GameplayController::SetConversionUI() {
-  // The transformation buttons show the forms this level offers; pressing them is not in this
-  // build yet.
+  // The transformation buttons show the forms this level offers. Changing form during a level is
+  // not in this build yet, so they show greyed out rather than pretend to work.
   GameplayModel& m = *gameplayModel;
   auto has = [&](PlayerType t) {
     const auto& list = currentLevelController->levelModel->players;
     return std::find(list.begin(), list.end(), t) != list.end();
   };
-  if (m.ConvertToRobotButton) m.ConvertToRobotButton->gameObject().SetActive(has(PlayerType::Robot));
-  if (m.ConvertToCarButton) m.ConvertToCarButton->gameObject().SetActive(has(PlayerType::Car));
-  if (m.ConvertToFlyButton) m.ConvertToFlyButton->gameObject().SetActive(has(PlayerType::Flying));
-  if (m.ConvertToAnimalButton) m.ConvertToAnimalButton->gameObject().SetActive(has(PlayerType::Animal));
+  auto show = [&](Ref<Button>& b, PlayerType t) {
+    if (!b) return;
+    b->gameObject().SetActive(has(t));
+    b->interactable = false;
+  };
+  show(m.ConvertToRobotButton, PlayerType::Robot);
+  show(m.ConvertToCarButton, PlayerType::Car);
+  show(m.ConvertToFlyButton, PlayerType::Flying);
+  show(m.ConvertToAnimalButton, PlayerType::Animal);
 }
 
 void GameplayController::UpdatePlayerTransform() {
