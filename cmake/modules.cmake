@@ -3,19 +3,7 @@
 set(MECH_ALL_MODULES "" CACHE INTERNAL "")
 
 function(mech_module name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${MECH_SRC})
-  target_compile_definitions(${name} PUBLIC MECH_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  foreach(dep ${ARGN})
-    if(TARGET ${dep} OR NOT dep MATCHES "^mech_")
-      target_link_libraries(${name} PUBLIC ${dep})
-    endif()
-  endforeach()
-  set(MECH_ALL_MODULES ${MECH_ALL_MODULES} ${name} CACHE INTERNAL "")
+  mech_module_dirs(${name} "${dir}" ${ARGN})
 endfunction()
 
 # One static library from several source folders.
