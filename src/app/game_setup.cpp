@@ -29,6 +29,9 @@ void BuildTitleScene(Engine& engine) {
   GameObject& canvas = MakeCanvas(engine, "MainMenu", 0);
   Label(canvas, "Title", "MECHSHIFT", 96, Anchor::At(0.5f, 0.65f), {0, 0}, {1000, 130}, {1.0f, 0.62f, 0.1f, 1.0f});
   Label(canvas, "Subtitle", "Robot. Car. Jet. Beast.", 28, Anchor::At(0.5f, 0.52f), {0, 0}, {800, 40});
+  Label(canvas, "Controls",
+        "WASD move   Shift run   Space jump / slam   Ctrl or click: missile   Alt or right click: gun   Q roll   M air raid",
+        18, Anchor::At(0.5f, 0.12f), {0, 0}, {1200, 30}, {0.7f, 0.75f, 0.85f, 1.0f});
   MakeButton(canvas, "PlayButton", "PLAY", Anchor::At(0.5f, 0.3f), {0, 0}, {260, 80}, {0.2f, 0.85f, 0.35f, 1.0f},
              [] { SceneManager::LoadScene(1); });
 }
