@@ -553,6 +553,7 @@ void GameplayController::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition
   Log::Info("Enemy down: " + std::to_string(currentTargetAchieved) + (level ? " / " + std::to_string(level->targetCount) : ""));
   if (!level) return;
   if (level->isEndless) {
+    if (currentTargetAchieved % 15 == 0 && !currentBossEnemy) SpawnBossEnemies();
     if (currentTargetAchieved % 3 == 0 && enemy)
       if (PickupManager* pm = PickupManager::Instance()) pm->Spawn(enemy->transform());
     return;

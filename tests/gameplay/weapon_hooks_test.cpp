@@ -1,0 +1,53 @@
+#include "content/scene/effects.h"
+#include "gameplay_fixture.h"
+#include "platform/kits/weapons/explosive_shell.h"
+#include "platform/kits/weapons/projectile_damage.h"
+#include "world/patrol.h"
+
+namespace mech::test {
+namespace {
+
+constexpr const char* kLevel =
+    R"({"levelObjective": "x", "targetCount": 20, "maximumEnemiesAtATime": 1, "players": ["Robot"]})";
+
+// Three soldiers side by side and one shell: the game's hooks let a projectile hurt at most one.
+TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
+  Build(OneLevel(kLevel));
+  Start();
+  gc().currentHealth = 100000000;
+  std::vector<Patrol*> squad;
+  for (float x : {-1.0f, 0.0f, 1.0f}) {
+    GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(x, 0.0f, -40.0f), Identity());
+    squad.push_back(s.GetComponent<Patrol>());
+    squad.back()->health = 100;
+  }
+  Frames(2);
+  GameObject& shell = engine.CreateObject("Shell");
+  shell.transform().SetPosition({0.0f, 1.0f, -40.0f});
+  auto& damage = shell.AddComponent<ProjectileDamage>();
+  damage.damage = 100;
+  damage.targetTags = {"Enemy"};
+  auto& blast = shell.AddComponent<ExplosiveShell>();
+  blast.damageRadius = 6.0f;
+  blast.explosionRadius = 8.0f;
+  int killsBefore = gc().currentTargetAchieved;
+  blast.Explode(shell.transform().position());
+  Frames(2);
+  int dead = 0;
+  for (Patrol* p : squad) dead += p->isDead();
+  EXPECT_EQ(dead, 1);
+  EXPECT_EQ(gc().currentTargetAchieved, killsBefore + 1);
+}
+
+TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
+  Start();
+  for (int i = 0; i < 15; i++) {
+    GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(0.0f, 0.0f, -40.0f), Identity());
+    gc().OnEnemyDeath(&s, s.transform().position());
+  }
+  EXPECT_TRUE(Log::Contains("Boss wave"));
+}
+
+}  // namespace
+}  // namespace mech::test
