@@ -8,6 +8,7 @@
 #include "platform/ui/ui_input.h"
 #include "player/player_controller.h"
 #include "world/patrol.h"
+#include "world/spawn_controller.h"
 
 namespace mech {
 
@@ -48,7 +49,16 @@ void AutoplayBot::Release() {
 Patrol* AutoplayBot::NearestSoldier(const Vec3& from) const {
   Patrol* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (Patrol* p : gameObject().engine().FindObjectsOfType<Patrol>()) {
+  // The spawner puts every soldier, controller on its root, directly under its enemy parent:
+  // looking there spares a walk of the whole city every frame.
+  std::vector<Patrol*> soldiers;
+  SpawnController* spawner = SpawnController::Instance();
+  if (spawner && spawner->spawnModel && spawner->spawnModel->TargetParent) {
+    for (Transform* t : spawner->spawnModel->TargetParent->transform().children())
+      if (auto* p = t->gameObject().GetComponent<Patrol>(); p && t->gameObject().activeInHierarchy()) soldiers.push_back(p);
+  } else
+    soldiers = gameObject().engine().FindObjectsOfType<Patrol>();
+  for (Patrol* p : soldiers) {
     if (p->isDead()) continue;
     float d = glm::distance(p->transform().position(), from);
     if (d < bestDistance) {

@@ -259,7 +259,7 @@ void Engine::RunPendingStarts() {
 
 int Engine::AddHook(Phase phase, int order, std::function<void()> fn) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, order, std::move(fn)});
+  hooks_.push_back({id, phase, order, std::make_shared<std::function<void()>>(std::move(fn))});
   std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
     return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
   });
@@ -271,15 +271,17 @@ void Engine::RemoveHook(int id) {
 }
 
 void Engine::RunHooks(Phase phase) {
-  // A copy: a hook may add or remove hooks.
-  std::vector<std::function<void()>*> fns;
+  // The pass runs over a snapshot: a hook may add or remove hooks. The snapshot's storage is kept
+  // between frames; only a hook that runs a pass of its own gets a fresh one.
+  std::vector<std::shared_ptr<std::function<void()>>> nested;
+  auto& pass = hookDepth_ == 0 ? hookPass_ : nested;
+  size_t start = pass.size();
   for (auto& h : hooks_)
-    if (h.phase == phase) fns.push_back(&h.fn);
-  if (fns.empty()) return;
-  std::vector<std::function<void()>> copies;
-  copies.reserve(fns.size());
-  for (auto* f : fns) copies.push_back(*f);
-  for (auto& f : copies) f();
+    if (h.phase == phase) pass.push_back(h.fn);
+  hookDepth_++;
+  for (size_t i = start; i < pass.size(); i++) (*pass[i])();
+  hookDepth_--;
+  pass.resize(start);
 }
 
 // ---------------------------------------------------------------- frame

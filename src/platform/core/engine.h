@@ -131,7 +131,7 @@ class Engine {
     int id;
     Phase phase;
     int order;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;  // shared, so that a running pass keeps it alive
   };
   void ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
   void AddRunning(Behaviour* b);
@@ -165,6 +165,8 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   std::vector<Hook> hooks_;
+  std::vector<std::shared_ptr<std::function<void()>>> hookPass_;  // reused, no allocation per frame
+  int hookDepth_ = 0;
   int nextHookId_ = 1;
   int pendingScene_ = -1;
   int activeScene_ = -1;
