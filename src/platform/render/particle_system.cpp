@@ -127,7 +127,12 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::MoveParticles(float dt) {
   Vec3 gravity = Vec3(0.0f, -kGravity * gravityModifier, 0.0f);
-  if (simulationSpace == ParticleSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
+  // A local-space system's frame, worked out once a step rather than once a particle.
+  const bool local = simulationSpace == ParticleSpace::Local;
+  const Mat4 toWorld = local ? transform().localToWorldMatrix() : Mat4(1.0f);
+  const Mat4 toLocal = local ? glm::inverse(toWorld) : Mat4(1.0f);
+  const Quat toLocalRotation = local ? glm::inverse(transform().rotation()) : Identity();
+  if (local) gravity = toLocalRotation * gravity;
   float keep = std::max(0.0f, 1.0f - drag * dt);
   Engine& engine = gameObject().engine();
   size_t out = 0;
@@ -138,17 +143,17 @@ void ParticleSystem::MoveParticles(float dt) {
     p.velocity = (p.velocity + gravity * dt) * keep;
     Vec3 next = p.position + p.velocity * dt;
     if (collision.enabled) {
-      Vec3 from = ParticleWorldPosition(p),
-           to = simulationSpace == ParticleSpace::World ? next : transform().TransformPoint(next);
+      Vec3 from = local ? Vec3(toWorld * Vec4(p.position, 1.0f)) : p.position,
+           to = local ? Vec3(toWorld * Vec4(next, 1.0f)) : next;
       ParticleHit hit;
       if (SweepParticle(engine, from, to, ParticleSize(p) * collision.radiusScale, collision.collidesWith, hit)) {
         if (collision.sendCollisionMessages && hit.object) ReportParticleHit(*this, *hit.object);
         p.age += collision.lifetimeLoss * p.lifetime;
         if (p.age >= p.lifetime) continue;
         Vec3 n = hit.normal;
-        if (simulationSpace == ParticleSpace::Local) n = glm::inverse(transform().rotation()) * n;
+        if (local) n = toLocalRotation * n;
         p.velocity = glm::reflect(p.velocity, n) * collision.bounce;
-        next = simulationSpace == ParticleSpace::World ? hit.point : transform().InverseTransformPoint(hit.point);
+        next = local ? Vec3(toLocal * Vec4(hit.point, 1.0f)) : hit.point;
       }
     }
     p.position = next;

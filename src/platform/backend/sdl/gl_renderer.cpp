@@ -376,10 +376,10 @@ struct GlRenderer::Impl {
     std::vector<Draw> opaque, transparent;
     for (MeshRenderer* rend : visible) {
       int n = rend->mesh->subMeshCount();
+      float dist = glm::length(rend->worldBounds().center - camPos);  // once: it walks the parents
       for (int i = 0; i < n; i++) {
         Material* m = rend->MaterialFor(i);
         if (!m) m = &fallback;
-        float dist = glm::length(rend->worldBounds().center - camPos);
         (m->transparent ? transparent : opaque).push_back({rend, i, m, dist});
       }
     }
