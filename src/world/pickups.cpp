@@ -87,7 +87,9 @@ void AddCollider::Bind(TypeBinder<AddCollider>& b) {
   b.Field("Size", &AddCollider::Size).Field("Center", &AddCollider::Center).Op("AddBoxCollider", &AddCollider::AddBoxCollider);
 }
 
-void AddCollider::FixedUpdate() {
+// The press is read every frame: a key's went-down flag lasts one frame, and a frame without a
+// physics step would otherwise lose it.
+void AddCollider::Update() {
   if (TouchControls::GetKeyDown("Space") && !stop_) {
     stop_ = true;
     StartSequence(KillBox());

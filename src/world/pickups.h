@@ -66,7 +66,7 @@ class AddCollider : public Behaviour {
  public:
   Vec3 Size{6.0f, 3.0f, 6.0f};
   Vec3 Center{0.0f, 0.0f, 0.0f};
-  void FixedUpdate() override;
+  void Update() override;
   void OnTriggerStay(Collider& other) override;
   void AddBoxCollider();
   static void Bind(TypeBinder<AddCollider>& b);

@@ -3,6 +3,7 @@
 #include "platform/kits/weapons/explosive_shell.h"
 #include "platform/kits/weapons/projectile_damage.h"
 #include "world/patrol.h"
+#include "platform/physics/collider.h"
 
 namespace mech::test {
 namespace {
@@ -47,6 +48,29 @@ TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
     gc().OnEnemyDeath(&s, s.transform().position());
   }
   EXPECT_TRUE(Log::Contains("Boss wave"));
+}
+
+}  // namespace
+}  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+// The slam kill box reads the jump key every frame, so a press in a frame without a physics step
+// still opens it (at 60 frames a second with 50 steps a second, one frame in six has none).
+TEST_F(GameplayFixture, SlamKillBoxOpensForAPressInAFrameWithoutAPhysicsStep) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 20, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
+  Start();
+  GameObject& form = gc().currentPlayerController->gameObject();
+  int presses = 0, opened = 0;
+  for (int attempt = 0; attempt < 6; attempt++) {
+    Tap("Space");
+    presses++;
+    Seconds(1.0);  // 0.7 s later the box is there, for 2 s
+    opened += form.GetComponent<BoxCollider>() != nullptr;
+    Seconds(2.5);
+  }
+  EXPECT_EQ(opened, presses);
 }
 
 }  // namespace
