@@ -1,6 +1,7 @@
 #include "player/weapon_hooks.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/hook_table.h"
 #include "platform/kits/ai/ai_enemy.h"
 #include "platform/kits/ai/player_damage_bridge.h"
 #include "platform/kits/controllers/melee_manager.h"
@@ -114,20 +115,22 @@ Camera* LauncherCamera(WeaponLauncher& launcher) {
 
 }  // namespace
 
-void Install() {
-  ProjectileDamage::hitHook = OnProjectileHit;
-  ExplosiveShell::explosionHook = OnExplosion;
-  HealthPool::damageHook = OnPoolDamage;
-  HealthPool::deathHook = OnPoolDeath;
-  HomingMissile::steerHook = OnMissileSteer;
-  WeaponLauncher::cameraHook = LauncherCamera;
-  PlayerDamageBridge::playerDamageHook = [](PlayerDamageBridge& bridge, float amount, GameObject* attacker) {
+void Install(Engine& engine) {
+  HookTable& hooks = HookTable::Of(engine);
+  hooks.Set(ProjectileDamage::hitHook, OnProjectileHit);
+  hooks.Set(ExplosiveShell::explosionHook, OnExplosion);
+  hooks.Set(HealthPool::damageHook, OnPoolDamage);
+  hooks.Set(HealthPool::deathHook, OnPoolDeath);
+  hooks.Set(HomingMissile::steerHook, OnMissileSteer);
+  hooks.Set(WeaponLauncher::cameraHook, LauncherCamera);
+  hooks.Set(PlayerDamageBridge::playerDamageHook, [](PlayerDamageBridge& bridge, float amount, GameObject* attacker) {
     HurtPlayerThrough(bridge.gameObject(), amount, attacker);
-  };
-  AIEnemy::deathHook = [](AIEnemy& enemy) {
+  });
+  hooks.Set(AIEnemy::deathHook, [](AIEnemy& enemy) {
     if (!enemy.gameObject().activeInHierarchy()) return;
-    if (GameplayController* gc = GameplayController::Instance()) gc->OnEnemyDeath(&enemy.gameObject(), enemy.transform().position());
-  };
+    if (GameplayController* gc = GameplayController::Instance())
+      gc->OnEnemyDeath(&enemy.gameObject(), enemy.transform().position());
+  });
 }
 
 }  // namespace mech::weapon_hooks

@@ -102,7 +102,7 @@ std::vector<AudioClipPtr> Voices(std::initializer_list<const char*> lines) {
 
 void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   layers::RegisterLayerNames();
-  weapon_hooks::Install();
+  weapon_hooks::Install(engine);
   Points points;
   if (options.fullCity) {
     CityLayout city = BuildCity(engine);

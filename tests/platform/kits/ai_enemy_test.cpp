@@ -25,12 +25,6 @@ class AIEnemyTest : public ::testing::Test {
     enemy.attackWindup = 0.25f;
     enemy.attackDamage = 12.0f;
   }
-  ~AIEnemyTest() override {
-    AIEnemy::damageHook = nullptr;
-    AIEnemy::deathHook = nullptr;
-    AIEnemy::targetHook = nullptr;
-    PlayerDamageBridge::playerDamageHook = nullptr;
-  }
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); i++) engine.Frame(1.0 / 60.0);
   }
@@ -40,10 +34,11 @@ TEST_F(AIEnemyTest, WalksToThePlayerAndStrikesThroughTheBridgeOnItsCooldown) {
   player.AddComponent<PlayerDamageBridge>();
   std::vector<float> blows;
   GameObject* attacker = nullptr;
-  PlayerDamageBridge::playerDamageHook = [&](PlayerDamageBridge&, float amount, GameObject* from) {
-    blows.push_back(amount);
-    attacker = from;
-  };
+  HookTable::Of(engine).Set(PlayerDamageBridge::playerDamageHook,
+                            [&](PlayerDamageBridge&, float amount, GameObject* from) {
+                              blows.push_back(amount);
+                              attacker = from;
+                            });
   Seconds(1.0f);  // 8 units to walk at 5 per second: not there yet
   EXPECT_TRUE(blows.empty());
   EXPECT_GT(brute.transform().position().z, 4.0f);
@@ -72,10 +67,10 @@ TEST_F(AIEnemyTest, DamageCountsCriticalsDiesOnceAndTellsEveryListener) {
   enemy.health = 50.0f;
   int listeners = 0, hooks = 0;
   enemy.onDeath.push_back([&](AIEnemy&) { listeners++; });
-  AIEnemy::deathHook = [&](AIEnemy& e) {
+  HookTable::Of(engine).Set(AIEnemy::deathHook, [&](AIEnemy& e) {
     hooks++;
     EXPECT_TRUE(e.dead());
-  };
+  });
   GameObject& jet = engine.CreateObject("Jet");
   enemy.Damage(10.0f, &jet, Vec3(0.0f), false);
   EXPECT_FLOAT_EQ(enemy.health, 40.0f);
@@ -93,8 +88,8 @@ TEST_F(AIEnemyTest, DamageCountsCriticalsDiesOnceAndTellsEveryListener) {
 TEST_F(AIEnemyTest, DamageHookMayRefuseAndADeadEnemyNoLongerFights) {
   player.transform().SetPosition({0, 0, 1.5f});
   auto& bridge = player.AddComponent<PlayerDamageBridge>();
-  PlayerDamageBridge::playerDamageHook = [](PlayerDamageBridge&, float, GameObject*) {};
-  AIEnemy::damageHook = [](AIEnemy&, AIDamage& d) { return !d.critical; };
+  HookTable::Of(engine).Set(PlayerDamageBridge::playerDamageHook, [](PlayerDamageBridge&, float, GameObject*) {});
+  HookTable::Of(engine).Set(AIEnemy::damageHook, [](AIEnemy&, AIDamage& d) { return !d.critical; });
   enemy.Damage(500.0f, nullptr, Vec3(0.0f), true);
   EXPECT_FALSE(enemy.dead());
   enemy.Kill();
@@ -130,7 +125,7 @@ TEST(AIEnemyNavigationTest, WalksAroundAWallOnTheSurfaceInsteadOfThroughIt) {
   player.SetTag("Player");
   player.transform().SetPosition({0, 0, 10});
   auto& bridge = player.AddComponent<PlayerDamageBridge>();
-  PlayerDamageBridge::playerDamageHook = [](PlayerDamageBridge&, float, GameObject*) {};
+  HookTable::Of(engine).Set(PlayerDamageBridge::playerDamageHook, [](PlayerDamageBridge&, float, GameObject*) {});
 
   GameObject& brute = engine.CreateObject("Brute");
   brute.SetActive(false);
@@ -146,7 +141,6 @@ TEST(AIEnemyNavigationTest, WalksAroundAWallOnTheSurfaceInsteadOfThroughIt) {
     Vec3 p = brute.transform().position();
     if (std::abs(p.x) < 8.0f && std::abs(p.z) < 1.0f) crossedWall = true;
   }
-  PlayerDamageBridge::playerDamageHook = nullptr;
   EXPECT_FALSE(crossedWall);
   EXPECT_EQ(bridge.hitsTaken, 1) << "it reached the player round the wall and struck";
 }

@@ -20,7 +20,6 @@ class MinimapTest : public ::testing::Test {
     map.range = 60.0f;
     map.panelSize = Vec2(180.0f);  // 90 map units from centre to edge: 1.5 per world unit
   }
-  ~MinimapTest() override { MinimapMarker::findMinimap = nullptr; }
   MinimapMarker& Marker(const std::string& name, const Vec3& at) {
     GameObject& go = engine.CreateObject(name);
     go.transform().SetPosition(at);

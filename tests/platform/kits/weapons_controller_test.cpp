@@ -42,7 +42,7 @@ TEST_F(WeaponControllerTest, WithoutATargetShotsGoWhereTheGamesCameraLooks) {
   Box("Wall", {0, 5, 30}, {40, 40, 1});
   WeaponLauncher& gun = Launcher("Gun");
   gun.transform().SetPosition({2, 0, 0});  // off the camera's centre line
-  WeaponLauncher::cameraHook = [&](WeaponLauncher&) { return &cam; };
+  HookTable::Of(engine).Set(WeaponLauncher::cameraHook, [&](WeaponLauncher&) { return &cam; });
   GameObject* shot = nullptr;
   gun.onFire.push_back([&](WeaponLauncher&, GameObject& p) { shot = &p; });
   Frames(1);

@@ -61,11 +61,11 @@ TEST_F(ExplosionTest, HookSeesTheCollidersInRadiusAndCanTakeOverDamage) {
   GameObject& inner = Crate("Inner", {2, 0, 0});
   GameObject& outer = Crate("Outer", {20, 0, 0});
   std::vector<std::string> seen;
-  ExplosiveShell::explosionHook = [&](ExplosionEvent& e) {
+  HookTable::Of(engine).Set(ExplosiveShell::explosionHook, [&](ExplosionEvent& e) {
     for (Collider* c : e.colliders) seen.push_back(c->name());
     EXPECT_FLOAT_EQ(e.radius, 8.0f);
     e.damage = false;
-  };
+  });
   ExplosiveShell& shell = Shell(nullptr);
   shell.GetComponent<ProjectileDamage>()->ActivateAt(Vec3(0.0f));
   EXPECT_EQ(seen, std::vector<std::string>{"Inner"});

@@ -36,17 +36,6 @@ class KitTest : public ::testing::Test {
   Engine engine;
   PhysicsWorld& world = engine.System<PhysicsWorld>();
 
-  ~KitTest() override {
-    // Hooks are shared by every component of a kind; no test may leak its own into the next.
-    HealthPool::damageHook = nullptr;
-    HealthPool::deathHook = nullptr;
-    ProjectileDamage::hitHook = nullptr;
-    ExplosiveShell::explosionHook = nullptr;
-    HomingMissile::steerHook = nullptr;
-    WeaponLauncher::targetHook = nullptr;
-    WeaponLauncher::cameraHook = nullptr;
-  }
-
   void Frames(int n) {
     for (int i = 0; i < n; i++) engine.Frame(1.0 / 60.0);
   }

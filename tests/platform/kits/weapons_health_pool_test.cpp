@@ -28,11 +28,11 @@ TEST_F(HealthPoolTest, ByAmountSubtractsRefusesNegativesAndDiesOnce) {
 TEST_F(HealthPoolTest, ByRecordArrivesAsAMessageAndCarriesItsOwnerToTheHook) {
   GameObject& jet = engine.CreateObject("Jet");
   std::vector<HealthDamage> seen;
-  HealthPool::damageHook = [&](HealthPool& p, HealthDamage& d) {
+  HookTable::Of(engine).Set(HealthPool::damageHook, [&](HealthPool& p, HealthDamage& d) {
     seen.push_back(d);
     if (d.byRecord && p.hitPoints < 1) return false;  // a game rule: no damage below 1
     return true;
-  };
+  });
   vehicle.SendMessage("ApplyDamage", std::any(DamageRecord{15, &jet}));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].byRecord);
@@ -46,15 +46,15 @@ TEST_F(HealthPoolTest, ByRecordArrivesAsAMessageAndCarriesItsOwnerToTheHook) {
 }
 
 TEST_F(HealthPoolTest, HooksCanChangeTheAmountAndKeepADeadObject) {
-  HealthPool::damageHook = [](HealthPool&, HealthDamage& d) {
+  HookTable::Of(engine).Set(HealthPool::damageHook, [](HealthPool&, HealthDamage& d) {
     d.amount *= 2;
     return true;
-  };
+  });
   int deathCalls = 0;
-  HealthPool::deathHook = [&](HealthPool&) {
+  HookTable::Of(engine).Set(HealthPool::deathHook, [&](HealthPool&) {
     deathCalls++;
     return false;  // the game keeps the object and does its own ending
-  };
+  });
   int listeners = 0;
   pool.onDeath.push_back([&](HealthPool&) { listeners++; });
   pool.ApplyDamage(10);
@@ -93,6 +93,20 @@ TEST_F(HealthPoolTest, DeathEffectIsMadeOnceAtThePool) {
   ASSERT_NE(wreck, nullptr);
   EXPECT_EQ(wreck->transform().position(), Vec3(4, 5, 6));
   EXPECT_EQ(log.deaths, 1);
+}
+
+TEST(HealthPoolHooksTest, AGameRuleInstalledInOneEngineDoesNotReachTheNext) {
+  {
+    Engine first;
+    HealthPool& pool = first.CreateObject("Tank").AddComponent<HealthPool>(50);
+    HookTable::Of(first).Set(HealthPool::damageHook, [](HealthPool&, HealthDamage&) { return false; });
+    EXPECT_FALSE(pool.ApplyDamage(20));
+    EXPECT_EQ(pool.hitPoints, 50);
+  }
+  Engine next;
+  HealthPool& pool = next.CreateObject("Tank").AddComponent<HealthPool>(50);
+  EXPECT_TRUE(pool.ApplyDamage(20)) << "the kit's own rule again";
+  EXPECT_EQ(pool.hitPoints, 30);
 }
 
 }  // namespace

@@ -82,10 +82,10 @@ TEST_F(LockOnTest, TargetHookChoosesInsteadOfTheKit) {
   Tagged("Near", {0, 0, 10}, "Enemy");
   GameObject& chosen = Tagged("Chosen", {5, 0, 40}, "Enemy");
   std::vector<std::string> offered;
-  WeaponLauncher::targetHook = [&](WeaponLauncher&, GameObject* candidate) -> GameObject* {
+  HookTable::Of(engine).Set(WeaponLauncher::targetHook, [&](WeaponLauncher&, GameObject* candidate) -> GameObject* {
     if (candidate) offered.push_back(candidate->name());
     return &chosen;
-  };
+  });
   Seconds(0.7f);
   EXPECT_EQ(launcher.target.get(), &chosen);
   ASSERT_FALSE(offered.empty());

@@ -63,9 +63,9 @@ TEST_F(ProjectileTest, SteerHookRunsFirstAndCanEndTheFlight) {
   HomingMissile& m = Missile(&target, 90.0f);
   Ref<GameObject> missile(&m.gameObject());
   int calls = 0;
-  HomingMissile::steerHook = [&](HomingMissile& hm) {
+  HookTable::Of(engine).Set(HomingMissile::steerHook, [&](HomingMissile& hm) {
     if (++calls == 3) hm.GetComponent<ProjectileDamage>()->Activate();
-  };
+  });
   Frames(10);
   EXPECT_EQ(calls, 3);
   EXPECT_FALSE(missile) << "ended flights are removed";
@@ -101,12 +101,12 @@ TEST_P(HitRuleTest, HookDecidesOverKitDamageForAllowedTargetsOnly) {
   int calls = 0;
   Collider* seen = nullptr;
   if (c.hookAnswer >= 0)
-    ProjectileDamage::hitHook = [&](ProjectileDamage&, Collider& col, const Vec3& point) {
+    HookTable::Of(engine).Set(ProjectileDamage::hitHook, [&](ProjectileDamage&, Collider& col, const Vec3& point) {
       calls++;
       seen = &col;
       EXPECT_NEAR(point.z, 9.0f, 0.2f);
       return c.hookAnswer == 1;
-    };
+    });
   BulletProjectile& b = Shot(nullptr, 60.0f, c.tags);
   Ref<GameObject> shot(&b.gameObject());
   Seconds(0.5f);

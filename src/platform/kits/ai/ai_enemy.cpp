@@ -19,8 +19,8 @@ Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 Transform* AIEnemy::ResolveTarget() {
-  if (targetHook) {
-    target = targetHook(*this);
+  if (const auto& hook = HookTable::Get(gameObject().engine(), targetHook)) {
+    target = hook(*this);
     return target.get();
   }
   if (target && target->gameObject().activeInHierarchy()) return target.get();
@@ -127,7 +127,8 @@ void AIEnemy::Update() {
 void AIEnemy::Damage(float amount, GameObject* attacker, Vec3 ragdollForce, bool critical) {
   if (dead_) return;
   AIDamage hit{critical ? amount * criticalMultiplier : amount, attacker, ragdollForce, critical};
-  if (damageHook && !damageHook(*this, hit)) return;
+  const auto& hook = HookTable::Get(gameObject().engine(), damageHook);
+  if (hook && !hook(*this, hit)) return;
   if (dead_) return;
   if (hit.attacker) lastAttacker_ = hit.attacker;
   health -= hit.amount;
@@ -151,7 +152,8 @@ void AIEnemy::Die(const AIDamage& hit) {
     if (!self) return;
     listener(*this);
   }
-  if (self && deathHook) deathHook(*this);
+  if (self)
+    if (const auto& hook = HookTable::Get(gameObject().engine(), deathHook)) hook(*this);
   if (self && corpseLifetime >= 0.0f) gameObject().engine().Destroy(&gameObject(), corpseLifetime);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/math.h"
 
 namespace mech {
@@ -60,10 +61,10 @@ class AIEnemy : public Behaviour {
   std::vector<std::function<void(AIEnemy&)>> onDeath;
   std::vector<std::function<void(AIEnemy&, GameObject& victim)>> onAttack;
 
-  // ---- hooks the game installs (shared by every enemy)
-  static inline std::function<bool(AIEnemy&, AIDamage&)> damageHook;  // false refuses the hit
-  static inline std::function<void(AIEnemy&)> deathHook;              // every enemy's death
-  static inline std::function<Transform*(AIEnemy&)> targetHook;       // whom to fight (null: nobody)
+  // ---- hooks the game installs in its engine (shared by every enemy there)
+  static inline const HookPoint<bool(AIEnemy&, AIDamage&)> damageHook{"AIEnemy.damageHook"};  // false refuses the hit
+  static inline const HookPoint<void(AIEnemy&)> deathHook{"AIEnemy.deathHook"};               // every enemy's death
+  static inline const HookPoint<Transform*(AIEnemy&)> targetHook{"AIEnemy.targetHook"};  // whom to fight (null: nobody)
 
   void Update() override;
   static void Bind(TypeBinder<AIEnemy>& b);

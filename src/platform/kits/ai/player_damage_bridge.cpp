@@ -11,8 +11,8 @@ namespace mech {
 void PlayerDamageBridge::Damage(float amount, GameObject* attacker) {
   damageTaken += amount;
   hitsTaken++;
-  if (playerDamageHook) {
-    playerDamageHook(*this, amount, attacker);
+  if (const auto& hook = HookTable::Get(gameObject().engine(), playerDamageHook)) {
+    hook(*this, amount, attacker);
     return;
   }
   auto whole = static_cast<int32_t>(std::lround(amount));

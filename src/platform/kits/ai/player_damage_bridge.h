@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 
 namespace mech {
 
@@ -20,7 +21,8 @@ class PlayerDamageBridge : public Behaviour {
   float damageTaken = 0.0f;  // everything that came through, for diagnostics
   int hitsTaken = 0;
 
-  static inline std::function<void(PlayerDamageBridge&, float amount, GameObject* attacker)> playerDamageHook;
+  static inline const HookPoint<void(PlayerDamageBridge&, float amount, GameObject* attacker)> playerDamageHook{
+      "PlayerDamageBridge.playerDamageHook"};
 
   static void Bind(TypeBinder<PlayerDamageBridge>& b);
 };

@@ -25,9 +25,10 @@ void Minimap::OnEnable() {
   std::erase(maps, this);
   maps.push_back(this);
   // Markers that came before any minimap join now.
+  const auto& findMinimap = HookTable::Get(gameObject().engine(), MinimapMarker::findMinimap);
   for (auto* m : gameObject().engine().FindObjectsOfType<MinimapMarker>())
     if (!m->minimap && !m->removed()) {
-      Minimap* wanted = MinimapMarker::findMinimap ? MinimapMarker::findMinimap(*m) : this;
+      Minimap* wanted = findMinimap ? findMinimap(*m) : this;
       if (wanted == this) Register(*m);
     }
   if (ownPanel_) ownPanel_->SetActive(true);

@@ -7,7 +7,10 @@ namespace mech {
 
 void MinimapMarker::OnEnable() {
   if (removed_) return;
-  if (!minimap) minimap = findMinimap ? findMinimap(*this) : Minimap::current();
+  if (!minimap) {
+    const auto& hook = HookTable::Get(gameObject().engine(), findMinimap);
+    minimap = hook ? hook(*this) : Minimap::current();
+  }
   if (minimap) minimap->Register(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/math.h"
 #include "platform/ui/color.h"
 #include "platform/ui/sprite.h"
@@ -34,7 +35,7 @@ class MinimapMarker : public Behaviour {
   GameObject* icon() const;
 
   // How a marker finds its minimap (the game points it at the level's); default: the current one.
-  static inline std::function<Minimap*(MinimapMarker&)> findMinimap;
+  static inline const HookPoint<Minimap*(MinimapMarker&)> findMinimap{"MinimapMarker.findMinimap"};
 
   void OnEnable() override;
   void OnDestroy() override;

@@ -20,7 +20,7 @@ void ExplosiveShell::Explode(const Vec3& centre) {
   std::vector<Collider*> inRadius = Physics::OverlapSphere(centre, explosionRadius, layerMask, QueryTriggers::Ignore);
   ExplosionEvent event{*this, centre, explosionRadius, inRadius};
   Ref<ExplosiveShell> self(this);
-  if (explosionHook) explosionHook(event);
+  if (const auto& hook = HookTable::Get(gameObject().engine(), explosionHook)) hook(event);
   if (!self) return;
 
   if (event.push) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/math.h"
 #include "platform/core/prefab.h"
 #include "platform/physics/physics_types.h"
@@ -44,7 +45,7 @@ class ExplosiveShell : public Behaviour {
   void Explode(const Vec3& centre);
   int explosionCount() const { return explosions_; }
 
-  static inline std::function<void(ExplosionEvent&)> explosionHook;
+  static inline const HookPoint<void(ExplosionEvent&)> explosionHook{"ExplosiveShell.explosionHook"};
 
   static void Bind(TypeBinder<ExplosiveShell>& b);
 

@@ -22,8 +22,8 @@ bool HealthPool::ApplyDamageRecord(const DamageRecord& record) {
 
 bool HealthPool::Receive(HealthDamage damage) {
   if (dead_ && hitPoints > 0) dead_ = false;  // hit points were given back from outside: alive again
-  if (damageHook) {
-    if (!damageHook(*this, damage)) return false;
+  if (const auto& hook = HookTable::Get(gameObject().engine(), damageHook)) {
+    if (!hook(*this, damage)) return false;
   } else if (dead_ || damage.amount < 0) {
     return false;
   }
@@ -38,7 +38,8 @@ void HealthPool::Die() {
   if (dead_) return;
   dead_ = true;
   hitPoints = std::min(hitPoints, 0);
-  if (deathHook && !deathHook(*this)) return;
+  const auto& hook = HookTable::Get(gameObject().engine(), deathHook);
+  if (hook && !hook(*this)) return;
   for (auto& listener : std::vector(onDeath)) listener(*this);
   Engine& engine = gameObject().engine();
   if (deathEffect) {

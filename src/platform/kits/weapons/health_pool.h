@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/prefab.h"
 #include "platform/kits/weapons/damage_record.h"
 
@@ -56,13 +57,13 @@ class HealthPool : public Behaviour {
   // Per-object listeners, called once at death after the hooks agreed to it.
   std::vector<std::function<void(HealthPool&)>> onDeath;
 
-  // ---- hooks the game installs (shared by every pool)
+  // ---- hooks the game installs in its engine (shared by every pool there)
   // Before damage lands: return false to refuse it; may change damage.amount. Without a hook the
   // pool refuses damage once dead and negative amounts.
-  static inline std::function<bool(HealthPool&, HealthDamage&)> damageHook;
+  static inline const HookPoint<bool(HealthPool&, HealthDamage&)> damageHook{"HealthPool.damageHook"};
   // When hit points reach zero, before the kit's own death (effect, "OnDead", removal): return
   // false to keep the object as it is (the game then owns what happens next).
-  static inline std::function<bool(HealthPool&)> deathHook;
+  static inline const HookPoint<bool(HealthPool&)> deathHook{"HealthPool.deathHook"};
 
   static void Bind(TypeBinder<HealthPool>& b);
 

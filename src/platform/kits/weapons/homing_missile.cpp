@@ -13,9 +13,9 @@ void HomingMissile::Launch(GameObject* owner, GameObject* lockedTarget, const Ve
 
 void HomingMissile::Steer(float dt) {
   flightTime_ += dt;
-  if (steerHook) {
+  if (const auto& hook = HookTable::Get(gameObject().engine(), steerHook)) {
     Ref<HomingMissile> self(this);
-    steerHook(*this);
+    hook(*this);
     if (!self || !isActiveAndEnabled()) return;
   }
   if (endExecution || !target || flightTime_ < homingDelay) return;

@@ -4,6 +4,7 @@
 // The game's steerHook runs first in every frame and may set endExecution or end the flight.
 #include <functional>
 
+#include "platform/core/hook_table.h"
 #include "platform/kits/weapons/projectile.h"
 
 namespace mech {
@@ -21,7 +22,7 @@ class HomingMissile : public Projectile {
 
   void Launch(GameObject* owner, GameObject* lockedTarget, const Vec3& direction) override;
 
-  static inline std::function<void(HomingMissile&)> steerHook;
+  static inline const HookPoint<void(HomingMissile&)> steerHook{"HomingMissile.steerHook"};
 
   static void Bind(TypeBinder<HomingMissile>& b);
 

@@ -42,7 +42,8 @@ bool ProjectileDamage::Hit(Collider& collider, const Vec3& point) {
   if (IsPartOf(hit, &gameObject()) || IsPartOf(hit, owner.get())) return false;
   if (HasAllowedTag(hit, targetTags)) {
     Ref<GameObject> hitRef(&hit);
-    bool kitDamage = hitHook ? hitHook(*this, collider, point) : true;
+    const auto& hook = HookTable::Get(gameObject().engine(), hitHook);
+    bool kitDamage = hook ? hook(*this, collider, point) : true;
     if (activated_) return true;  // the hook ended the flight itself
     if (kitDamage && hitRef && !GetComponent<ExplosiveShell>())
       FindDamageReceiver(hit).SendMessage("ApplyDamage", std::any(DamageRecord{damage, owner}));

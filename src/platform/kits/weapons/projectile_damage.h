@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/math.h"
 #include "platform/core/prefab.h"
 #include "platform/kits/weapons/damage_record.h"
@@ -53,7 +54,8 @@ class ProjectileDamage : public Behaviour {
   void ActivateAfter(float seconds);
 
   // Game hook for hits on allowed targets; return false to skip the kit's own damage message.
-  static inline std::function<bool(ProjectileDamage&, Collider&, const Vec3& point)> hitHook;
+  static inline const HookPoint<bool(ProjectileDamage&, Collider&, const Vec3& point)> hitHook{
+      "ProjectileDamage.hitHook"};
 
   void OnEnable() override;
   void Update() override;

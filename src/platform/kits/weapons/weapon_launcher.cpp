@@ -33,7 +33,8 @@ float WeaponLauncher::lockProgress() const {
 
 void WeaponLauncher::RefreshCamera() {
   Camera* cam = camera.get();
-  if (!cam && cameraHook) cam = cameraHook(*this);
+  if (!cam)
+    if (const auto& hook = HookTable::Get(gameObject().engine(), cameraHook)) cam = hook(*this);
   if (!cam) cam = Camera::main();
   currentCamera = cam;
 }
@@ -81,7 +82,7 @@ void WeaponLauncher::Update() {
   }
   target.reset();  // a destroyed target reads as none but still holds its handle
   GameObject* best = BestCandidate();
-  if (targetHook) best = targetHook(*this, best);
+  if (const auto& hook = HookTable::Get(gameObject().engine(), targetHook)) best = hook(*this, best);
   if (best != candidate_.get()) {
     candidate_ = best;
     lockTimer_ = 0.0f;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_table.h"
 #include "platform/core/math.h"
 #include "platform/core/prefab.h"
 
@@ -74,12 +75,13 @@ class WeaponLauncher : public Behaviour {
   // Per-launcher listeners of each shot (sound, muzzle flash, recoil).
   std::vector<std::function<void(WeaponLauncher&, GameObject& projectile)>> onFire;
 
-  // ---- hooks the game installs (shared by every launcher)
+  // ---- hooks the game installs in its engine (shared by every launcher there)
   // Given the kit's best candidate (may be null), returns the one to lock instead (or null for
   // none). Runs every frame while the launcher has no locked target.
-  static inline std::function<GameObject*(WeaponLauncher&, GameObject* candidate)> targetHook;
+  static inline const HookPoint<GameObject*(WeaponLauncher&, GameObject* candidate)> targetHook{
+      "WeaponLauncher.targetHook"};
   // The camera of a launcher without its own; null falls back to the main camera.
-  static inline std::function<Camera*(WeaponLauncher&)> cameraHook;
+  static inline const HookPoint<Camera*(WeaponLauncher&)> cameraHook{"WeaponLauncher.cameraHook"};
 
   void Update() override;
   void LateUpdate() override;
