@@ -111,18 +111,25 @@ void PlayerController::AirRaid() {
   });
 }
 
-void PlayerMaterialChange::OnEnable() {
+void PlayerMaterialChange::Apply() {
   if (Material_.empty()) return;
   size_t skin = static_cast<size_t>(std::max(0, currentTextureIndex));
   if (skin >= Material_.size()) skin = Material_.size() - 1;
+  const auto& materials = Material_[skin];
+  if (materials.empty()) return;
   for (auto& m : Meshes) {
     if (!m) continue;
     auto* r = m->GetComponent<MeshRenderer>();
     if (!r) continue;
     std::vector<MaterialPtr> list = r->sharedMaterials();
-    for (auto& slot : list) slot = Material_[skin];
+    for (size_t i = 0; i < list.size(); i++) list[i] = materials[i % materials.size()];
     r->SetSharedMaterials(std::move(list));
   }
+}
+
+void PlayerMaterialChange::Bind(TypeBinder<PlayerMaterialChange>& b) {
+  b.Op("Apply", &PlayerMaterialChange::Apply);
+  b.ReadOnly("skinCount", [](PlayerMaterialChange& p) { return static_cast<int>(p.Material_.size()); });
 }
 
 }  // namespace mech

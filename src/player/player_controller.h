@@ -65,17 +65,23 @@ class PlayerController : public Behaviour {
   bool stop_ = false;
 };
 
-// Paints a form's meshes with the skin chosen in the menu.
+// Paints a form's meshes with the skin chosen in the menu. A skin is a list of materials: a
+// renderer's slot i gets the skin's material i (wrapping round), so a one-material skin paints
+// every slot with it and a model's four-slot skin keeps its primary, trim, accent and glow.
 class PlayerMaterialChange : public Behaviour {
   MECH_COMPONENT(PlayerMaterialChange, Behaviour)
 
  public:
   PlayerMaterialChange() { SetThinks(false); }
   std::vector<Ref<GameObject>> Meshes;
-  std::vector<std::shared_ptr<Material>> Material_;
+  // Indexed by skin number.
+  std::vector<std::vector<std::shared_ptr<Material>>> Material_;
   // The skin picked in the menu (the selection screen writes it).
   static inline int currentTextureIndex = 0;
-  void OnEnable() override;
+  // Paints the meshes now (also done each time the object becomes active).
+  void Apply();
+  void OnEnable() override { Apply(); }
+  static void Bind(TypeBinder<PlayerMaterialChange>& b);
 };
 
 }  // namespace mech

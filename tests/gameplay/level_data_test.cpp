@@ -14,8 +14,9 @@ TEST(LevelDataTest, ShippedFileHasTheModesTheMenuOffers) {
   ASSERT_EQ(modes[1].levels.size(), 1u);
   EXPECT_TRUE(modes[1].levels[0].isEndless);
   ASSERT_EQ(modes[2].levels.size(), 4u);
-  // Each untold level starts in its own form.
-  for (size_t i = 0; i < 4; i++) EXPECT_EQ(modes[2].levels[i].players.at(0), static_cast<PlayerType>(i == 2 ? 2 : i == 3 ? 3 : i));
+  // Each untold level starts in its own form; level 1 is the jet's (its health rule lives there).
+  const PlayerType untold[] = {PlayerType::Robot, PlayerType::Flying, PlayerType::Car, PlayerType::Animal};
+  for (size_t i = 0; i < 4; i++) EXPECT_EQ(modes[2].levels[i].players.at(0), untold[i]) << "level " << i;
   bool kills = false, checkpoints = false;
   for (const auto& l : modes[0].levels) {
     kills |= l.targetType == TargetType::Enemy;

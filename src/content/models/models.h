@@ -38,6 +38,9 @@ inline constexpr int kSkinsPerForm = 7;
 const std::vector<Skin>& FormSkins(int form);
 // The skin as the four materials its slots read.
 std::vector<MaterialPtr> SkinMaterials(const Skin& skin);
+// The seven skins of a form as material lists, starting from skin `first` (a robot's own look
+// comes first, so skin choice 0 leaves every robot as it was built).
+std::vector<std::vector<MaterialPtr>> SkinChoices(int form, int first);
 // Puts (or swaps) the skin on a model root.
 void ApplySkin(GameObject& root, const Skin& skin);
 

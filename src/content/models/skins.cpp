@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "content/art/assembly.h"
 #include "content/models/models.h"
 #include "platform/core/game_object.h"
@@ -65,6 +67,14 @@ std::vector<MaterialPtr> SkinMaterials(const Skin& skin) {
   glow->emission = Vec3(skin.emissive) * 1.2f;
   return {Material::Make("SkinPrimary", skin.primary), Material::Make("SkinSecondary", skin.secondary),
           Material::Make("SkinAccent", skin.accent), glow};
+}
+
+std::vector<std::vector<MaterialPtr>> SkinChoices(int form, int first) {
+  const std::vector<Skin>& skins = FormSkins(form);
+  std::vector<std::vector<MaterialPtr>> out;
+  for (size_t k = 0; k < skins.size(); k++)
+    out.push_back(SkinMaterials(skins[(static_cast<size_t>(std::max(0, first)) + k) % skins.size()]));
+  return out;
 }
 
 void ApplySkin(GameObject& root, const Skin& skin) { art::SetSkin(root, SkinMaterials(skin)); }

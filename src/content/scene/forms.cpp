@@ -148,6 +148,10 @@ GameObject& BuildForm(Engine& engine, PlayerType type, int playerIndex, Camera* 
       break;
     }
   }
+  // The skin chosen in the menu, over the robot's own look.
+  auto& paint = form.AddComponent<PlayerMaterialChange>();
+  paint.Meshes = {Ref<GameObject>(&model)};
+  paint.Material_ = models::SkinChoices(static_cast<int>(type), playerIndex);
   controller_hooks::Install(form);
   return form;
 }

@@ -104,12 +104,21 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   TouchKey(touch, "GrabButton", "GRAB", "O", "", Anchor::At(1, 0.5f), {-70, -60}, {110, 50}, kButton);
   TouchKey(touch, "PauseButton", "II", "Escape", "", Anchor::At(1, 1), {-240, -30}, {44, 36}, kPanel);
 
-  // The transformation buttons (shown for the forms a level offers).
+  // The transformation buttons, with the key (1-4, the d-pad on a controller) in their corner.
   GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 0.5f), {50, 0}, {80, 260}, Colors::Clear);
-  m.ConvertToRobotButton = Ref<Button>(&MakeButton(convert, "ConvertToRobotButton", "BOT", Anchor::At(0.5f, 1), {0, -30}, {70, 56}, kPanel));
-  m.ConvertToCarButton = Ref<Button>(&MakeButton(convert, "ConvertToCarButton", "CAR", Anchor::At(0.5f, 1), {0, -95}, {70, 56}, kPanel));
-  m.ConvertToFlyButton = Ref<Button>(&MakeButton(convert, "ConvertToFlyButton", "JET", Anchor::At(0.5f, 1), {0, -160}, {70, 56}, kPanel));
-  m.ConvertToAnimalButton = Ref<Button>(&MakeButton(convert, "ConvertToAnimalButton", "BULL", Anchor::At(0.5f, 1), {0, -225}, {70, 56}, kPanel));
+  auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op,
+                           float y) {
+    std::string operation = op;
+    Button& b = MakeButton(convert, name, label, Anchor::At(0.5f, 1), {0, y}, {70, 56}, kPanel, [operation] {
+      OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); });
+    });
+    Label(b.gameObject(), "Key", key, 14, Anchor::At(0, 1), {9, -9}, {16, 16}, kAccent);
+    return Ref<Button>(&b);
+  };
+  m.ConvertToRobotButton = convertButton("ConvertToRobotButton", "BOT", "1", "MakeMeARobot", -30);
+  m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", -95);
+  m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", -160);
+  m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", -225);
 
   // ---- windows over the HUD
   GameObject& windows = MakeCanvas(engine, "Windows", 10);

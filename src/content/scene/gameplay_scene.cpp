@@ -6,6 +6,7 @@
 #include "content/scene/forms.h"
 #include "content/scene/gameplay_hud.h"
 #include "content/scene/level_end_stage.h"
+#include "content/scene/transformations.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_fail_trigger.h"
@@ -194,11 +195,14 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   // Every form of every robot, inactive.
   GameObject& robots = engine.CreateObject("Players");
   for (int r = 0; r < options.robots; r++) {
+    std::vector<PlayerController*> forms;
     for (PlayerType t : {PlayerType::Robot, PlayerType::Car, PlayerType::Flying, PlayerType::Animal}) {
       GameObject& form = BuildForm(engine, t, r, &tpCam);
       form.transform().SetParent(&robots.transform(), false);
       model.playersList.emplace_back(form.GetComponent<PlayerController>());
+      forms.push_back(form.GetComponent<PlayerController>());
     }
+    BuildTransformations(engine, r, forms);
   }
 
   BuildGameplayHud(engine, model);

@@ -34,6 +34,7 @@ const std::map<std::string, Maker>& Makers() {
       {"slam", synth::Slam},
       {"heal", synth::Heal},
       {"alarm", synth::Alarm},
+      {"transform", synth::Transformation},
       {"music", synth::MusicLoop},
   };
   return m;

@@ -252,6 +252,32 @@ Samples Alarm() {
   return out;
 }
 
+Samples Transformation() {
+  // A servo whine that climbs and falls twice, clanks of parts locking in place, and a hiss of
+  // air as the last plates settle.
+  constexpr float length = 2.8f;
+  Samples out(Count(length));
+  Noise n(97);
+  LowPass hiss(2500.0f);
+  for (size_t i = 0; i < out.size(); i++) {
+    float t = static_cast<float>(i) / kRate;
+    float sweep = 0.5f - 0.5f * std::cos(kTau * t / (length * 0.5f));
+    float whine = std::sin(kTau * (180.0f + 520.0f * sweep) * t) * 0.25f * sweep;
+    float air = t > length - 0.7f ? hiss(n.Next()) * 0.35f * (length - t) / 0.7f : 0.0f;
+    out[i] = whine + air;
+  }
+  const float clanks[] = {0.18f, 0.55f, 0.8f, 1.15f, 1.4f, 1.7f, 1.95f, 2.3f};
+  for (int k = 0; k < 8; k++) {
+    Mix(out, Tone(0.16f, 320.0f - 20.0f * static_cast<float>(k), 140.0f, 0.001f, 28.0f, 0.6f), Count(clanks[k]), 0.6f);
+    Samples tick(Count(0.03f));
+    for (auto& v : tick) v = n.Next();
+    Mix(out, tick, Count(clanks[k]), 0.3f);
+  }
+  Normalize(out, 0.7f);
+  Fade(out);
+  return out;
+}
+
 Samples MusicLoop() {
   // Four bars at 120 beats a minute: kick on the beat, hats on the off-beat, a bass line and an
   // arpeggio over i–VI–III–VII in A minor. Notes never cross the loop end, so it repeats cleanly.

@@ -24,6 +24,7 @@ Samples Jump();
 Samples Slam();
 Samples Heal();
 Samples Alarm();
+Samples Transformation();  // a machine rebuilding itself: servo whine rising over clanks, about 2.8 s
 Samples MusicLoop();  // a short procedural track that loops seamlessly
 // What a voice line sounds like without speech synthesis: a soft two-tone chirp whose length
 // grows with the text.

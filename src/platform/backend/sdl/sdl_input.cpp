@@ -83,14 +83,16 @@ std::string PadBinding(Uint8 b) {
       return "M";
     case SDL_CONTROLLER_BUTTON_START:
       return "Escape";
+    // The d-pad works the four form buttons (keys 1-4), clockwise from the top in their order;
+    // the left stick moves.
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "UpArrow";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "DownArrow";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "LeftArrow";
+      return "1";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "RightArrow";
+      return "2";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "3";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "4";
     default:
       return {};
   }
