@@ -5,6 +5,7 @@
 #include "content/scene/effects.h"
 #include "content/scene/gameplay_scene.h"
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_flow.h"
 #include "platform/core/runtime.h"
 #include "platform/store/prefs.h"
 #include "world/spawn_controller.h"
@@ -24,7 +25,7 @@ void BM_GameplayFrame(benchmark::State& state) {
   options.levels = *levels.levels;
   content::BuildGameplayScene(engine, options);
   for (int i = 0; i < 60 * 4; i++) engine.Frame(1.0 / 60);
-  GameplayController::Instance()->StartGame();
+  GameplayController::Instance()->Part<LevelFlow>().StartGame();
   SpawnController& spawner = *SpawnController::Instance();
   Transform* parent = &spawner.spawnModel->TargetParent->transform();
   const int wanted = static_cast<int>(state.range(0));

@@ -3,20 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/art/assembly.h"
 #include "content/art/palette.h"
 #include "content/art/primitives.h"
-#include "content/art/assembly.h"
 #include "content/models/models.h"
 #include "content/models/part_spinner.h"
-#include "platform/render/light.h"
 #include "content/scene/gameplay_scene.h"
 #include "content/scene/ui_kit.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_data.h"
+#include "gameplay/level_targets.h"
+#include "gameplay/player_vitals.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/controllers/test_scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/store/prefs.h"
 #include "player/autoplay_bot.h"
 
@@ -99,8 +101,9 @@ GameHooks RegisterGame(const AppOptions& options) {
     std::string coins = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
     if (!gc) return "main menu, coins " + coins;
     return "mode " + std::to_string(gc->currentModeID) + " level " + std::to_string(gc->currentLevelID + 1) +
-           ", target " + std::to_string(gc->currentTargetAchieved) + ", coins " + coins + ", health " +
-           std::to_string(gc->currentHealth) + (gc->isLevelEnd ? ", level over" : "");
+           ", target " + std::to_string(gc->Part<LevelTargets>().currentTargetAchieved) + ", coins " + coins +
+           ", health " + std::to_string(gc->Part<PlayerVitals>().currentHealth) +
+           (gc->phase.ended() ? ", level over" : "");
   };
   hooks.setAutoplay = [](bool on) {
     Engine& e = Engine::Get();

@@ -1,23 +1,25 @@
 #include "gameplay/form_health.h"
 
-#include "gameplay/gameplay_controller.h"
+#include "gameplay/player_vitals.h"
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "player/player_health.h"
 
 namespace mech::form_health {
 
-void Push(GameplayController& gc, GameObject& form) {
-  if (auto* tp = form.GetComponent<ThirdPersonController>()) tp->currentHealth = static_cast<float>(gc.currentHealth);
+void Push(PlayerVitals& vitals, GameObject& form) {
+  if (auto* tp = form.GetComponent<ThirdPersonController>())
+    tp->currentHealth = static_cast<float>(vitals.currentHealth);
   if (auto* jet = form.GetComponent<FlightController>()) {
-    jet->SetHitPoints(gc.currentHealth);
-    if (gc.currentModeID == 2 && gc.currentLevelID == 1) {
+    jet->SetHitPoints(vitals.currentHealth);
+    const GameplayController& g = vitals.hub();
+    if (g.currentModeID == 2 && g.currentLevelID == 1) {
       jet->SetHitPoints(700);
-      gc.currentHealth = 700;
-      gc.maxHealth = 700;
+      vitals.currentHealth = 700;
+      vitals.maxHealth = 700;
     }
   }
-  if (auto* ph = form.GetComponent<PlayerHealth>()) ph->HP = gc.currentHealth;
+  if (auto* ph = form.GetComponent<PlayerHealth>()) ph->HP = vitals.currentHealth;
 }
 
 void ArmFlightRegeneration() {

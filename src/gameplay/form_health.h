@@ -2,12 +2,12 @@
 // Pushing the level's one health value into a form's own health holders.
 namespace mech {
 class GameObject;
-class GameplayController;
-}
+class PlayerVitals;
+}  // namespace mech
 
 namespace mech::form_health {
 
-void Push(GameplayController& gc, GameObject& form);
+void Push(PlayerVitals& vitals, GameObject& form);
 // The flight controller that became active last starts regenerating (endless levels).
 void ArmFlightRegeneration();
 

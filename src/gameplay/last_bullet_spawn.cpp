@@ -6,7 +6,7 @@ namespace mech {
 
 void LastBulletSpawnPoint::LateUpdate() {
   GameplayController* gc = GameplayController::Instance();
-  if (!gc || gc->isFinished) return;
+  if (!gc || gc->phase.finished()) return;
   Transform* view = gc->GetCurrentCameraTransform(gc->currentPlayerType);
   if (!view) return;
   transform().SetPositionAndRotation(view->position() + view->forward() * ahead, view->rotation());

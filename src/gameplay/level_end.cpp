@@ -1,6 +1,5 @@
-// The end of a level: the slow-motion last-bullet view of the deciding kill, the level-won
-// sequence with its celebration, level complete and level fail with their windows, and the
-// buttons that leave the level.
+#include "gameplay/level_end.h"
+
 #include <algorithm>
 #include <string>
 
@@ -8,8 +7,10 @@
 #include "ads/custom_analytics.h"
 #include "foundation/event_manager.h"
 #include "foundation/pref_keys.h"
-#include "gameplay/gameplay_controller.h"
+#include "gameplay/hud_view.h"
+#include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/player_forms.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/humanoid.h"
 #include "platform/kits/weapons/weapon_launcher.h"
@@ -79,20 +80,30 @@ Transform* FindSpine(GameObject& enemy) {
 
 }  // namespace
 
+void LevelEnd::Expose(ConcernBinder<LevelEnd>& b) {
+  b.Field("currentBigBossDeathDuration", &LevelEnd::currentBigBossDeathDuration)
+      .Field("currentLastBulletCamera", &LevelEnd::currentLastBulletCamera)
+      .Op("LevelComplete", &LevelEnd::LevelComplete)
+      .Op("LevelFail", &LevelEnd::LevelFail)
+      .Op("FadeInFadeOut", &LevelEnd::FadeInFadeOut);
+  b.ReadOnly("levelEndWindowShown", [](LevelEnd& e) { return e.levelEndWindowShown(); });
+}
+
 // ---------------------------------------------------------------- the last bullet
 
-void GameplayController::LastBullet(GameObject* enemy, const Vec3& hitPosition) {
-  GameplayModel& m = *gameplayModel;
-  PlayerController* pc = currentPlayerController.get();
+void LevelEnd::LastBullet(GameObject* enemy, const Vec3& hitPosition) {
+  GameplayController& g = hub();
+  GameplayModel& m = model();
+  PlayerController* pc = g.currentPlayerController.get();
   if (pc) {
     pc->gameObject().SetActive(false);
     for (auto& w : pc->Weapons)
       if (w) w->ShowAimingDisplay(false);
   }
-  GameplayUI(false, Time::deltaTime());
+  Part<HudView>().GameplayUI(false, Time::deltaTime());
   Time::SetTimeScale(kSlowMotion);
   Time::SetFixedDeltaTime(kSlowMotion * kFixedStep);
-  if (Camera* cam = GetCurrentCamera(currentPlayerType)) cam->SetEnabled(false);
+  if (Camera* cam = g.GetCurrentCamera(g.currentPlayerType)) cam->SetEnabled(false);
   DisableCameras();
 
   Vec3 playerAt = pc ? pc->transform().position() : hitPosition;
@@ -116,10 +127,9 @@ void GameplayController::LastBullet(GameObject* enemy, const Vec3& hitPosition) 
       true, this);
 }
 
-void GameplayController::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPosition) {
+void LevelEnd::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPosition) {
   Transform& spawn = *currentBulletSpawn;
-  GameObject& shot =
-      gameObject().engine().Instantiate(gameplayModel->lastBulletTemplate, spawn.position(), spawn.rotation());
+  GameObject& shot = gameObject().engine().Instantiate(model().lastBulletTemplate, spawn.position(), spawn.rotation());
   Bullet* bullet = shot.GetComponentInChildren<Bullet>(true);
   if (bullet) {
     bullet->SetAttributes(enemy, hitPosition + Vec3(0.0f, 2.5f, 0.0f));
@@ -138,11 +148,11 @@ void GameplayController::LastBulletFromAfar(GameObject* enemy, const Vec3& hitPo
 // A soldier is filmed from its spine and killed here. A vehicle (no spine, no soldier mind) is
 // filmed from its root in the same pose and left to its own death, which its health pool already
 // runs; a deciding enemy already gone is filmed where the killing hit landed.
-void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPosition) {
+void LevelEnd::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPosition) {
   Engine& engine = gameObject().engine();
   GameObject& view = engine.CreateObject("LastBulletCloseUp");
   Camera& cam = view.AddComponent<Camera>();
-  cam.farClipPlane = farClipPlane;
+  cam.farClipPlane = hub().farClipPlane;
   cam.nearClipPlane = 0.05f;
   cam.depth = 5.0f;
   Transform* spine = enemy ? FindSpine(*enemy) : nullptr;
@@ -179,90 +189,76 @@ void GameplayController::LastBulletCloseUp(GameObject* enemy, const Vec3& hitPos
       true, this);
 }
 
-void GameplayController::DisableCameras() {
+void LevelEnd::DisableCameras() {
   for (Camera* cam : gameObject().engine().FindObjectsOfType<Camera>()) cam->SetEnabled(false);
 }
 
-void GameplayController::TurnOffCameras() {
+void LevelEnd::TurnOffCameras() {
   for (PlayerType t : {PlayerType::Animal, PlayerType::Car, PlayerType::Robot, PlayerType::Flying})
-    if (Camera* cam = GetCurrentCamera(t)) cam->SetEnabled(false);
+    if (Camera* cam = hub().GetCurrentCamera(t)) cam->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------- the level-won sequence
 
-void GameplayController::ShowTransformationOnComplete() {
+void LevelEnd::ShowTransformationOnComplete() {
   EventManager::DoFireGameEndEvent();
   TurnOffCameras();
-  if (currentPlayerType == PlayerType::Robot) {
+  GameplayController& g = hub();
+  if (g.currentPlayerType == PlayerType::Robot) {
     LevelComplete();
     return;
   }
-  float d = currentPlayerController ? currentPlayerController->GetTransformationDuration(PlayerType::Robot) : 0.0f;
+  float d = g.currentPlayerController ? g.currentPlayerController->GetTransformationDuration(PlayerType::Robot) : 0.0f;
   Tween::DelayedCall(
       d - 0.25f, [this] { FadeLevelComplete(); }, true, this);
-  BecomeRobotForTheEnd();
+  Part<PlayerForms>().BecomeRobotForTheEnd();
 }
 
-// TODO: the animated transformation (MakeMeARobot) is not in this build; like ChangePlayer, the
-// robot form simply takes the place of the current one, and no camera is switched on for it.
-void GameplayController::BecomeRobotForTheEnd() {
-  Log::Info("GameplayController: transformation to Robot (instant in this build)");
-  PlayerController* from = currentPlayerController.get();
-  GameObject* robot = GetPlayer(PlayerType::Robot);
-  currentPlayerType = PlayerType::Robot;
-  if (!robot || !from || robot == &from->gameObject()) return;
-  bool visible = from->gameObject().activeSelf();
-  robot->transform().SetPosition(from->transform().position());
-  robot->transform().SetEulerAngles({0.0f, from->transform().eulerAngles().y, 0.0f});
-  from->gameObject().SetActive(false);
-  robot->SetActive(visible);
-  currentPlayerController = Ref<PlayerController>(robot->GetComponent<PlayerController>());
-}
-
-void GameplayController::FadeLevelComplete() {
+void LevelEnd::FadeLevelComplete() {
   FadeInFadeOut(1.0f);
   Tween::DelayedCall(
       0.5f, [this] { LevelComplete(); }, true, this);
 }
 
-void GameplayController::FadeInFadeOut(float duration) {
-  if (!gameplayModel || !gameplayModel->FadeImage) return;
-  Tween::Fade(*gameplayModel->FadeImage, 0.0f, duration).SetUpdate(true).SetOwner(this);
+void LevelEnd::FadeInFadeOut(float duration) {
+  if (!hasModel() || !model().FadeImage) return;
+  Tween::Fade(*model().FadeImage, 0.0f, duration).SetUpdate(true).SetOwner(this);
 }
 
-void GameplayController::LevelComplete() {
-  if (isLevelEnd) return;
-  isLevelEnd = true;
-  GameplayModel& m = *gameplayModel;
+void LevelEnd::LevelComplete() {
+  GameplayController& g = hub();
+  if (!g.phase.Enter(LevelPhase::Won)) return;
+  GameplayModel& m = model();
   HideEnemies();
-  AddCoins(1000, false);
-  if (currentModeID == 2) {
-    PlayerType first = currentLevelController && !currentLevelController->levelModel->players.empty()
-                           ? currentLevelController->levelModel->players.front()
+  Part<LevelTargets>().AddCoins(1000, false);
+  if (g.currentModeID == 2) {
+    PlayerType first = g.currentLevelController && !g.currentLevelController->levelModel->players.empty()
+                           ? g.currentLevelController->levelModel->players.front()
                            : PlayerType::Robot;
     CustomAnalytics::logDesignEvent(std::string("USER_COMPLETED_UNTOLD_") + FormWord(first));
-  } else if (currentModeID == 0) {
-    CustomAnalytics::logDesignEvent("USER_COMPLETED_LEVEL_" + std::to_string(currentLevelID + 1));
+  } else if (g.currentModeID == 0) {
+    CustomAnalytics::logDesignEvent("USER_COMPLETED_LEVEL_" + std::to_string(g.currentLevelID + 1));
   }
   PlayRandomLine(m, m.SuccessVoiceOvers);
-  GameplayUI(false, Time::deltaTime());
+  Part<HudView>().GameplayUI(false, Time::deltaTime());
   DancingRobots();
   // Only finishing the newest level opens another; replaying an earlier one unlocks nothing.
-  const std::string unlockKey = keys::UnlockedLevels(currentModeID);
+  const std::string unlockKey = keys::UnlockedLevels(g.currentModeID);
   int unlocked = Prefs::GetInt(unlockKey, keys::kUnlockedLevelsAbsent);
-  if (currentLevelID + 1 == unlocked) Prefs::SetInt(unlockKey, unlocked + 1);
+  if (g.currentLevelID + 1 == unlocked) Prefs::SetInt(unlockKey, unlocked + 1);
   Log::Info("Level complete");
   Tween::DelayedCall(
       kBannerAfter,
       [this] {
-        GameplayModel& gm = *gameplayModel;
-        if (gm.YouWonCongratulateText) gm.YouWonCongratulateText->text = "LEVEL " + std::to_string(currentLevelID + 1);
+        GameplayModel& gm = model();
+        if (gm.YouWonCongratulateText)
+          gm.YouWonCongratulateText->text = "LEVEL " + std::to_string(hub().currentLevelID + 1);
         if (gm.UILevelCongrats) gm.UILevelCongrats->SetActive(true);
         FadeInFadeOut(0.1f);
         Tween::DelayedCall(
             kWindowAfterBanner,
             [this] {
-              GameplayModel& wm = *gameplayModel;
+              GameplayModel& wm = model();
               if (wm.UILevelCongrats) wm.UILevelCongrats->SetActive(false);
               for (auto& robot : wm.DancingRobots)
                 if (robot) robot->SetActive(false);
@@ -274,15 +270,15 @@ void GameplayController::LevelComplete() {
       true, this);
 }
 
-void GameplayController::DancingRobots() {
-  GameplayModel& m = *gameplayModel;
+void LevelEnd::DancingRobots() {
+  GameplayModel& m = model();
   if (m.Music) m.Music->Stop();
   if (m.SuccessFX) m.SuccessFX->Play();
   FadeInFadeOut(0.2f);
   Tween::DelayedCall(
       0.1f,
       [this] {
-        GameplayModel& gm = *gameplayModel;
+        GameplayModel& gm = model();
         if (gm.DancingRobots.empty()) return;
         GameObject* dancer = Random::Element(gm.DancingRobots).get();
         if (dancer) {
@@ -293,28 +289,27 @@ void GameplayController::DancingRobots() {
                 .SetOwner(this)
                 .OnStart([this] {
                   Application::Vibrate();
-                  if (gameplayModel->FinalGroundSlamParticle) gameplayModel->FinalGroundSlamParticle->SetActive(true);
+                  if (model().FinalGroundSlamParticle) model().FinalGroundSlamParticle->SetActive(true);
                 });
           }
         }
         for (auto& robot : gm.DancingRobots)
           if (robot)
-            for (Camera* cam : robot->GetComponentsInChildren<Camera>(true)) cam->farClipPlane = farClipPlane;
+            for (Camera* cam : robot->GetComponentsInChildren<Camera>(true)) cam->farClipPlane = hub().farClipPlane;
       },
       true, this);
 }
 
 // ---------------------------------------------------------------- level fail
 
-void GameplayController::LevelFail() {
-  if (isLevelEnd) return;
-  isLevelEnd = true;
-  CustomAnalytics::logDesignEvent("USER_FAILED_LEVEL_" + std::to_string(currentLevelID + 1));
+void LevelEnd::LevelFail() {
+  if (!hub().phase.Enter(LevelPhase::Failed)) return;
+  CustomAnalytics::logDesignEvent("USER_FAILED_LEVEL_" + std::to_string(hub().currentLevelID + 1));
   Log::Info("Level failed");
   Tween::DelayedCall(
       kFailWindowAfter,
       [this] {
-        GameplayModel& m = *gameplayModel;
+        GameplayModel& m = model();
         PlayRandomLine(m, m.FailVoiceOvers);
         if (m.FailureFX) m.FailureFX->Play();
         HideEnemies();
@@ -324,7 +319,7 @@ void GameplayController::LevelFail() {
       true, this);
 }
 
-void GameplayController::LevelEndManager(GameObject* levelEndWindow) {
+void LevelEnd::LevelEndManager(GameObject* levelEndWindow) {
   Tween::DelayedCall(
       kAdvertAfterWindow,
       [] {
@@ -336,46 +331,6 @@ void GameplayController::LevelEndManager(GameObject* levelEndWindow) {
   if (levelEndWindow) levelEndWindow->SetActive(true);
   levelEndWindowShown_ = true;
   Time::SetTimeScale(kLevelEndTimeScale);
-}
-
-// ---------------------------------------------------------------- leaving the level
-
-void GameplayController::Next() {
-  GameplayModel& m = *gameplayModel;
-  if (m.ButtonClick) m.ButtonClick->Play();
-  int levelCount = 0;
-  if (currentModeID >= 0 && currentModeID < static_cast<int>(m.modes.size()) &&
-      m.modes[static_cast<size_t>(currentModeID)])
-    levelCount = m.modes[static_cast<size_t>(currentModeID)]->GetLevelCount();
-  if (currentLevelID + 1 < levelCount) Prefs::SetInt(keys::kLevelId, currentLevelID + 1);
-  // The campaign's first six levels lead straight on; later ones and the other modes go back
-  // to the menu to choose.
-  if (currentModeID != 0 || currentLevelID + 1 > 5)
-    SceneManager::LoadScene(0);
-  else
-    SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
-  AdsUtility::hideBigBanner();
-  AdsUtility::showBanner();
-}
-
-void GameplayController::Restart() {
-  if (gameplayModel->ButtonClick) gameplayModel->ButtonClick->Play();
-  SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
-}
-
-void GameplayController::Home() {
-  if (gameplayModel->ButtonClick) gameplayModel->ButtonClick->Play();
-  SceneManager::LoadScene(0);
-}
-
-// TODO: the boss wave is not in this build. A level's spawner budget leaves its last target to
-// the boss, so in the meantime the spawner gets room for one more soldier to be that target.
-void GameplayController::SpawnBossEnemies() {
-  Log::Info("Boss wave: not in this build; one more soldier comes as the last target");
-  if (SpawnController* sc = SpawnController::Instance()) {
-    sc->maximumEnemies++;
-    sc->SpawnEnemies();
-  }
 }
 
 }  // namespace mech

@@ -1,6 +1,7 @@
 #include "gameplay/level_fail_trigger.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/player_vitals.h"
 #include "platform/physics/collider.h"
 
 namespace mech {
@@ -16,7 +17,7 @@ void LevelFailTrigger::OnTriggerEnter(Collider& other) {
   if (!tagged->CompareTag("Player")) return;
   if (GameplayController* gc = GameplayController::Instance()) {
     Log::Info("LevelFailTrigger: the player fell out of the level");
-    gc->TakeDamage(gc->currentHealth);
+    gc->Part<PlayerVitals>().TakeDamage(gc->Part<PlayerVitals>().currentHealth);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "gameplay/fire_control.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -42,7 +43,7 @@ void AutoplayBot::Release() {
   Input::SetAxisOverride("Horizontal", 0.0f);
   Input::SetAxisOverride("Vertical", 0.0f);
   if (firingGun_)
-    if (GameplayController* gc = GameplayController::Instance()) gc->Fire(false);
+    if (GameplayController* gc = GameplayController::Instance()) gc->Part<FireControl>().Fire(false);
   firingGun_ = false;
 }
 
@@ -77,13 +78,13 @@ void AutoplayBot::Update() {
   }
   GameplayController* gc = GameplayController::Instance();
   if (!gc) return;
-  if (gc->isLevelEnd || gc->isPlayerDead) {
+  if (gc->phase.ended() || gc->phase.playerDown()) {
     Release();
     if (PressWhenShown("Windows/UILevelComplete/NextButton") || PressWhenShown("Windows/UILevelFail/RestartButton"))
       levelsPlayed++;
     return;
   }
-  if (!gc->gameStarted) {
+  if (!gc->phase.started()) {
     PressWhenShown("Windows/UIObjective/Card/StartButton");
     return;
   }
@@ -134,9 +135,9 @@ void AutoplayBot::Drive() {
     float err = glm::degrees(std::atan2(f.x * d.z - f.z * d.x, glm::dot(f, d)));
     Input::SetAxisOverride("RightStickX", std::clamp(-err / 25.0f, -1.0f, 1.0f));
   }
-  gc->Fire(0);  // the missile button's cool-down spaces the shots
+  gc->Part<FireControl>().Fire(0);  // the missile button's cool-down spaces the shots
   bool gun = distance < gunDistance;
-  if (gun != firingGun_) gc->Fire(gun);
+  if (gun != firingGun_) gc->Part<FireControl>().Fire(gun);
   firingGun_ = gun;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/player_vitals.h"
 #include "menu/cutscene_ui.h"
 #include "platform/kits/controllers/car_controller.h"
 #include "platform/kits/controllers/flight_controller.h"
@@ -34,7 +35,8 @@ void Install(GameObject& form) {
       return CutscenePlaying();
     };
     tp->damageHook = [](ThirdPersonController&, float amount) {
-      if (GameplayController* gc = GameplayController::Instance()) gc->TakeDamage(static_cast<int>(amount));
+      if (GameplayController* gc = GameplayController::Instance())
+        gc->Part<PlayerVitals>().TakeDamage(static_cast<int>(amount));
     };
   }
   if (auto* car = form.GetComponent<CarController>()) {

@@ -1,6 +1,7 @@
 #include "player/player_controller.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/hud_view.h"
 #include "menu/cutscene_ui.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/controllers/third_person_controller.h"
@@ -91,7 +92,7 @@ void PlayerController::AirRaid() {
   Ref<GameObject> effect;
   if (AirRaidEffect) effect = Ref<GameObject>(&gameObject().engine().Instantiate(AirRaidEffect, transform().position(), transform().rotation()));
   if (gc) {
-    gc->GameplayUI(false, Time::deltaTime());
+    gc->Part<HudView>().GameplayUI(false, Time::deltaTime());
     if (Camera* cam = gc->GetCurrentCamera(gc->currentPlayerType)) cam->SetEnabled(false);
   }
   Tween::DelayedCall(0.35f, [] {
@@ -105,7 +106,7 @@ void PlayerController::AirRaid() {
   Tween::DelayedCall(5.0f, [effect] {
     if (GameplayController* g = GameplayController::Instance()) {
       if (Camera* cam = g->GetCurrentCamera(g->currentPlayerType)) cam->SetEnabled(true);
-      g->GameplayUI(true, Time::deltaTime());
+      g->Part<HudView>().GameplayUI(true, Time::deltaTime());
     }
     if (effect) effect->engine().Destroy(effect.get());
   });

@@ -1,6 +1,7 @@
 #include "player/player_health.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/player_vitals.h"
 
 namespace mech {
 
@@ -20,14 +21,14 @@ void PlayerHealth::ApplyDamage(int damage) {
   if (HP <= 0) return;
   HP -= damage;
   GameplayController* gc = GameplayController::Instance();
-  if (gc) gc->TakeDamage(damage);
+  if (gc) gc->Part<PlayerVitals>().TakeDamage(damage);
   if (gc && gc->isEndless && maxRegenHealth > static_cast<float>(HP)) regenerateHealth = true;
 }
 
 void PlayerHealth::ApplyDamageRecord(DamageRecord record) {
   if (HP <= 0) return;
   HP -= record.amount;
-  if (GameplayController* gc = GameplayController::Instance()) gc->TakeDamage(record.amount);
+  if (GameplayController* gc = GameplayController::Instance()) gc->Part<PlayerVitals>().TakeDamage(record.amount);
 }
 
 }  // namespace mech

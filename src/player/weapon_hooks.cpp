@@ -1,6 +1,8 @@
 #include "player/weapon_hooks.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_targets.h"
+#include "gameplay/player_vitals.h"
 #include "platform/core/hook_table.h"
 #include "platform/kits/ai/ai_enemy.h"
 #include "platform/kits/ai/player_damage_bridge.h"
@@ -78,17 +80,18 @@ bool OnPoolDamage(HealthPool& pool, HealthDamage& damage) {
   if (damage.byRecord) {
     if (pool.hitPoints < 1) return false;
     if (IsPlayersJet(pool))
-      if (GameplayController* gc = GameplayController::Instance()) gc->TakeDamage(damage.amount);
+      if (GameplayController* gc = GameplayController::Instance()) gc->Part<PlayerVitals>().TakeDamage(damage.amount);
     return true;
   }
   if (pool.hitPoints < 0) return false;
-  if (GameplayController* gc = GameplayController::Instance()) gc->TakeDamage(damage.amount);
+  if (GameplayController* gc = GameplayController::Instance()) gc->Part<PlayerVitals>().TakeDamage(damage.amount);
   return true;
 }
 
 bool OnPoolDeath(HealthPool& pool) {
   if (!IsPlayersJet(pool))
-    if (GameplayController* gc = GameplayController::Instance()) gc->OnEnemyDeath(&pool.gameObject(), pool.transform().position());
+    if (GameplayController* gc = GameplayController::Instance())
+      gc->Part<LevelTargets>().OnEnemyDeath(&pool.gameObject(), pool.transform().position());
   return true;  // the kit's death effect, removal and "OnDead"
 }
 
@@ -96,7 +99,7 @@ void OnMissileSteer(HomingMissile& missile) {
   missile.targetOffset = Vec3(0.0f, 2.5f, 0.0f);
   if (missile.endExecution || !missile.target) return;
   GameplayController* gc = GameplayController::Instance();
-  if (!gc || !gc->isLastEnemy) return;
+  if (!gc || !gc->phase.onLastTarget()) return;
   Patrol* soldier = missile.target->GetComponentInParent<Patrol>();
   if (!soldier) return;
   if (soldier->health - 100 > 0) {
@@ -129,7 +132,7 @@ void Install(Engine& engine) {
   hooks.Set(AIEnemy::deathHook, [](AIEnemy& enemy) {
     if (!enemy.gameObject().activeInHierarchy()) return;
     if (GameplayController* gc = GameplayController::Instance())
-      gc->OnEnemyDeath(&enemy.gameObject(), enemy.transform().position());
+      gc->Part<LevelTargets>().OnEnemyDeath(&enemy.gameObject(), enemy.transform().position());
   });
 }
 

@@ -1,6 +1,7 @@
 #include "ui_motion/enable_object_after_animation.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_end.h"
 #include "platform/tween/tweens.h"
 
 namespace mech {
@@ -17,7 +18,7 @@ void EnableObjectAfterAnimation::OnEnable() {
   Tween::DelayedCall(
       wait - kFadeLead,
       [] {
-        if (GameplayController* gc = GameplayController::Instance()) gc->FadeInFadeOut(kFadeDuration);
+        if (GameplayController* gc = GameplayController::Instance()) gc->Part<LevelEnd>().FadeInFadeOut(kFadeDuration);
       },
       true, this);
   Tween::DelayedCall(
@@ -28,9 +29,9 @@ void EnableObjectAfterAnimation::HandOver() {
   for (auto& go : activatingObjects)
     if (go) go->SetActive(true);
   GameplayController* gc = GameplayController::Instance();
-  if (gc && gc->isLastEnemy && cameraObject && gc->currentLastBulletCamera) {
+  if (gc && gc->phase.onLastTarget() && cameraObject && gc->Part<LevelEnd>().currentLastBulletCamera) {
     cameraObject->SetActive(true);
-    gc->currentLastBulletCamera->SetActive(false);
+    gc->Part<LevelEnd>().currentLastBulletCamera->SetActive(false);
   }
   gameObject().SetActive(false);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -195,8 +196,8 @@ void Patrol::OnHit(const Vec3& hitPosition) {
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
   GameplayController* gc = GameplayController::Instance();
   // The last enemy keeps standing: the final shot plays its death later.
-  if (!gc || !gc->isLastEnemy) Death();
-  if (gc) gc->OnEnemyDeath(&gameObject(), hitPosition);
+  if (!gc || !gc->phase.onLastTarget()) Death();
+  if (gc) gc->Part<LevelTargets>().OnEnemyDeath(&gameObject(), hitPosition);
 }
 
 void Patrol::Death() {
@@ -218,10 +219,10 @@ void Patrol::Death() {
   GameplayController* gc = GameplayController::Instance();
   LevelModel* level = gc && gc->currentLevelController ? gc->currentLevelController->levelModel.get() : nullptr;
   // The gameplay controller counts the kill only after it is reported, hence the + 1.
-  const bool completesTarget = gc && level && gc->currentTargetAchieved + 1 == level->targetCount;
+  const bool completesTarget = gc && level && gc->Part<LevelTargets>().currentTargetAchieved + 1 == level->targetCount;
   if (!completesTarget) {
     if (EnemyMesh) EnemyMesh->SetActive(false);
-    if (!(gc && gc->isLastEnemy) && boomnum_ < static_cast<int>(BoomEffects.size()))
+    if (!(gc && gc->phase.onLastTarget()) && boomnum_ < static_cast<int>(BoomEffects.size()))
       if (GameObject* boom = BoomEffects[static_cast<size_t>(boomnum_)].get()) boom->SetActive(true);
   } else if (level->targetCount == 1) {
     if (EnemyMesh) EnemyMesh->SetActive(false);

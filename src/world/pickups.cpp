@@ -1,6 +1,8 @@
 #include "world/pickups.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_targets.h"
+#include "gameplay/player_vitals.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/kits/minimap/minimap_marker.h"
@@ -47,7 +49,7 @@ void AddCoins::OnTriggerEnter(Collider& other) {
   }
   if (!IsPlayerForm(other)) return;
   once_ = true;
-  if (GameplayController* gc = GameplayController::Instance()) gc->AddCoins(addAmount, isTarget);
+  if (GameplayController* gc = GameplayController::Instance()) gc->Part<LevelTargets>().AddCoins(addAmount, isTarget);
   if (pickupSound_) pickupSound_->Play();
   if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Hide();
   Log::Info("Pickup: coins +" + std::to_string(addAmount) + (isTarget ? " (checkpoint)" : ""));
@@ -71,7 +73,7 @@ void AddHealth::OnEnable() { pickupSound_ = Ref<AudioSource>(GetComponent<AudioS
 void AddHealth::OnTriggerEnter(Collider& other) {
   if (once_ || !IsPlayerForm(other)) return;
   once_ = true;
-  if (GameplayController* gc = GameplayController::Instance()) gc->AddHealth(addAmount);
+  if (GameplayController* gc = GameplayController::Instance()) gc->Part<PlayerVitals>().AddHealth(addAmount);
   if (pickupSound_) pickupSound_->Play();
   Log::Info("Pickup: health +" + std::to_string(addAmount));
   for (Transform* child : transform().children()) child->gameObject().SetActive(false);
@@ -110,13 +112,13 @@ Sequence AddCollider::KillBox() {
 void AddCollider::OnTriggerStay(Collider& other) {
   if (once_ || !other.CompareTag("Enemy")) return;
   GameplayController* gc = GameplayController::Instance();
-  if (!gc || !gc->bossEnemyDead) return;
+  if (!gc || !gc->Part<LevelTargets>().bossEnemyDead) return;
   Patrol* soldier = other.gameObject().GetComponentInParent<Patrol>();
   if (!soldier) return;
   once_ = true;
   Log::Info("STAY DEATH");
   soldier->Death();
-  gc->OnEnemyDeath(&soldier->gameObject(), transform().position());
+  gc->Part<LevelTargets>().OnEnemyDeath(&soldier->gameObject(), transform().position());
 }
 
 // ---------------------------------------------------------------- timed self-destruct

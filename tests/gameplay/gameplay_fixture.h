@@ -4,7 +4,11 @@
 
 #include "content/scene/gameplay_scene.h"
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_end.h"
+#include "gameplay/level_flow.h"
+#include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/player_vitals.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/store/prefs.h"
@@ -47,10 +51,13 @@ class GameplayFixture : public ::testing::Test {
   // Loading (2 s), the objective, then start.
   void Start() {
     Seconds(3.5);
-    gc().StartGame();
+    gc().Part<LevelFlow>().StartGame();
     Frames(2);
   }
   GameplayController& gc() { return *GameplayController::Instance(); }
+  PlayerVitals& vitals() { return gc().Part<PlayerVitals>(); }
+  LevelTargets& targets() { return gc().Part<LevelTargets>(); }
+  LevelEnd& levelEnd() { return gc().Part<LevelEnd>(); }
   SpawnController& spawner() { return *SpawnController::Instance(); }
 
   Engine engine;

@@ -1,10 +1,11 @@
+#include "content/scene/effects.h"
+#include "gameplay/level_flow.h"
 #include "gameplay_fixture.h"
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/ui/image.h"
+#include "ui_motion/tw_multistrings_random_text.h"
 #include "world/patrol.h"
 #include "world/pickups.h"
-#include "content/scene/effects.h"
-#include "ui_motion/tw_multistrings_random_text.h"
 
 namespace mech::test {
 namespace {
@@ -14,7 +15,7 @@ constexpr const char* kKillLevel =
 
 TEST_F(GameplayFixture, StartUpFromAFreshStoreToPlaying) {
   Build(OneLevel(kKillLevel));
-  ASSERT_EQ(gc().setupError(), "");
+  ASSERT_EQ(gc().Part<LevelFlow>().setupError(), "");
   EXPECT_EQ(gc().currentModeID, 0);
   EXPECT_EQ(gc().currentLevelID, 0);
   EXPECT_EQ(gc().currentPlayerID, 0);
@@ -33,9 +34,9 @@ TEST_F(GameplayFixture, StartUpFromAFreshStoreToPlaying) {
   auto* reveal = gc().gameplayModel->ObjectiveText->GetComponent<TW_MultiStrings_RandomText>();
   ASSERT_NE(reveal, nullptr);
   EXPECT_EQ(reveal->ORIGINAL_TEXT, "Take down 5 soldiers");
-  gc().StartGame();
+  gc().Part<LevelFlow>().StartGame();
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-  EXPECT_TRUE(gc().gameStarted);
+  EXPECT_TRUE(gc().phase.started());
   EXPECT_FALSE(gc().gameplayModel->UIObjective->activeSelf());
   EXPECT_TRUE(Log::Contains("Analytics: cannot be used"));
   EXPECT_TRUE(Log::Contains("USER_STARTED_LEVEL_1"));
@@ -51,7 +52,7 @@ TEST_F(GameplayFixture, FarClipFollowsDeviceMemory) {
 TEST_F(GameplayFixture, SpawnerKeepsTheCapAndSpendsTheBudgetOnly) {
   Build(OneLevel(kKillLevel));
   Start();
-  gc().currentHealth = 100000000;  // the soldiers shoot back; this test counts them, not the duel
+  vitals().currentHealth = 100000000;  // the soldiers shoot back; this test counts them, not the duel
   int maxAlive = 0;
   for (int s = 0; s < 40; s++) {
     Seconds(1.0);
@@ -63,23 +64,23 @@ TEST_F(GameplayFixture, SpawnerKeepsTheCapAndSpendsTheBudgetOnly) {
   // Kill as they come: the regular waves never go beyond the budget of targetCount - 1; the last
   // target is the boss wave's, called on the second-to-last kill.
   int maxBeforeBossWave = 0;
-  for (int round = 0; round < 8 && !gc().isLastEnemy; round++) {
+  for (int round = 0; round < 8 && !gc().phase.onLastTarget(); round++) {
     for (Patrol* p : engine.FindObjectsOfType<Patrol>())
-      if (!p->isDead() && !gc().isLastEnemy) p->OnHit(p->transform().position());
+      if (!p->isDead() && !gc().phase.onLastTarget()) p->OnHit(p->transform().position());
     maxBeforeBossWave = std::max(maxBeforeBossWave, spawner().instancedCount);
     Seconds(6.0);
-    if (!gc().isLastEnemy) maxBeforeBossWave = std::max(maxBeforeBossWave, spawner().instancedCount);
+    if (!gc().phase.onLastTarget()) maxBeforeBossWave = std::max(maxBeforeBossWave, spawner().instancedCount);
   }
   EXPECT_EQ(maxBeforeBossWave, 4);
-  EXPECT_EQ(gc().currentTargetAchieved, 4);
-  EXPECT_TRUE(gc().isLastEnemy);
+  EXPECT_EQ(targets().currentTargetAchieved, 4);
+  EXPECT_TRUE(gc().phase.onLastTarget());
   EXPECT_LE(spawner().currentInstancedEnemies, 2);
 }
 
 TEST_F(GameplayFixture, EnemyHealthGrowsAtTenAlive) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 50, "maximumEnemiesAtATime": 12, "EnemyHealth": 100, "players": ["Robot"]})"));
   Start();
-  gc().currentHealth = 100000000;
+  vitals().currentHealth = 100000000;
   Seconds(60.0);
   EXPECT_EQ(spawner().currentInstancedEnemies, 12);
   EXPECT_EQ(spawner().EnemyHealth, 200);  // once, at 10 alive; 11 and 12 leave it
@@ -91,8 +92,8 @@ TEST_F(GameplayFixture, EnemyHealthGrowsAtTenAlive) {
 TEST_F(GameplayFixture, HealthPickupHealsOnceAndCoinPaysOnce) {
   Build(OneLevel(kKillLevel));
   Start();
-  gc().TakeDamage(400);
-  EXPECT_EQ(gc().currentHealth, 600);
+  vitals().TakeDamage(400);
+  EXPECT_EQ(vitals().currentHealth, 600);
   GameObject& form = gc().currentPlayerController->gameObject();
   Vec3 far{0.0f, 0.0f, -60.0f};
   GameObject& health = engine.Instantiate(content::HealthPickupPrefab(250), far, Identity());
@@ -104,27 +105,27 @@ TEST_F(GameplayFixture, HealthPickupHealsOnceAndCoinPaysOnce) {
   Frames(10);
   form.transform().SetPosition(far);
   Frames(10);
-  EXPECT_EQ(gc().currentHealth, 850);
+  EXPECT_EQ(vitals().currentHealth, 850);
   EXPECT_EQ(Prefs::GetInt("COINS", 100), coinsBefore + 10);
   EXPECT_TRUE(health.GetComponent<AddHealth>()->collected());
   EXPECT_TRUE(coin.GetComponent<AddCoins>()->collected());
-  gc().AddHealth(100000);
-  EXPECT_EQ(gc().currentHealth, gc().maxHealth);
+  vitals().AddHealth(100000);
+  EXPECT_EQ(vitals().currentHealth, vitals().maxHealth);
 }
 
 TEST_F(GameplayFixture, EndlessLevelRegeneratesInsteadOfDying) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "players": ["Robot"]})"));
   Start();
-  gc().maxRegenHealth = 100.0f;
-  gc().healthRegenDelay = 0.0f;
-  gc().TakeDamage(gc().currentHealth - 40);
-  EXPECT_TRUE(gc().regenerateHealth);
+  vitals().maxRegenHealth = 100.0f;
+  vitals().healthRegenDelay = 0.0f;
+  vitals().TakeDamage(vitals().currentHealth - 40);
+  EXPECT_TRUE(vitals().regenerateHealth);
   Frames(1);
-  EXPECT_EQ(gc().currentHealth, 100);
+  EXPECT_EQ(vitals().currentHealth, 100);
   EXPECT_FLOAT_EQ(gc().gameplayModel->playerHealthFiller->fillAmount(), 0.2f);
-  gc().TakeDamage(5000);
+  vitals().TakeDamage(5000);
   Frames(1);
-  EXPECT_FALSE(gc().isPlayerDead);
+  EXPECT_FALSE(gc().phase.playerDown());
 }
 
 TEST_F(GameplayFixture, FallIntoTheLevelFailTriggerKillsAndFailsTheLevel) {
@@ -133,13 +134,13 @@ TEST_F(GameplayFixture, FallIntoTheLevelFailTriggerKillsAndFailsTheLevel) {
   GameObject& form = gc().currentPlayerController->gameObject();
   form.transform().SetPosition({0.0f, -28.0f, 0.0f});
   Frames(5);
-  EXPECT_EQ(gc().currentHealth, 0);
-  EXPECT_TRUE(gc().isPlayerDead);
-  EXPECT_FALSE(gc().levelEndWindowShown());
+  EXPECT_EQ(vitals().currentHealth, 0);
+  EXPECT_TRUE(gc().phase.playerDown());
+  EXPECT_FALSE(levelEnd().levelEndWindowShown());
   Seconds(4.9);  // the form explodes, the level fails 3 s later, and its window 2 s after that
-  EXPECT_FALSE(gc().levelEndWindowShown());
+  EXPECT_FALSE(levelEnd().levelEndWindowShown());
   Seconds(0.2);
-  EXPECT_TRUE(gc().levelEndWindowShown());
+  EXPECT_TRUE(levelEnd().levelEndWindowShown());
   EXPECT_TRUE(gc().gameplayModel->UILevelFail->activeSelf());
 }
 
@@ -196,7 +197,7 @@ TEST_F(GameplayFixture, JetIsHeldWithinTheLevelsAltitudeBand) {
 TEST_F(GameplayFixture, BrokenSceneDataStopsTheSetUpWithAReason) {
   Prefs::SetInt("MODE_ID", 3);
   Build(OneLevel(kKillLevel));
-  EXPECT_EQ(gc().setupError(), "no mode 3");
+  EXPECT_EQ(gc().Part<LevelFlow>().setupError(), "no mode 3");
   Seconds(3.0);
   EXPECT_EQ(gc().currentPlayer, -1);
 }

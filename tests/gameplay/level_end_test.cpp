@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "content/scene/level_end_stage.h"
+#include "gameplay/level_exit.h"
+#include "gameplay/level_flow.h"
 #include "gameplay_fixture.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/render/camera.h"
@@ -90,31 +92,31 @@ TEST_P(LevelWon, DecidingKillRunsTheChainToTheWindow) {
   Patrol* first = WaitForSoldier();
   ASSERT_NE(first, nullptr);
   KillAt(*first, {40.0f, 0.0f, 40.0f});
-  EXPECT_FALSE(gc().isLastEnemy);
+  EXPECT_FALSE(gc().phase.onLastTarget());
   Patrol* second = WaitForSoldier();
   ASSERT_NE(second, nullptr);
   KillAt(*second, {40.0f, 0.0f, 40.0f});
-  EXPECT_TRUE(gc().isLastEnemy);  // one left: the boss wave was called
+  EXPECT_TRUE(gc().phase.onLastTarget());  // one left: the boss wave was called
   Patrol* last = WaitForSoldier();
   ASSERT_NE(last, nullptr) << "the last target never came";
-  gc().currentBigBossDeathDuration = c.bossDeathDuration;
+  levelEnd().currentBigBossDeathDuration = c.bossDeathDuration;
   KillAt(*last, {c.distance, 0.0f, 0.0f});
 
   // The kill itself: slow motion, the form and the HUD gone, one camera on the kill.
-  EXPECT_TRUE(gc().isFinished);
+  EXPECT_TRUE(gc().phase.finished());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.002f);
   EXPECT_FALSE(gc().currentPlayerController->gameObject().activeSelf());
-  ASSERT_TRUE(gc().currentLastBulletCamera);
-  EXPECT_EQ(gc().currentLastBulletCamera->name(), c.camera);
-  EXPECT_EQ(gc().currentTargetAchieved, 3);
+  ASSERT_TRUE(levelEnd().currentLastBulletCamera);
+  EXPECT_EQ(levelEnd().currentLastBulletCamera->name(), c.camera);
+  EXPECT_EQ(targets().currentTargetAchieved, 3);
 
   // From the kill on, frame by frame: when each step of the chain happens, in real seconds.
   auto& m = *gc().gameplayModel;
   double levelComplete = -1, normalSpeed = -1, banner = -1, window = -1, dancer = -1;
   for (double t = 1.0 / 60.0; t < 25.0 && window < 0; t += 1.0 / 60.0) {
     Frames(1);
-    if (levelComplete < 0 && gc().isLevelEnd) levelComplete = t;
+    if (levelComplete < 0 && gc().phase.ended()) levelComplete = t;
     if (normalSpeed < 0 && Time::timeScale() == 1.0f) normalSpeed = t;
     if (dancer < 0)
       for (auto& robot : m.DancingRobots)
@@ -147,7 +149,7 @@ TEST_P(LevelWon, DecidingKillRunsTheChainToTheWindow) {
   const int expected = coinsAtStart + 3 * 10 + 1000 + PickedUpCoins();
   EXPECT_EQ(Coins(), expected);
   EXPECT_EQ(m.LCT->text, std::to_string(expected));
-  EXPECT_EQ(gc().currentTargetAchieved, 3);  // the final shot's own kill did not count again
+  EXPECT_EQ(targets().currentTargetAchieved, 3);  // the final shot's own kill did not count again
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, LevelWon,
@@ -169,13 +171,13 @@ TEST_F(LevelEndTest, SecondToLastKillCallsTheBossWaveAndGroundsTheAirRaid) {
   const int budget = spawner().maximumEnemies;
   for (int k = 0; k < 8; k++)
     alive[static_cast<size_t>(k)]->OnHit(alive[static_cast<size_t>(k)]->transform().position());
-  EXPECT_FALSE(gc().isLastEnemy);
+  EXPECT_FALSE(gc().phase.onLastTarget());
   EXPECT_FALSE(Log::Contains("Boss wave"));
-  EXPECT_FALSE(gc().currentBossEnemy);
+  EXPECT_FALSE(targets().currentBossEnemy);
   alive[8]->OnHit(alive[8]->transform().position());  // the 9th of 10
-  EXPECT_TRUE(gc().isLastEnemy);
-  EXPECT_FALSE(gc().bossEnemyDead);
-  EXPECT_TRUE(gc().currentBossEnemy);
+  EXPECT_TRUE(gc().phase.onLastTarget());
+  EXPECT_FALSE(targets().bossEnemyDead);
+  EXPECT_TRUE(targets().currentBossEnemy);
   EXPECT_EQ(Log::CountContaining("Boss wave: not in this build"), 1u);
   for (auto& pc : gc().gameplayModel->playersList) {
     EXPECT_FALSE(pc->isAirRaid);
@@ -183,7 +185,7 @@ TEST_F(LevelEndTest, SecondToLastKillCallsTheBossWaveAndGroundsTheAirRaid) {
     EXPECT_FALSE(pc->AirRaidButton->activeSelf());
   }
   EXPECT_EQ(spawner().maximumEnemies, budget + 1);  // room for the stand-in last target
-  EXPECT_FALSE(gc().isFinished);
+  EXPECT_FALSE(gc().phase.finished());
 }
 
 TEST_F(LevelEndTest, SingleTargetLevelCallsNoBossWaveAndEndsOnTheFirstKill) {
@@ -193,8 +195,8 @@ TEST_F(LevelEndTest, SingleTargetLevelCallsNoBossWaveAndEndsOnTheFirstKill) {
   GameObject& soldier = engine.Instantiate(gc().gameplayModel->Enemies.front(), {5.0f, 0.0f, 0.0f}, Identity());
   Patrol* p = soldier.GetComponent<Patrol>();
   KillAt(*p, {5.0f, 0.0f, 0.0f});
-  EXPECT_TRUE(gc().isFinished);
-  EXPECT_FALSE(gc().isLastEnemy);
+  EXPECT_TRUE(gc().phase.finished());
+  EXPECT_FALSE(gc().phase.onLastTarget());
   EXPECT_FALSE(Log::Contains("Boss wave"));
 }
 
@@ -208,21 +210,21 @@ TEST_F(LevelEndTest, DeathsAfterTheLevelIsDecidedAreIgnored) {
   ASSERT_NE(b, nullptr);
   GameObject& stray = engine.Instantiate(gc().gameplayModel->Enemies.front(), {60.0f, 0.0f, 0.0f}, Identity());
   KillAt(*b, {30.0f, 0.0f, 0.0f});
-  ASSERT_TRUE(gc().isFinished);
+  ASSERT_TRUE(gc().phase.finished());
   const int coins = Coins();
   const int instanced = spawner().currentInstancedEnemies;
   Log::Clear();
-  gc().OnEnemyDeath(&stray, stray.transform().position());
+  targets().OnEnemyDeath(&stray, stray.transform().position());
   b->OnHit(b->transform().position());  // a second hit on the deciding soldier
-  EXPECT_EQ(gc().currentTargetAchieved, 2);
+  EXPECT_EQ(targets().currentTargetAchieved, 2);
   EXPECT_EQ(Coins(), coins);
   EXPECT_EQ(spawner().currentInstancedEnemies, instanced);
   EXPECT_FALSE(Log::Contains("Enemy down"));
   // Neither a player death nor a level fail after the level is won does anything.
-  gc().TakeDamage(gc().currentHealth);
-  EXPECT_FALSE(gc().isPlayerDead);
+  vitals().TakeDamage(vitals().currentHealth);
+  EXPECT_FALSE(gc().phase.playerDown());
   Frames(2);
-  gc().LevelFail();
+  levelEnd().LevelFail();
   Seconds(14.0);
   EXPECT_FALSE(Log::Contains("USER_FAILED_LEVEL_"));
   EXPECT_FALSE(gc().gameplayModel->UILevelFail->activeSelf());
@@ -240,7 +242,7 @@ TEST_F(LevelEndTest, KilledSoldierIsCountedOnce) {
   p->OnHit(at);
   p->Death();
   Frames(2);
-  EXPECT_EQ(gc().currentTargetAchieved, 1);
+  EXPECT_EQ(targets().currentTargetAchieved, 1);
   EXPECT_EQ(Coins(), coins + 10);
 }
 
@@ -248,8 +250,8 @@ TEST_F(LevelEndTest, FailedByDamageShowsTheWindowTwoSecondsAfterTheFailAndPaysNo
   Build(OneLevel(kThreeKills));
   Start();
   ASSERT_FALSE(Prefs::HasKey("COINS"));
-  gc().TakeDamage(gc().currentHealth);
-  ASSERT_TRUE(gc().isPlayerDead);
+  vitals().TakeDamage(vitals().currentHealth);
+  ASSERT_TRUE(gc().phase.playerDown());
   double toFail = SecondsUntil([] { return Log::Contains("USER_FAILED_LEVEL_1"); }, 10.0);
   EXPECT_NEAR(toFail, 3.0, 0.05);  // the form explodes first
   // The analytics service is not ready: the one line that says so, nothing sent.
@@ -262,7 +264,7 @@ TEST_F(LevelEndTest, FailedByDamageShowsTheWindowTwoSecondsAfterTheFailAndPaysNo
   EXPECT_EQ(gc().gameplayModel->LFT->text, "100");
   EXPECT_FALSE(gc().gameplayModel->UILevelComplete->activeSelf());
   // A level complete after the fail does nothing.
-  gc().LevelComplete();
+  levelEnd().LevelComplete();
   EXPECT_FALSE(Prefs::HasKey("COINS"));
   EXPECT_FALSE(Prefs::HasKey("UNLOCKED_LEVELS_0"));
 }
@@ -285,11 +287,11 @@ TEST_P(Unlock, OnlyTheNewestLevelOpensTheNext) {
   Prefs::SetInt("LEVEL_ID", c.level);
   Build(Levels(R"({"modes": [{"levels": [)" + levels + "]}, {\"levels\": [" + levels + "]}, {\"levels\": [" + levels +
                "]}]}"));
-  ASSERT_EQ(gc().setupError(), "");
+  ASSERT_EQ(gc().Part<LevelFlow>().setupError(), "");
   const std::string key = "UNLOCKED_LEVELS_" + std::to_string(c.mode);
   if (c.storedBefore) Prefs::SetInt(key, c.storedBefore);
   Log::Clear();
-  gc().LevelComplete();
+  levelEnd().LevelComplete();
   EXPECT_EQ(Prefs::GetInt(key, 1), c.expectedAfter);
   if (c.completionEvent)
     EXPECT_EQ(Log::CountContaining(c.completionEvent), 1u);
@@ -328,8 +330,8 @@ TEST_P(NextButton, StoresTheNextLevelAndLoadsTheRightScene) {
   engine.LoadSceneNow(1);  // the gameplay scene is the active one
   loads.clear();
   Build(Levels(R"({"modes": [)" + modes + "," + modes + "," + modes + "]}"));
-  ASSERT_EQ(gc().setupError(), "");
-  gc().Next();
+  ASSERT_EQ(gc().Part<LevelFlow>().setupError(), "");
+  gc().Part<LevelExit>().Next();
   Frames(1);
   EXPECT_EQ(Prefs::GetInt("LEVEL_ID", 0), c.storedAfter);
   ASSERT_EQ(loads.size(), 1u);
@@ -351,18 +353,18 @@ TEST_F(LevelEndTest, DecidingVehicleUpCloseIsFilmedFromItsRoot) {
   GameObject& tank = engine.CreateObject("Tank");
   tank.transform().SetPosition({player.x + 6.0f, 0.0f, player.z});
   tank.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-  gc().OnEnemyDeath(&tank, tank.transform().position());
+  targets().OnEnemyDeath(&tank, tank.transform().position());
   engine.Destroy(&tank);
-  ASSERT_TRUE(gc().isFinished);
-  ASSERT_TRUE(gc().currentLastBulletCamera);
-  GameObject& view = *gc().currentLastBulletCamera;
+  ASSERT_TRUE(gc().phase.finished());
+  ASSERT_TRUE(levelEnd().currentLastBulletCamera);
+  GameObject& view = *levelEnd().currentLastBulletCamera;
   EXPECT_EQ(view.name(), "LastBulletCloseUp");
   EXPECT_EQ(view.transform().parent(), nullptr);
   // The spine's pose (-2.5, -1, 7.25) taken from the root lifted by a spine's height.
   Vec3 expected = Vec3(player.x + 6.0f, 0.0f, player.z) + FromEuler({0.0f, 90.0f, 0.0f}) * Vec3(-2.5f, 0.5f, 7.25f);
   EXPECT_NEAR(glm::distance(view.transform().position(), expected), 0.0f, 1e-3f);
   EXPECT_TRUE(view.GetComponent<Camera>()->enabled());
-  double toComplete = SecondsUntil([this] { return gc().isLevelEnd; }, 10.0);
+  double toComplete = SecondsUntil([this] { return gc().phase.ended(); }, 10.0);
   EXPECT_NEAR(toComplete, 4.0, 0.05);
 }
 
@@ -386,9 +388,9 @@ TEST_P(LevelWonOnForm, LastCheckpointTurnsBackIntoTheRobotFirst) {
   gc().currentPlayerController->transformationGroups.push_back({c.toRobotSeconds, PlayerType::Robot, {}, Vec3(0.0f)});
   Log::Clear();
   const int coins = Coins();
-  gc().currentTargetAchieved = 49;  // the pickups lying about may already have counted some
-  gc().AddCoins(10, true);
-  double toComplete = SecondsUntil([this] { return gc().isLevelEnd; }, 10.0);
+  targets().currentTargetAchieved = 49;  // the pickups lying about may already have counted some
+  targets().AddCoins(10, true);
+  double toComplete = SecondsUntil([this] { return gc().phase.ended(); }, 10.0);
   EXPECT_NEAR(toComplete, c.levelComplete, 0.05);
   EXPECT_EQ(gc().currentPlayerType, PlayerType::Robot);
   EXPECT_EQ(gc().currentPlayerController->playerType, PlayerType::Robot);

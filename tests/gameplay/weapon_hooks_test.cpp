@@ -15,7 +15,7 @@ constexpr const char* kLevel =
 TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
   Build(OneLevel(kLevel));
   Start();
-  gc().currentHealth = 100000000;
+  vitals().currentHealth = 100000000;
   std::vector<Patrol*> squad;
   for (float x : {-1.0f, 0.0f, 1.0f}) {
     GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(x, 0.0f, -40.0f), Identity());
@@ -31,13 +31,13 @@ TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
   auto& blast = shell.AddComponent<ExplosiveShell>();
   blast.damageRadius = 6.0f;
   blast.explosionRadius = 8.0f;
-  int killsBefore = gc().currentTargetAchieved;
+  int killsBefore = targets().currentTargetAchieved;
   blast.Explode(shell.transform().position());
   Frames(2);
   int dead = 0;
   for (Patrol* p : squad) dead += p->isDead();
   EXPECT_EQ(dead, 1);
-  EXPECT_EQ(gc().currentTargetAchieved, killsBefore + 1);
+  EXPECT_EQ(targets().currentTargetAchieved, killsBefore + 1);
 }
 
 TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
@@ -45,7 +45,7 @@ TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
   Start();
   for (int i = 0; i < 15; i++) {
     GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(0.0f, 0.0f, -40.0f), Identity());
-    gc().OnEnemyDeath(&s, s.transform().position());
+    targets().OnEnemyDeath(&s, s.transform().position());
   }
   EXPECT_TRUE(Log::Contains("Boss wave"));
 }

@@ -1,3 +1,4 @@
+#include "gameplay/level_end.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -80,8 +81,8 @@ TEST_F(AnimationHelpersTest, EnableObjectAfterAnimationHandsOverAndSwitchesCamer
     ownCamera.SetActive(false);
     CanvasGroup* fade = nullptr;
     if (gc) {
-      gc->isLastEnemy = c.isLastEnemy;
-      if (c.lastBulletCamera) gc->currentLastBulletCamera = Ref<GameObject>(bulletCamera);
+      gc->phase.SetReached(LevelPhase::LastTarget, c.isLastEnemy);
+      if (c.lastBulletCamera) gc->Part<LevelEnd>().currentLastBulletCamera = Ref<GameObject>(bulletCamera);
       fade = &engine.CreateObject("Fade").AddComponent<CanvasGroup>();
       model->FadeImage = Ref<CanvasGroup>(fade);
     }

@@ -74,11 +74,11 @@ TEST_F(SoldierBandTest, NoFlickerAtTheEdgeOfTheBand) {
 TEST_F(SoldierBandTest, AMeleeSoldierClosesInAndStandsWithoutHurting) {
   StartQuiet();
   Patrol& s = Spawn(false, {-12.0f, 0.0f, 0.0f});
-  const int health = gc().currentHealth;
+  const int health = vitals().currentHealth;
   HeldSeconds(6.0);
   EXPECT_EQ(s.state, Patrol::State::Attack);
   EXPECT_LT(glm::distance(s.transform().position(), playerSpot), s.AttackRange);
-  EXPECT_EQ(gc().currentHealth, health);
+  EXPECT_EQ(vitals().currentHealth, health);
 }
 
 }  // namespace

@@ -41,10 +41,11 @@ TEST_F(SoldierBulletTest, APlayerFormIsHurtOnceByItsFirstReceiver) {
   GameObject& robotArm = engine.CreateObject("Arm", &robot.transform());
 
   auto hit = [&](GameObject& target) {
-    int before = gc().currentHealth;
+    int before = vitals().currentHealth;
     size_t children = target.transform().children().size();
     bullets.Hit(target);
-    return std::pair{before - gc().currentHealth, static_cast<int>(target.transform().children().size() - children)};
+    return std::pair{before - vitals().currentHealth,
+                     static_cast<int>(target.transform().children().size() - children)};
   };
   const float characterHealth = character.currentHealth;
   const int robotHP = robotReceiver.HP, jetHP = jetReceiver.HP, carHP = carReceiver.HP;

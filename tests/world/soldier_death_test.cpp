@@ -30,17 +30,17 @@ TEST_F(SoldierDeathTest, EachHitTakesAHundredAndTheKillingHitIsCountedOnce) {
     s.health = c.health;
     Ref<GameObject> root(&s.gameObject());
     Frames(1);
-    const int kills = gc().currentTargetAchieved, coins = Coins();
+    const int kills = targets().currentTargetAchieved, coins = Coins();
     for (int hit = 1; hit < c.hitsToDie; hit++) s.OnHit(s.transform().position());
     EXPECT_FALSE(s.isDead());
     EXPECT_EQ(s.health, c.health - 100 * (c.hitsToDie - 1));
-    EXPECT_EQ(gc().currentTargetAchieved, kills);
+    EXPECT_EQ(targets().currentTargetAchieved, kills);
     s.OnHit(s.transform().position());
     EXPECT_TRUE(s.isDead());
     // More hits and a second killer in the same frame, before the soldier's mind is removed.
     s.OnHit(s.transform().position());
     s.Death();
-    EXPECT_EQ(gc().currentTargetAchieved, kills + 1);
+    EXPECT_EQ(targets().currentTargetAchieved, kills + 1);
     EXPECT_EQ(Coins(), coins + 10);
     EXPECT_EQ(Bodies(), 1) << "one falling body";
     Frames(1);
@@ -61,15 +61,16 @@ TEST_F(SoldierDeathTest, DeathsAfterTheLevelIsDecidedAreNotCounted) {
     Patrol& s = Spawn(true, {-60.0f, 0.0f, byPlayerDeath ? 60.0f : -60.0f});
     Frames(1);
     if (byPlayerDeath)
-      gc().isPlayerDead = true;
+      gc().phase.SetReached(LevelPhase::PlayerDown, true);
     else
-      gc().isFinished = true;
-    const int kills = gc().currentTargetAchieved, coins = Coins();
+      gc().phase.SetReached(LevelPhase::LastBullet, true);
+    const int kills = targets().currentTargetAchieved, coins = Coins();
     s.OnHit(s.transform().position());
     EXPECT_TRUE(s.isDead()) << "it still dies";
-    EXPECT_EQ(gc().currentTargetAchieved, kills);
+    EXPECT_EQ(targets().currentTargetAchieved, kills);
     EXPECT_EQ(Coins(), coins);
-    gc().isPlayerDead = gc().isFinished = false;
+    gc().phase.SetReached(LevelPhase::PlayerDown, false);
+    gc().phase.SetReached(LevelPhase::LastBullet, false);
   }
 }
 
@@ -82,7 +83,7 @@ TEST_F(SoldierDeathTest, ABlastMarksAnOrdinaryKillButNotTheOneThatCompletesTheTa
   EXPECT_EQ(BlastsShown(ordinary), 1);
   EXPECT_TRUE(ordinary.BoomEffects[static_cast<size_t>(ordinary.boomnum())]->activeSelf());
   EXPECT_FALSE(ordinary.EnemyMesh->activeSelf());
-  gc().currentTargetAchieved = 4;  // of 5
+  targets().currentTargetAchieved = 4;  // of 5
   deciding.OnHit(deciding.transform().position());
   EXPECT_EQ(BlastsShown(deciding), 0);
 }
@@ -91,11 +92,11 @@ TEST_F(SoldierDeathTest, TheLastEnemyStandsUntilTheFinalShotPlaysItsDeath) {
   StartQuiet();
   Patrol& s = Spawn(true, {-60.0f, 0.0f, -60.0f});
   Frames(1);
-  gc().isLastEnemy = true;
-  const int kills = gc().currentTargetAchieved;
+  gc().phase.SetReached(LevelPhase::LastTarget, true);
+  const int kills = targets().currentTargetAchieved;
   s.OnHit(s.transform().position());
   EXPECT_TRUE(s.isDead());
-  EXPECT_EQ(gc().currentTargetAchieved, kills + 1) << "reported at once";
+  EXPECT_EQ(targets().currentTargetAchieved, kills + 1) << "reported at once";
   EXPECT_TRUE(s.EnemyMesh->activeSelf());
   EXPECT_EQ(Bodies(), 0);
   Ref<Patrol> alive(&s);
@@ -105,7 +106,7 @@ TEST_F(SoldierDeathTest, TheLastEnemyStandsUntilTheFinalShotPlaysItsDeath) {
   EXPECT_FALSE(s.EnemyMesh->activeSelf());
   EXPECT_EQ(Bodies(), 1);
   EXPECT_EQ(BlastsShown(s), 0);
-  EXPECT_EQ(gc().currentTargetAchieved, kills + 1) << "the final shot's death is not a second kill";
+  EXPECT_EQ(targets().currentTargetAchieved, kills + 1) << "the final shot's death is not a second kill";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "foundation/event_manager.h"
+#include "gameplay/player_forms.h"
 #include "platform/anim/animator.h"
 #include "soldier_fixture.h"
 
@@ -84,7 +85,7 @@ TEST_F(SoldierGunTest, BurstLengthIsFourOrFive) {
 TEST_F(SoldierGunTest, TheFirstShotOfTheLevelAlarmsTheCiviliansOnceAndNotWhileTransformingOrDead) {
   StartQuiet();
   AlertCounter& alerts = ListenForAlerts();
-  gc().isTransforming = true;
+  gc().Part<PlayerForms>().isTransforming = true;
   Patrol& first = Spawn(true, {8.0f, 0.0f, 0.0f});
   HeldSeconds(1.0);
   auto* gun = GunOf(first);
@@ -93,14 +94,14 @@ TEST_F(SoldierGunTest, TheFirstShotOfTheLevelAlarmsTheCiviliansOnceAndNotWhileTr
   EXPECT_EQ(alerts.heard, 0);
   EXPECT_FALSE(gc().isCivilianAlert);
 
-  gc().isTransforming = false;
-  const int health = gc().currentHealth;
-  gc().currentHealth = 0;
+  gc().Part<PlayerForms>().isTransforming = false;
+  const int health = vitals().currentHealth;
+  vitals().currentHealth = 0;
   HeldSeconds(0.5);
   EXPECT_EQ(gun->fireCount(), 0) << "nor at no health";
   EXPECT_EQ(alerts.heard, 0);
 
-  gc().currentHealth = health;
+  vitals().currentHealth = health;
   HeldSeconds(0.5);
   EXPECT_GT(gun->fireCount(), 0);
   EXPECT_EQ(alerts.heard, 1);
@@ -114,10 +115,10 @@ TEST_F(SoldierGunTest, TheFirstShotOfTheLevelAlarmsTheCiviliansOnceAndNotWhileTr
 TEST_F(SoldierGunTest, BulletsHurtTheFormThroughItsCharacter) {
   StartQuiet();
   Spawn(true, {8.0f, 0.0f, 0.0f});
-  const int before = gc().currentHealth;
+  const int before = vitals().currentHealth;
   HeldSeconds(3.0);
-  EXPECT_LT(gc().currentHealth, before) << "some bullets of a soldier 8 units away land";
-  EXPECT_EQ((before - gc().currentHealth) % 6, 0) << "in whole bullets";
+  EXPECT_LT(vitals().currentHealth, before) << "some bullets of a soldier 8 units away land";
+  EXPECT_EQ((before - vitals().currentHealth) % 6, 0) << "in whole bullets";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "content/scene/gameplay_hud.h"
 
 #include "content/scene/ui_kit.h"
+#include "gameplay/fire_control.h"
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/level_exit.h"
+#include "gameplay/level_flow.h"
 #include "platform/input/touch_button.h"
 #include "platform/input/touch_controls.h"
 #include "platform/input/touch_joystick.h"
@@ -88,15 +91,19 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   // The missile button fires on a click and draws its cool-down as a radial fill; the gun fires
   // while held.
   Button& fire = MakeButton(touch, "FireButton", "FIRE", Anchor::At(1, 0), {-220, 70}, {100, 100}, kBad,
-                            [] { OnGameplay([](GameplayController& gc) { gc.Fire(0); }); });
+                            [] { OnGameplay([](GameplayController& gc) { gc.Part<FireControl>().Fire(0); }); });
   if (auto* img = fire.gameObject().GetComponent<Image>()) {
     img->type = ImageType::Filled;
     img->fillMethod = FillMethod::Radial360;
   }
   Button& gun = MakeButton(touch, "SecondaryButton", "GUN", Anchor::At(1, 0), {-200, 190}, {80, 80}, kButton);
   auto& hold = gun.gameObject().AddComponent<PointerEventTrigger>();
-  hold.onPointerDown = [](const PointerEventData&) { OnGameplay([](GameplayController& gc) { gc.Fire(true); }); };
-  hold.onPointerUp = [](const PointerEventData&) { OnGameplay([](GameplayController& gc) { gc.Fire(false); }); };
+  hold.onPointerDown = [](const PointerEventData&) {
+    OnGameplay([](GameplayController& gc) { gc.Part<FireControl>().Fire(true); });
+  };
+  hold.onPointerUp = [](const PointerEventData&) {
+    OnGameplay([](GameplayController& gc) { gc.Part<FireControl>().Fire(false); });
+  };
   GameObject& roll = TouchKey(touch, "RollButton", "ROLL", "Q", "", Anchor::At(1, 0), {-80, 220}, {80, 80}, kButton).gameObject();
   (void)roll;
   m.AirRaid = Ref<GameObject>(&TouchKey(touch, "AirRaidButton", "AIR RAID", "M", "", Anchor::At(1, 0.5f), {-70, 60}, {110, 50}, kBad).gameObject());
@@ -131,7 +138,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   reveal.Charstype = RandomCharsType::UpperCase;
   m.ObjectiveText = Ref<Text>(&objectiveText);
   MakeButton(card, "StartButton", "START", Anchor::At(0.5f, 0), {0, 55}, {220, 60}, kGood,
-             [] { OnGameplay([](GameplayController& gc) { gc.StartGame(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelFlow>().StartGame(); }); });
   m.UIObjective = Ref<GameObject>(&objective);
 
   GameObject& loading = Window(windows, "UILoading", {0.02f, 0.03f, 0.06f, 1.0f});
@@ -144,11 +151,11 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
   Label(complete, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
   MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood,
-             [] { OnGameplay([](GameplayController& gc) { gc.Next(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Next(); }); });
   MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(0.5f, 0.3f), {-280, 0}, {200, 64}, kButton,
-             [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Restart(); }); });
   MakeButton(complete, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {280, 0}, {200, 64}, kHome,
-             [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Home(); }); });
   m.UILevelComplete = Ref<GameObject>(&complete);
 
   GameObject& fail = Window(windows, "UILevelFail");
@@ -156,9 +163,9 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.LFT = Ref<Text>(&Label(fail, "LFT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
   Label(fail, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
   MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {-140, 0}, {240, 64}, kButton,
-             [] { OnGameplay([](GameplayController& gc) { gc.Restart(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Restart(); }); });
   MakeButton(fail, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {140, 0}, {240, 64}, kHome,
-             [] { OnGameplay([](GameplayController& gc) { gc.Home(); }); });
+             [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Home(); }); });
   m.UILevelFail = Ref<GameObject>(&fail);
 
   GameObject& congrats = Window(windows, "UILevelCongrats", Colors::Clear);

@@ -11,6 +11,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_fail_trigger.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/player_vitals.h"
 #include "menu/cutscene_ui.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/clip_library.h"
@@ -123,10 +124,11 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   auto& model = hub.AddComponent<GameplayModel>();
   auto& gc = hub.AddComponent<GameplayController>();
   gc.gameplayModel = Ref<GameplayModel>(&model);
-  gc.currentHealth = 1000;
-  gc.maxHealth = 1000;
-  gc.maxRegenHealth = 1000.0f;
-  gc.healthRegenDelay = 5.0f;
+  PlayerVitals& vitals = gc.Part<PlayerVitals>();
+  vitals.currentHealth = 1000;
+  vitals.maxHealth = 1000;
+  vitals.maxRegenHealth = 1000.0f;
+  vitals.healthRegenDelay = 5.0f;
 
   engine.CreateObject("CutsceneUI").AddComponent<CutsceneUI>();
   engine.CreateObject("TypeWriter").AddComponent<TypeWriter>();

@@ -5,6 +5,7 @@
 #include "content/models/models.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/last_bullet_spawn.h"
+#include "gameplay/level_end.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/render/camera.h"
@@ -169,7 +170,7 @@ void BuildLevelEndStage(Engine& engine, GameplayModel& model, GameplayController
   model.lastBulletTemplate = LastBulletPrefab();
   GameObject& spawn = engine.CreateObject("LastBulletSpawn");
   spawn.AddComponent<LastBulletSpawnPoint>();
-  controller.currentBulletSpawn = Ref<Transform>(&spawn.transform());
+  controller.Part<LevelEnd>().currentBulletSpawn = Ref<Transform>(&spawn.transform());
 
   BuildStage(engine);
   // Three robots in the campaign's colours, each filmed from its own side of the stage.

@@ -1,0 +1,122 @@
+#include "gameplay/level_targets.h"
+
+#include "foundation/pref_keys.h"
+#include "gameplay/hud_view.h"
+#include "gameplay/level_end.h"
+#include "gameplay/mode_level.h"
+#include "menu/cutscene_ui.h"
+#include "platform/kits/weapons/weapon_launcher.h"
+#include "platform/store/prefs.h"
+#include "player/player_controller.h"
+#include "world/pickups.h"
+#include "world/spawn_controller.h"
+
+namespace mech {
+
+void LevelTargets::Expose(ConcernBinder<LevelTargets>& b) {
+  b.Field("currentTargetAchieved", &LevelTargets::currentTargetAchieved)
+      .Field("bossEnemyDead", &LevelTargets::bossEnemyDead)
+      .Op("AddCoins", &LevelTargets::AddCoins)
+      .Op("OnEnemyDeath", &LevelTargets::OnEnemyDeath);
+}
+
+void LevelTargets::AddCoins(int amount, bool isTarget) {
+  Prefs::SetInt(keys::kCoins, Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent) + amount);
+  HudView& hud = Part<HudView>();
+  hud.RefreshCoinText();
+  hud.ShowAddCoin(amount);
+  if (!isTarget) return;
+  currentTargetAchieved++;
+  UpdateTarget();
+  GameplayController& g = hub();
+  LevelModel* level = g.currentLevelController ? g.currentLevelController->levelModel.get() : nullptr;
+  if (level && currentTargetAchieved == level->targetCount) {
+    hud.GameplayUI(false, Time::deltaTime());
+    Part<LevelEnd>().ShowTransformationOnComplete();
+  }
+}
+
+void LevelTargets::UpdateTarget() {
+  GameplayController& g = hub();
+  if (!g.currentLevelController) return;
+  const LevelModel& level = *g.currentLevelController->levelModel;
+  Part<HudView>().ShowTargetCount(currentTargetAchieved, level.targetCount, level.isEndless);
+  if (g.currentModeID == 2) {
+    static const int kSteps[] = {5, 20, 40, 40};
+    if (g.currentLevelID >= 0 && g.currentLevelID < 4 && currentTargetAchieved == kSteps[g.currentLevelID]) {
+      if (LevelModel* latest = LevelModel::LModel.get()) latest->targetType = TargetType::Enemy;
+      if (SpawnController* sc = SpawnController::Instance()) sc->SpawnEnemies();
+      Log::Info("  if (currentModeID  ==2 && currentLevelID==3 )  if (currentModeID  ==2 && currentLevelID==3 )");
+    }
+  }
+}
+
+void LevelTargets::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
+  GameplayController& g = hub();
+  if (g.phase.finished() || g.phase.playerDown()) return;
+  GameplayModel& m = model();
+  PlayerController* pc = g.currentPlayerController.get();
+  if (pc) pc->ResetWeaponSystem(enemy);
+  if (!m.EnemyKillVoiceOvers.empty() && m.VoiceOverSource)
+    m.VoiceOverSource->PlayOneShot(Random::Element(m.EnemyKillVoiceOvers));
+  if (pc)
+    for (auto& w : pc->Weapons)
+      if (w && w->target.get() == enemy) w->target.reset();
+  currentTargetAchieved++;
+  if (SpawnController* sc = SpawnController::Instance()) sc->currentInstancedEnemies--;
+  AddCoins(10, false);
+  UpdateTarget();
+  if (currentBossEnemy.get() == enemy) currentBossEnemy.reset();
+  LevelModel* level = g.currentLevelController ? g.currentLevelController->levelModel.get() : nullptr;
+  Log::Info("Enemy down: " + std::to_string(currentTargetAchieved) +
+            (level ? " / " + std::to_string(level->targetCount) : ""));
+  if (!level) return;
+  if (level->isEndless) {
+    if (currentTargetAchieved % 15 == 0 && !currentBossEnemy) SpawnBossEnemies();
+    if (currentTargetAchieved % 3 == 0 && enemy)
+      if (PickupManager* pickups = PickupManager::Instance()) pickups->Spawn(enemy->transform());
+    return;
+  }
+  if (currentTargetAchieved + 1 == level->targetCount) {
+    // One left: the air raid would steal the final shot, and the boss wave takes the stage.
+    for (auto& form : m.playersList) {
+      if (!form) continue;
+      if (form->AirRaidButton) form->AirRaidButton->SetActive(false);
+      form->isAirRaid = false;
+    }
+    bossEnemyDead = false;
+    g.phase.Enter(LevelPhase::LastTarget);
+    currentBossEnemy = Ref<GameObject>(&gameObject().engine().CreateObject("BossPlaceholder"));
+    SpawnBossEnemies();
+  }
+  if (currentTargetAchieved >= level->targetCount) {
+    g.phase.Enter(LevelPhase::LastBullet);
+    Part<LevelEnd>().LastBullet(enemy, hitPosition);
+  }
+}
+
+// TODO: the boss wave is not in this build. A level's spawner budget leaves its last target to
+// the boss, so in the meantime the spawner gets room for one more soldier to be that target.
+void LevelTargets::SpawnBossEnemies() {
+  Log::Info("Boss wave: not in this build; one more soldier comes as the last target");
+  if (SpawnController* sc = SpawnController::Instance()) {
+    sc->maximumEnemies++;
+    sc->SpawnEnemies();
+  }
+}
+
+void LevelTargets::Update() {
+  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  EveryFourthTargetVoiceLine();
+}
+
+void LevelTargets::EveryFourthTargetVoiceLine() {
+  if (currentTargetAchieved > 0 && currentTargetAchieved % 4 == 0 && voicedTarget_ != currentTargetAchieved) {
+    voicedTarget_ = currentTargetAchieved;
+    GameplayModel& m = model();
+    if (!m.HeadTowardsVoiceOver.empty() && m.VoiceOverSource)
+      m.VoiceOverSource->PlayOneShot(Random::Element(m.HeadTowardsVoiceOver));
+  }
+}
+
+}  // namespace mech

@@ -1,0 +1,30 @@
+#pragma once
+// The level's targets and coins: kills and checkpoints counted against the level's target, the
+// coin purse, the boss wave called for the last target, and the win when the count is reached.
+#include "gameplay/gameplay_concern.h"
+
+namespace mech {
+
+class LevelTargets : public GameplayConcern {
+  MECH_COMPONENT(LevelTargets, GameplayConcern)
+
+ public:
+  int currentTargetAchieved = 0;
+  Ref<GameObject> currentBossEnemy;
+  // Whether the boss of the last target is down (true while there is none).
+  bool bossEnemyDead = true;
+
+  void AddCoins(int amount, bool isTarget);
+  void UpdateTarget();
+  void OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition);
+  void SpawnBossEnemies();
+
+  void Update() override;
+  static void Expose(ConcernBinder<LevelTargets>& b);
+
+ private:
+  void EveryFourthTargetVoiceLine();
+  int voicedTarget_ = 0;  // the count the last "head towards" line was played at
+};
+
+}  // namespace mech
