@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/advert_identifiers.h"
 #include "content/art/assembly.h"
 #include "content/art/palette.h"
 #include "content/art/primitives.h"
@@ -29,6 +30,8 @@ namespace {
 // stored level (level 0 of the campaign on a new device).
 void BuildTitleScene(Engine& engine) {
   using namespace content;
+  // The advert manager lives on a main-menu object and stays for the rest of the run.
+  CreateAdMediationManager(engine);
   // A robot turning on a lit stage, under the title.
   GameObject& cam = engine.CreateObject("MenuCamera");
   cam.SetTag("MainCamera");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/advert_setup.h"
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -120,6 +121,7 @@ int MainEntry(int argc, char** argv) {
 
   Engine engine;
   GameHooks hooks = RegisterGame(o);
+  SetUpAdverts(engine, o);
   std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
   if (!presentation) return 1;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);

@@ -51,6 +51,14 @@ Automation:
                         the robot, car, jet and animal forms)
   --levels FILE         level data (default: the shipped data/levels.json)
 
+Adverts (a simulated advert network; identifiers from data/adverts.json):
+  --ads-fill F          share of advert loads that fill, 0 to 1 (default 1)
+  --ads-latency S       real seconds before the network answers a load (default 0.5)
+  --ads-seed N          which loads miss, for a fill below 1 (default 1)
+  --ads-autoclose S     close a full-screen advert by itself after S real seconds
+                        (default: wait for its close button; autoplay runs use 6)
+  --ads-config FILE     the advert identifiers of this deployment (JSON)
+
   --help                this text
   --version             the version
 )";
@@ -137,6 +145,30 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
       if (!v) return std::nullopt;
       if (!ParseInt(*v, n) || n < 1 || n > 1000000) { error = "--frames takes a positive number"; return std::nullopt; }
       o.frames = static_cast<int>(n);
+    } else if (a == "--ads-fill") {
+      auto v = need(i, "--ads-fill");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || d < 0 || d > 1) { error = "--ads-fill takes a share between 0 and 1"; return std::nullopt; }
+      o.adsFill = d;
+    } else if (a == "--ads-latency") {
+      auto v = need(i, "--ads-latency");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || d < 0 || d > 600) { error = "--ads-latency takes seconds (0 to 600)"; return std::nullopt; }
+      o.adsLatency = d;
+    } else if (a == "--ads-autoclose") {
+      auto v = need(i, "--ads-autoclose");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || d < 0 || d > 3600) { error = "--ads-autoclose takes seconds"; return std::nullopt; }
+      o.adsAutoClose = d;
+    } else if (a == "--ads-seed") {
+      auto v = need(i, "--ads-seed");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0) { error = "--ads-seed takes a whole number"; return std::nullopt; }
+      o.adsSeed = static_cast<unsigned long long>(n);
+    } else if (a == "--ads-config") {
+      auto v = need(i, "--ads-config");
+      if (!v) return std::nullopt;
+      o.adsConfig = *v;
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;

@@ -25,6 +25,10 @@ struct AppOptions {
   std::optional<std::string> screenshot;
   int frames = 120;
   double quitAfter = 0.0;  // game seconds; 0 = never
+  // The simulated advert network and the deployment's advert identifiers.
+  std::optional<double> adsFill, adsLatency, adsAutoClose;
+  std::optional<unsigned long long> adsSeed;
+  std::optional<std::string> adsConfig;
   bool help = false;
   bool version = false;
 };
