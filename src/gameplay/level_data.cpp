@@ -56,11 +56,17 @@ class Reader {
   std::string where_;
 };
 
+// More than the lanes and pavements hold without crowding.
+constexpr int kMaxStreetLife = 120;
+
 LevelData ReadLevel(const Json& o, const Reader& r) {
   if (!o.is_object()) r.Fail("(level)", "must be an object");
+  // clang-format off
   static const char* known[] = {"targetType", "BigBossType", "isEndless", "isBuildingEnemySpawning",
                                 "isFlyingEnemySpawning", "levelObjective", "players", "targetCount",
-                                "maximumEnemiesAtATime", "EnemyHealth", "playerMinHeight", "playerMaxHeight"};
+                                "maximumEnemiesAtATime", "EnemyHealth", "playerMinHeight", "playerMaxHeight",
+                                "trafficCars", "civilians"};
+  // clang-format on
   for (auto it = o.begin(); it != o.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok |= it.key() == k;
@@ -82,6 +88,8 @@ LevelData ReadLevel(const Json& o, const Reader& r) {
   l.playerMinHeight = r.Int(o, "playerMinHeight", 20, 0, 10000);
   l.playerMaxHeight = r.Int(o, "playerMaxHeight", 60, 0, 10000);
   if (l.playerMaxHeight < l.playerMinHeight) r.Fail("playerMaxHeight", "must not be below playerMinHeight");
+  l.trafficCars = r.Int(o, "trafficCars", l.trafficCars, 0, kMaxStreetLife);
+  l.civilians = r.Int(o, "civilians", l.civilians, 0, kMaxStreetLife);
   return l;
 }
 

@@ -22,6 +22,9 @@ struct LevelData {
   int enemyHealth = 100;
   int playerMinHeight = 20;
   int playerMaxHeight = 60;
+  // Street life of the level's city.
+  int trafficCars = 30;
+  int civilians = 36;
 };
 
 struct ModeData {

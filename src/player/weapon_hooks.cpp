@@ -18,7 +18,9 @@
 #include "player/player_controller.h"
 #include "player/player_controller_manager.h"
 #include "player/player_health.h"
+#include "world/character_anim_script.h"
 #include "world/patrol.h"
+#include "world/traffic_car_destroy.h"
 
 namespace mech::weapon_hooks {
 namespace {
@@ -44,6 +46,15 @@ void HurtPlayerThrough(GameObject& target, float amount, GameObject* attacker) {
 bool OnProjectileHit(ProjectileDamage& projectile, Collider& collider, const Vec3&) {
   GameObject& hit = collider.gameObject();
   if (hit.tag() == projectile.gameObject().tag()) return true;
+  // Shells fly by sweep, not as bodies, so the street hears of them as the contact they are.
+  if (auto* car = hit.GetComponentInParent<TrafficCarDestroy>()) {
+    car->HitBy(projectile.gameObject(), projectile.gameObject().name());
+    return false;
+  }
+  if (auto* civilian = hit.GetComponentInParent<CharacterAnimScript>()) {
+    civilian->HitBy(projectile.gameObject());
+    return false;
+  }
   if (auto* enemy = hit.GetComponentInParent<AIEnemy>()) enemy->Damage(static_cast<float>(projectile.damage), nullptr, Vec3(100.0f), false);
   if (auto* soldier = hit.GetComponentInParent<Patrol>()) {
     if (!(projectile.gameMarks & kHurtSoldier)) {

@@ -44,6 +44,10 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
        "field \"isEndless\": must be true or false"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "playerMinHeight": 50, "playerMaxHeight": 10}]}]})",
        "field \"playerMaxHeight\""},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "trafficCars": -1}]}]})",
+       "field \"trafficCars\": must be from 0 to 120"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "civilians": 2.5}]}]})",
+       "field \"civilians\": must be a whole number"},
   };
   for (const auto& c : cases) {
     auto r = ParseLevelSet(c.json, "levels.json");
@@ -61,6 +65,16 @@ TEST(LevelDataTest, DefaultsFillWhatALevelLeavesOut) {
   EXPECT_EQ(l.playerMinHeight, 20);
   EXPECT_EQ(l.playerMaxHeight, 60);
   EXPECT_EQ(l.targetType, TargetType::Enemy);
+  EXPECT_EQ(l.trafficCars, 30);
+  EXPECT_EQ(l.civilians, 36);
+}
+
+TEST(LevelDataTest, TheOpenWorldFillsTheStreets) {
+  auto r = LoadLevelSet(DefaultLevelsPath());
+  ASSERT_TRUE(r.levels) << r.error;
+  const LevelData& open = r.levels->modes.at(1).levels.at(0);
+  EXPECT_EQ(open.trafficCars, 50);
+  EXPECT_EQ(open.civilians, 50);
 }
 
 }  // namespace

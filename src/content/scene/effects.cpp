@@ -287,6 +287,7 @@ Prefab SoldierPrefab(bool ranged) {
 Prefab ShellPrefab() {
   return {"Shell", [](GameObject& root) {
             root.SetLayer(layers::kProjectile);
+            root.SetTag("Bullet");
             GameObject& glow = root.engine().CreateObject("Glow", &root.transform());
             auto& ps = glow.AddComponent<ParticleSystem>();
             ps.rateOverTime = 60.0f;

@@ -51,7 +51,7 @@ WeaponLauncher& Launcher(GameObject& form, const std::string& name, const Vec3& 
                           if (auto* d = root.GetComponent<ProjectileDamage>()) {
                             d->damage = damage;
                             d->owner = owner;
-                            d->targetTags = {"Enemy"};
+                            d->targetTags = {"Enemy", "TrafficCar", "Civilian"};
                             d->impactEffect = ExplosionPrefab(0.4f);
                           }
                         }};

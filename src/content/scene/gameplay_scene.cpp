@@ -6,6 +6,7 @@
 #include "content/scene/forms.h"
 #include "content/scene/gameplay_hud.h"
 #include "content/scene/level_end_stage.h"
+#include "content/scene/street_life.h"
 #include "content/scene/transformations.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
@@ -21,6 +22,7 @@
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/store/prefs.h"
@@ -106,8 +108,9 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   layers::RegisterLayerNames();
   weapon_hooks::Install(engine);
   Points points;
+  CityLayout city;
   if (options.fullCity) {
-    CityLayout city = BuildCity(engine);
+    city = BuildCity(engine);
     points.groundRoot = city.spawnPointsRoot;
     points.roofRoot = city.buildingSpawnPointsRoot;
     points.levelFail = city.levelFailTrigger;
@@ -162,11 +165,21 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   int modeId = Prefs::GetInt(keys::kModeId, 0);
   int levelId = Prefs::GetInt(keys::kLevelId, 0);
   bool checkpointLevel = false;
+  LevelData chosen;
   if (modeId >= 0 && modeId < static_cast<int>(options.levels.modes.size())) {
     const auto& levels = options.levels.modes[static_cast<size_t>(modeId)].levels;
-    if (levelId >= 0 && levelId < static_cast<int>(levels.size()))
-      checkpointLevel = levels[static_cast<size_t>(levelId)].targetType == TargetType::Checkpoint;
+    if (levelId >= 0 && levelId < static_cast<int>(levels.size())) {
+      chosen = levels[static_cast<size_t>(levelId)];
+      checkpointLevel = chosen.targetType == TargetType::Checkpoint;
+    }
   }
+  // Traffic stops for people and cars only; the probe never sees buildings, ground or bullets.
+  model.TrafficMask =
+      (1 << layers::kPlayer) | (1 << layers::kEnemy) | (1 << layers::kCivilian) | (1 << layers::kTraffic);
+  // Walking or driving into a passer-by must not stop the player dead.
+  engine.System<PhysicsWorld>().IgnoreLayerCollision(layers::kCivilian, layers::kPlayer);
+  if (options.fullCity)
+    PopulateStreets(engine, city.trafficLanes, city.civilianWalkLoops, chosen.trafficCars, chosen.civilians);
   auto& pickups = engine.CreateObject("PickupManager").AddComponent<PickupManager>();
   pickups.pickups = {CoinPickupPrefab(10), HealthPickupPrefab(250)};
   pickups.randomPickups = {CoinPickupPrefab(10), CoinPickupPrefab(10), HealthPickupPrefab(250)};

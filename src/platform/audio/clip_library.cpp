@@ -25,6 +25,7 @@ const std::map<std::string, Maker>& Makers() {
       {"scream", [] { return synth::Scream(0); }},
       {"scream_2", [] { return synth::Scream(1); }},
       {"scream_3", [] { return synth::Scream(2); }},
+      {"death_cry", synth::DeathCry},
       {"click", synth::Click},
       {"whoosh", synth::Whoosh},
       {"engine_loop", synth::EngineLoop},

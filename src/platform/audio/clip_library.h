@@ -10,7 +10,7 @@ namespace mech {
 class ClipLibrary {
  public:
   // Names: "shot", "shot_2", "machine_gun", "explosion", "explosion_2", "missile", "horn", "horn_2",
-  // "horn_3", "scream", "scream_2", "scream_3", "click", "whoosh", "engine_loop", "typing",
+  // "horn_3", "scream", "scream_2", "scream_3", "death_cry", "click", "whoosh", "engine_loop", "typing",
   // "coin", "jump", "slam", "heal", "alarm", "music". Unknown names log an error and give null.
   static AudioClipPtr Get(const std::string& name);
   static bool Has(const std::string& name);

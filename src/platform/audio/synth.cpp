@@ -160,6 +160,24 @@ Samples Scream(int variant) {
   return s;
 }
 
+Samples DeathCry() {
+  Samples s(Count(0.9f));
+  Noise n(83);
+  LowPass breath(2400.0f), thud(180.0f);
+  float phase = 0.0f;
+  for (size_t i = 0; i < s.size(); i++) {
+    float t = static_cast<float>(i) / kRate;
+    float f = 520.0f * std::exp(-t * 2.2f) + 140.0f;  // the voice breaks and sinks
+    phase += kTau * f / kRate;
+    float voice = (std::sin(phase) + 0.5f * std::sin(2.0f * phase)) * Envelope(t, 0.03f, 4.0f);
+    float body = t > 0.55f ? thud(n.Next()) * 6.0f * Envelope(t - 0.55f, 0.005f, 18.0f) : 0.0f;
+    s[i] = voice + breath(n.Next()) * 0.3f * Envelope(t, 0.02f, 5.0f) + body;
+  }
+  Normalize(s, 0.75f);
+  Fade(s, 0.01f);
+  return s;
+}
+
 Samples Click() {
   Samples s = Tone(0.04f, 1800.0f, 1200.0f, 0.0005f, 120.0f);
   Normalize(s, 0.6f);

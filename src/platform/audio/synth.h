@@ -15,6 +15,8 @@ Samples Explosion(int variant = 0);
 Samples MissileWhoosh();
 Samples Horn(int variant = 0);
 Samples Scream(int variant = 0);
+// A short cry that falls away, with the thud of a body on the ground.
+Samples DeathCry();
 Samples Click();
 Samples Whoosh();
 Samples EngineLoop();  // seamless: meant to loop
