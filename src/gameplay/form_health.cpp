@@ -1,5 +1,6 @@
 #include "gameplay/form_health.h"
 
+#include "gameplay/mode_level.h"
 #include "gameplay/player_vitals.h"
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/controllers/third_person_controller.h"
@@ -13,10 +14,11 @@ void Push(PlayerVitals& vitals, GameObject& form) {
   if (auto* jet = form.GetComponent<FlightController>()) {
     jet->SetHitPoints(vitals.currentHealth);
     const GameplayController& g = vitals.hub();
-    if (g.currentModeID == 2 && g.currentLevelID == 1) {
-      jet->SetHitPoints(700);
-      vitals.currentHealth = 700;
-      vitals.maxHealth = 700;
+    const LevelModel* level = g.currentLevelController ? g.currentLevelController->levelModel.get() : nullptr;
+    if (level && level->flightHealth > 0) {
+      jet->SetHitPoints(level->flightHealth);
+      vitals.currentHealth = level->flightHealth;
+      vitals.maxHealth = level->flightHealth;
     }
   }
   if (auto* ph = form.GetComponent<PlayerHealth>()) ph->HP = vitals.currentHealth;

@@ -7,6 +7,7 @@
 #include "gameplay/level_exit.h"
 #include "gameplay/level_flow.h"
 #include "gameplay/level_targets.h"
+#include "gameplay/mode_level.h"
 #include "gameplay/player_forms.h"
 #include "gameplay/player_vitals.h"
 #include "platform/render/camera.h"
@@ -80,6 +81,13 @@ void GameplayController::Awake() {
 void GameplayController::OnDisable() {
   AdsUtility::hideBigBanner();
   AdsUtility::showBanner();
+}
+
+ModeModel* GameplayController::currentMode() const {
+  if (!gameplayModel || currentModeID < 0 || currentModeID >= static_cast<int>(gameplayModel->modes.size()))
+    return nullptr;
+  const Ref<ModeController>& mode = gameplayModel->modes[static_cast<size_t>(currentModeID)];
+  return mode ? mode->modeModel.get() : nullptr;
 }
 
 Camera* GameplayController::GetCurrentCamera(PlayerType type) const {

@@ -16,6 +16,7 @@ namespace mech {
 
 class Camera;
 class LevelController;
+class ModeModel;
 class PlayerController;
 
 class GameplayController : public Singleton<GameplayController> {
@@ -46,6 +47,9 @@ class GameplayController : public Singleton<GameplayController> {
     Log::Error(std::string("GameplayController: a concern missing from the hub's list was asked for"));
     return gameObject().AddComponent<C>();
   }
+
+  // The mode being played (none while the set-up has not found it).
+  ModeModel* currentMode() const;
 
   // The camera of a form's rig (the robot and the animal share the third-person rig).
   Camera* GetCurrentCamera(PlayerType type) const;

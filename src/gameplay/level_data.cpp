@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace mech {
@@ -40,6 +41,13 @@ class Reader {
     if (!o[field].is_string()) Fail(field, "must be a text");
     return o[field].get<std::string>();
   }
+  void OnlyKnown(const Json& o, const char* what, std::initializer_list<const char*> known) const {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      bool ok = false;
+      for (const char* k : known) ok |= it.key() == k;
+      if (!ok) Fail(it.key(), std::string("is not a ") + what + " field (a typing mistake?)");
+    }
+  }
   template <class E>
   E Enum(const Json& v, const std::string& field) const {
     try {
@@ -61,17 +69,11 @@ constexpr int kMaxStreetLife = 120;
 
 LevelData ReadLevel(const Json& o, const Reader& r) {
   if (!o.is_object()) r.Fail("(level)", "must be an object");
-  // clang-format off
-  static const char* known[] = {"targetType", "BigBossType", "isEndless", "isBuildingEnemySpawning",
-                                "isFlyingEnemySpawning", "levelObjective", "players", "targetCount",
-                                "maximumEnemiesAtATime", "EnemyHealth", "playerMinHeight", "playerMaxHeight",
-                                "trafficCars", "civilians"};
-  // clang-format on
-  for (auto it = o.begin(); it != o.end(); ++it) {
-    bool ok = false;
-    for (const char* k : known) ok |= it.key() == k;
-    if (!ok) r.Fail(it.key(), "is not a level field (a typing mistake?)");
-  }
+  r.OnlyKnown(o, "level",
+              {"targetType", "BigBossType", "isEndless", "isBuildingEnemySpawning", "isFlyingEnemySpawning",
+               "levelObjective", "players", "targetCount", "maximumEnemiesAtATime", "EnemyHealth", "playerMinHeight",
+               "playerMaxHeight", "trafficCars", "civilians", "enemyWaveAt", "offersGrabAndAirRaid", "flightHealth",
+               "bossWaveEvery", "pickupEvery"});
   LevelData l;
   l.targetType = o.contains("targetType") ? r.Enum<TargetType>(o["targetType"], "targetType") : TargetType::Enemy;
   l.bigBossType = o.contains("BigBossType") ? r.Enum<BigBossType>(o["BigBossType"], "BigBossType") : BigBossType::Random;
@@ -90,6 +92,11 @@ LevelData ReadLevel(const Json& o, const Reader& r) {
   if (l.playerMaxHeight < l.playerMinHeight) r.Fail("playerMaxHeight", "must not be below playerMinHeight");
   l.trafficCars = r.Int(o, "trafficCars", l.trafficCars, 0, kMaxStreetLife);
   l.civilians = r.Int(o, "civilians", l.civilians, 0, kMaxStreetLife);
+  l.enemyWaveAt = r.Int(o, "enemyWaveAt", 0, 0, 100000);
+  l.offersGrabAndAirRaid = r.Bool(o, "offersGrabAndAirRaid", true);
+  l.flightHealth = r.Int(o, "flightHealth", 0, 0, 1000000);
+  l.bossWaveEvery = r.Int(o, "bossWaveEvery", 15, 1, 100000);
+  l.pickupEvery = r.Int(o, "pickupEvery", 3, 1, 100000);
   return l;
 }
 
@@ -111,8 +118,11 @@ LevelLoadResult ParseLevelSet(const std::string& text, const std::string& source
       const Json& mj = root["modes"][m];
       Reader mr(source, "mode " + std::to_string(m));
       if (!mj.is_object()) mr.Fail("(mode)", "must be an object");
+      mr.OnlyKnown(mj, "mode", {"name", "analytics", "levelsInARow", "levels"});
       ModeData mode;
       mode.name = mr.Text(mj, "name", false);
+      if (mj.contains("analytics")) mode.analytics = mr.Enum<ModeAnalytics>(mj["analytics"], "analytics");
+      mode.levelsInARow = mr.Int(mj, "levelsInARow", 0, 0, 100000);
       if (!mj.contains("levels") || !mj["levels"].is_array() || mj["levels"].empty())
         mr.Fail("levels", "must be a non-empty list of levels");
       for (size_t i = 0; i < mj["levels"].size(); i++) {

@@ -25,10 +25,21 @@ struct LevelData {
   // Street life of the level's city.
   int trafficCars = 30;
   int civilians = 36;
+  // The level's own rules.
+  int enemyWaveAt = 0;               // at this many targets the level turns to soldiers and calls a wave (0: never)
+  bool offersGrabAndAirRaid = true;  // the chain grab and air raid buttons
+  int flightHealth = 0;              // the jet's health here, in place of the level's (0: the level's)
+  int bossWaveEvery = 15;            // endless levels: a boss wave every this many kills
+  int pickupEvery = 3;               // endless levels: a pickup dropped every this many kills
 };
+
+// How a mode's levels are reported to analytics.
+enum class ModeAnalytics { Level, OpenWorld, Untold };
 
 struct ModeData {
   std::string name;
+  ModeAnalytics analytics = ModeAnalytics::Level;
+  int levelsInARow = 0;  // how many of the first levels lead straight to the next, without the menu
   std::vector<LevelData> levels;
 };
 
@@ -47,3 +58,5 @@ LevelLoadResult ParseLevelSet(const std::string& jsonText, const std::string& so
 std::string DefaultLevelsPath();
 
 }  // namespace mech
+
+MECH_ENUM_NAMES(mech::ModeAnalytics, "Level", "OpenWorld", "Untold")

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/ads_utility.h"
-#include "ads/custom_analytics.h"
 #include "foundation/event_manager.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/hud_view.h"
+#include "gameplay/level_analytics.h"
 #include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
 #include "gameplay/player_forms.h"
@@ -44,20 +44,6 @@ const Vec3 kCloseUpEuler{-12.0f, 158.0f, -2.0f};
 // height so that the camera stays just over the ground.
 constexpr float kSpineHeight = 1.1f;
 constexpr float kCloseUpMinHeight = 0.5f;
-
-const char* FormWord(PlayerType t) {
-  switch (t) {
-    case PlayerType::Robot:
-      return "ROBOT";
-    case PlayerType::Car:
-      return "CAR";
-    case PlayerType::Flying:
-      return "JET";
-    case PlayerType::Animal:
-      return "DOG";
-  }
-  return "";
-}
 
 void HideEnemies() {
   if (SpawnController* sc = SpawnController::Instance(); sc && sc->spawnModel && sc->spawnModel->TargetParent)
@@ -231,13 +217,10 @@ void LevelEnd::LevelComplete() {
   GameplayModel& m = model();
   HideEnemies();
   Part<LevelTargets>().AddCoins(1000, false);
-  if (g.currentModeID == 2) {
-    PlayerType first = g.currentLevelController && !g.currentLevelController->levelModel->players.empty()
-                           ? g.currentLevelController->levelModel->players.front()
-                           : PlayerType::Robot;
-    CustomAnalytics::logDesignEvent(std::string("USER_COMPLETED_UNTOLD_") + FormWord(first));
-  } else if (g.currentModeID == 0) {
-    CustomAnalytics::logDesignEvent("USER_COMPLETED_LEVEL_" + std::to_string(g.currentLevelID + 1));
+  if (const ModeModel* mode = g.currentMode()) {
+    const LevelModel* level = g.currentLevelController ? g.currentLevelController->levelModel.get() : nullptr;
+    PlayerType first = level && !level->players.empty() ? level->players.front() : PlayerType::Robot;
+    level_analytics::Completed(mode->analytics, g.currentLevelID, first);
   }
   PlayRandomLine(m, m.SuccessVoiceOvers);
   Part<HudView>().GameplayUI(false, Time::deltaTime());
@@ -304,7 +287,7 @@ void LevelEnd::DancingRobots() {
 
 void LevelEnd::LevelFail() {
   if (!hub().phase.Enter(LevelPhase::Failed)) return;
-  CustomAnalytics::logDesignEvent("USER_FAILED_LEVEL_" + std::to_string(hub().currentLevelID + 1));
+  level_analytics::Failed(hub().currentLevelID);
   Log::Info("Level failed");
   Tween::DelayedCall(
       kFailWindowAfter,

@@ -18,18 +18,15 @@ void LevelExit::PlayClick() {
 void LevelExit::Next() {
   PlayClick();
   const GameplayController& g = hub();
-  const GameplayModel& m = model();
-  int levelCount = 0;
-  if (g.currentModeID >= 0 && g.currentModeID < static_cast<int>(m.modes.size()) &&
-      m.modes[static_cast<size_t>(g.currentModeID)])
-    levelCount = m.modes[static_cast<size_t>(g.currentModeID)]->GetLevelCount();
+  const ModeModel* mode = g.currentMode();
+  const int levelCount = mode ? static_cast<int>(mode->levelControllers.size()) : 0;
   if (g.currentLevelID + 1 < levelCount) Prefs::SetInt(keys::kLevelId, g.currentLevelID + 1);
-  // The campaign's first six levels lead straight on; later ones and the other modes go back
-  // to the menu to choose.
-  if (g.currentModeID != 0 || g.currentLevelID + 1 > 5)
-    SceneManager::LoadScene(0);
-  else
+  // A mode's first few levels lead straight on (the campaign's first six); after them the menu
+  // offers the choice.
+  if (mode && g.currentLevelID + 1 < mode->levelsInARow)
     SceneManager::LoadScene(SceneManager::GetActiveSceneBuildIndex());
+  else
+    SceneManager::LoadScene(0);
   AdsUtility::hideBigBanner();
   AdsUtility::showBanner();
 }

@@ -1,10 +1,10 @@
 #include "gameplay/level_flow.h"
 
 #include "ads/ads_utility.h"
-#include "ads/custom_analytics.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/hud_view.h"
+#include "gameplay/level_analytics.h"
 #include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
 #include "gameplay/player_forms.h"
@@ -21,20 +21,6 @@
 
 namespace mech {
 namespace {
-
-const char* FormWord(PlayerType t) {
-  switch (t) {
-    case PlayerType::Robot:
-      return "ROBOT";
-    case PlayerType::Car:
-      return "CAR";
-    case PlayerType::Flying:
-      return "JET";
-    case PlayerType::Animal:
-      return "DOG";
-  }
-  return "";
-}
 
 void SetActive(const Ref<GameObject>& go, bool active) {
   if (go) go->SetActive(active);
@@ -68,7 +54,7 @@ void LevelFlow::OnEnable() {
   SetLevel(g.currentModeID, g.currentLevelID);
   if (!setupError_.empty()) return;
   LevelModel* level = g.currentLevelController->levelModel.get();
-  if (g.currentModeID == 2 && g.currentLevelID == 3) {
+  if (!level->offersGrabAndAirRaid) {
     SetActive(m.GrabEnemy, false);
     SetActive(m.AirRaid, false);
   }
@@ -122,13 +108,8 @@ void LevelFlow::SetLevel(int modeIndex, int levelIndex) {
   g.currentLevelController = Ref<LevelController>(level);
   g.isEndless = level->levelModel->isEndless;
   level->gameObject().SetActive(true);
-  PlayerType first = level->levelModel->players.front();
-  if (modeIndex == 2)
-    CustomAnalytics::logDesignEvent(std::string("USER_STARTED_UNTOLD_") + FormWord(first));
-  else if (modeIndex == 1)
-    CustomAnalytics::logDesignEvent("USER_STARTED_OPEN_WORLD");
-  else if (modeIndex == 0)
-    CustomAnalytics::logDesignEvent("USER_STARTED_LEVEL_" + std::to_string(levelIndex + 1));
+  if (mode.modeModel)
+    level_analytics::Started(mode.modeModel->analytics, levelIndex, level->levelModel->players.front());
 }
 
 Sequence LevelFlow::AfterLoading() {

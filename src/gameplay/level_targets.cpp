@@ -41,13 +41,10 @@ void LevelTargets::UpdateTarget() {
   if (!g.currentLevelController) return;
   const LevelModel& level = *g.currentLevelController->levelModel;
   Part<HudView>().ShowTargetCount(currentTargetAchieved, level.targetCount, level.isEndless);
-  if (g.currentModeID == 2) {
-    static const int kSteps[] = {5, 20, 40, 40};
-    if (g.currentLevelID >= 0 && g.currentLevelID < 4 && currentTargetAchieved == kSteps[g.currentLevelID]) {
-      if (LevelModel* latest = LevelModel::LModel.get()) latest->targetType = TargetType::Enemy;
-      if (SpawnController* sc = SpawnController::Instance()) sc->SpawnEnemies();
-      Log::Info("  if (currentModeID  ==2 && currentLevelID==3 )  if (currentModeID  ==2 && currentLevelID==3 )");
-    }
+  if (level.enemyWaveAt > 0 && currentTargetAchieved == level.enemyWaveAt) {
+    if (LevelModel* latest = LevelModel::LModel.get()) latest->targetType = TargetType::Enemy;
+    if (SpawnController* sc = SpawnController::Instance()) sc->SpawnEnemies();
+    Log::Info("  if (currentModeID  ==2 && currentLevelID==3 )  if (currentModeID  ==2 && currentLevelID==3 )");
   }
 }
 
@@ -72,8 +69,8 @@ void LevelTargets::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
             (level ? " / " + std::to_string(level->targetCount) : ""));
   if (!level) return;
   if (level->isEndless) {
-    if (currentTargetAchieved % 15 == 0 && !currentBossEnemy) SpawnBossEnemies();
-    if (currentTargetAchieved % 3 == 0 && enemy)
+    if (currentTargetAchieved % level->bossWaveEvery == 0 && !currentBossEnemy) SpawnBossEnemies();
+    if (currentTargetAchieved % level->pickupEvery == 0 && enemy)
       if (PickupManager* pickups = PickupManager::Instance()) pickups->Spawn(enemy->transform());
     return;
   }

@@ -18,6 +18,11 @@ void LevelModel::Fill(const LevelData& d) {
   EnemyHealth = d.enemyHealth;
   playerMinHeight = d.playerMinHeight;
   playerMaxHeight = d.playerMaxHeight;
+  enemyWaveAt = d.enemyWaveAt;
+  offersGrabAndAirRaid = d.offersGrabAndAirRaid;
+  flightHealth = d.flightHealth;
+  bossWaveEvery = d.bossWaveEvery;
+  pickupEvery = d.pickupEvery;
 }
 
 void LevelModel::Bind(TypeBinder<LevelModel>& b) {
@@ -32,7 +37,21 @@ void LevelModel::Bind(TypeBinder<LevelModel>& b) {
       .Field("maximumEnemiesAtATime", &LevelModel::maximumEnemiesAtATime)
       .Field("EnemyHealth", &LevelModel::EnemyHealth)
       .Field("playerMinHeight", &LevelModel::playerMinHeight)
-      .Field("playerMaxHeight", &LevelModel::playerMaxHeight);
+      .Field("playerMaxHeight", &LevelModel::playerMaxHeight)
+      .Field("enemyWaveAt", &LevelModel::enemyWaveAt)
+      .Field("offersGrabAndAirRaid", &LevelModel::offersGrabAndAirRaid)
+      .Field("flightHealth", &LevelModel::flightHealth)
+      .Field("bossWaveEvery", &LevelModel::bossWaveEvery)
+      .Field("pickupEvery", &LevelModel::pickupEvery);
+}
+
+void ModeModel::Fill(const ModeData& d) {
+  analytics = d.analytics;
+  levelsInARow = d.levelsInARow;
+}
+
+void ModeModel::Bind(TypeBinder<ModeModel>& b) {
+  b.Field("analytics", &ModeModel::analytics).Field("levelsInARow", &ModeModel::levelsInARow);
 }
 
 void LevelController::SetSpawnTransform(const Vec3& pos, const Vec3& euler) {

@@ -27,6 +27,11 @@ class LevelModel : public Behaviour {
   int EnemyHealth = 100;
   int playerMinHeight = 20;
   int playerMaxHeight = 60;
+  int enemyWaveAt = 0;
+  bool offersGrabAndAirRaid = true;
+  int flightHealth = 0;
+  int bossWaveEvery = 15;
+  int pickupEvery = 3;
 
   // The level model that most recently became active.
   static inline Ref<LevelModel> LModel;
@@ -54,6 +59,11 @@ class ModeModel : public Behaviour {
  public:
   ModeModel() { SetThinks(false); }
   std::vector<Ref<LevelController>> levelControllers;
+  ModeAnalytics analytics = ModeAnalytics::Level;
+  int levelsInARow = 0;
+
+  void Fill(const ModeData& data);
+  static void Bind(TypeBinder<ModeModel>& b);
 };
 
 class ModeController : public Behaviour {

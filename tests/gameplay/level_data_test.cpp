@@ -25,6 +25,37 @@ TEST(LevelDataTest, ShippedFileHasTheModesTheMenuOffers) {
   EXPECT_TRUE(kills && checkpoints);
 }
 
+// The rules the game plays by, as the shipped file states them.
+TEST(LevelDataTest, ShippedFileCarriesTheLevelRules) {
+  auto r = LoadLevelSet(std::string(MECH_SOURCE_DIR) + "/data/levels.json");
+  ASSERT_TRUE(r.levels) << r.error;
+  const auto& modes = r.levels->modes;
+  ASSERT_EQ(modes.size(), 3u);
+  EXPECT_EQ(modes[0].analytics, ModeAnalytics::Level);
+  EXPECT_EQ(modes[0].levelsInARow, 6);
+  EXPECT_EQ(modes[1].analytics, ModeAnalytics::OpenWorld);
+  EXPECT_EQ(modes[1].levelsInARow, 0);
+  EXPECT_EQ(modes[1].levels.at(0).bossWaveEvery, 15);
+  EXPECT_EQ(modes[1].levels.at(0).pickupEvery, 3);
+  EXPECT_EQ(modes[2].analytics, ModeAnalytics::Untold);
+  struct Story {
+    int waveAt, flightHealth;
+    bool grabAndAirRaid;
+  } stories[] = {{5, 0, true}, {20, 700, true}, {40, 0, true}, {40, 0, false}};
+  for (size_t i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    const LevelData& l = modes[2].levels.at(i);
+    EXPECT_EQ(l.enemyWaveAt, stories[i].waveAt);
+    EXPECT_EQ(l.flightHealth, stories[i].flightHealth);
+    EXPECT_EQ(l.offersGrabAndAirRaid, stories[i].grabAndAirRaid);
+  }
+  for (const auto& l : modes[0].levels) {
+    EXPECT_EQ(l.enemyWaveAt, 0);
+    EXPECT_EQ(l.flightHealth, 0);
+    EXPECT_TRUE(l.offersGrabAndAirRaid);
+  }
+}
+
 TEST(LevelDataTest, FaultsNameFileLevelAndField) {
   struct Case {
     const char* json;
@@ -36,7 +67,8 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
        "mode 0 level 0: field \"targetCount\": must be from 1"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"]}, {"levelObjective": "y", "players": ["Boat"]}]}]})",
        "mode 0 level 1: field \"players\": must be one of Robot, Car, Flying, Animal"},
-      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})", "field \"players\": must be a non-empty"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})",
+       "field \"players\": must be a non-empty"},
       {R"({"modes": [{"levels": [{"players": ["Car"]}]}]})", "field \"levelObjective\": is missing"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "targetCont": 3}]}]})",
        "field \"targetCont\": is not a level field"},
@@ -48,6 +80,14 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
        "field \"trafficCars\": must be from 0 to 120"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "civilians": 2.5}]}]})",
        "field \"civilians\": must be a whole number"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"]}, {"levelObjective": "y", "players": ["Car"], "bossWaveEvery": 0}]}]})",
+       "mode 0 level 1: field \"bossWaveEvery\": must be from 1"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "flightHealth": -5}]}]})",
+       "mode 0 level 0: field \"flightHealth\": must be from 0"},
+      {R"({"modes": [{"analytics": "Story", "levels": [{"levelObjective": "x", "players": ["Car"]}]}]})",
+       "mode 0: field \"analytics\": must be one of Level, OpenWorld, Untold"},
+      {R"({"modes": [{"levelsInRow": 6, "levels": [{"levelObjective": "x", "players": ["Car"]}]}]})",
+       "mode 0: field \"levelsInRow\": is not a mode field"},
   };
   for (const auto& c : cases) {
     auto r = ParseLevelSet(c.json, "levels.json");

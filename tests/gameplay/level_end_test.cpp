@@ -285,8 +285,9 @@ TEST_P(Unlock, OnlyTheNewestLevelOpensTheNext) {
   for (int i = 0; i < 5; i++) levels += "," + level;
   Prefs::SetInt("MODE_ID", c.mode);
   Prefs::SetInt("LEVEL_ID", c.level);
-  Build(Levels(R"({"modes": [{"levels": [)" + levels + "]}, {\"levels\": [" + levels + "]}, {\"levels\": [" + levels +
-               "]}]}"));
+  // The shipped modes' kinds: the campaign, the open world, the untold stories.
+  Build(Levels(R"({"modes": [{"levels": [)" + levels + R"(]}, {"analytics": "OpenWorld", "levels": [)" + levels +
+               R"(]}, {"analytics": "Untold", "levels": [)" + levels + "]}]}"));
   ASSERT_EQ(gc().Part<LevelFlow>().setupError(), "");
   const std::string key = "UNLOCKED_LEVELS_" + std::to_string(c.mode);
   if (c.storedBefore) Prefs::SetInt(key, c.storedBefore);
@@ -325,11 +326,12 @@ TEST_P(NextButton, StoresTheNextLevelAndLoadsTheRightScene) {
   std::string levels = level;
   for (int i = 1; i < c.levelCount; i++) levels += "," + level;
   std::string modes = "{\"levels\": [" + levels + "]}";
+  std::string campaign = "{\"levelsInARow\": 6, \"levels\": [" + levels + "]}";  // as shipped
   Prefs::SetInt("MODE_ID", c.mode);
   Prefs::SetInt("LEVEL_ID", c.level);
   engine.LoadSceneNow(1);  // the gameplay scene is the active one
   loads.clear();
-  Build(Levels(R"({"modes": [)" + modes + "," + modes + "," + modes + "]}"));
+  Build(Levels(R"({"modes": [)" + campaign + "," + modes + "," + modes + "]}"));
   ASSERT_EQ(gc().Part<LevelFlow>().setupError(), "");
   gc().Part<LevelExit>().Next();
   Frames(1);

@@ -191,6 +191,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   for (size_t mi = 0; mi < options.levels.modes.size(); mi++) {
     GameObject& modeObject = engine.CreateObject("Mode" + std::to_string(mi), &modesRoot.transform());
     auto& modeModel = modeObject.AddComponent<ModeModel>();
+    modeModel.Fill(options.levels.modes[mi]);
     auto& mode = modeObject.AddComponent<ModeController>();
     mode.modeModel = Ref<ModeModel>(&modeModel);
     const auto& levels = options.levels.modes[mi].levels;
