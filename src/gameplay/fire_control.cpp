@@ -1,7 +1,6 @@
 #include "gameplay/fire_control.h"
 
 #include "gameplay/camera_rigs.h"
-#include "menu/cutscene_ui.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/tween/tween.h"
@@ -10,14 +9,6 @@
 #include "player/player_controller.h"
 
 namespace mech {
-namespace {
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-}  // namespace
-
 void FireControl::Expose(ConcernBinder<FireControl>& b) {
   b.Field("isBulletFire", &FireControl::isBulletFire)
       .Op("Slam", &FireControl::Slam)
@@ -32,7 +23,7 @@ void FireControl::SetRobotCamera(const char* state) {
 }
 
 void FireControl::Update() {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   HandleJump();
   ReadFireInput();
   HeldSecondaryFire();
@@ -81,7 +72,7 @@ void FireControl::Slam() {
 }
 
 void FireControl::Fire(int index) {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   PlayerController* pc = hub().currentPlayerController.get();
   if (!pc || index < 0 || index >= static_cast<int>(pc->Weapons.size())) return;
   if (pc->missileFireButton)
@@ -112,11 +103,11 @@ Sequence FireControl::MissileButtonManager() {
 void FireControl::HeldSecondaryFire() {
   PlayerController* pc = hub().currentPlayerController.get();
   if (!isBulletFire || !pc || !pc->gameObject().activeInHierarchy() || pc->Weapons.size() <= 1) return;
-  if (cameraSwitchRoutine) {
-    StopSequence(cameraSwitchRoutine);
-    cameraSwitchRoutine = {};
+  if (cameraSwitchRoutine_) {
+    StopSequence(cameraSwitchRoutine_);
+    cameraSwitchRoutine_ = {};
   }
-  cameraSwitchRoutine = StartSequence(Firing());
+  cameraSwitchRoutine_ = StartSequence(Firing());
   if (auto& w = pc->Weapons[1]) w->Fire();
 }
 
@@ -124,7 +115,7 @@ Sequence FireControl::Firing() {
   SetRobotCamera("RobotRight");
   co_await WaitRealSeconds{1.5f};
   SetRobotCamera("RobotInitial");
-  cameraSwitchRoutine = {};
+  cameraSwitchRoutine_ = {};
 }
 
 // On a desktop the mouse and keyboard stand in for the HUD's fire buttons: a click of Fire1 is a

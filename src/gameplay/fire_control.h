@@ -10,7 +10,6 @@ class FireControl : public GameplayConcern {
 
  public:
   bool isBulletFire = false;  // the gun held
-  SequenceHandle cameraSwitchRoutine;
 
   // The missile buttons pass an index, the gun button a held flag.
   void Fire(int index);
@@ -28,6 +27,7 @@ class FireControl : public GameplayConcern {
   void ReadFireInput();
   void HandleJump();
   void SetRobotCamera(const char* state);
+  SequenceHandle cameraSwitchRoutine_;  // the held gun's camera swing, restarted by each shot
 };
 
 }  // namespace mech

@@ -24,6 +24,13 @@ class GameplayConcern : public Behaviour {
   C& Part() const {
     return hub().Part<C>();
   }
+
+ protected:
+  // Whether a cutscene holds the level (thinking concerns wait it out).
+  static bool CutsceneRunning();
+  static void SetActive(const Ref<GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
+  }
 };
 
 // Binds a concern's members under the hub's type, so that get/set/call/messages addressed to

@@ -44,7 +44,7 @@ class GameplayController : public Singleton<GameplayController> {
     if (C* c = gameObject().GetComponent<C>()) return *c;
     AddConcerns();
     if (C* c = gameObject().GetComponent<C>()) return *c;
-    Log::Error(std::string("GameplayController: a concern missing from the hub's list was asked for"));
+    Log::Error("GameplayController: " + C::StaticType().name() + " is not in the hub's list of concerns");
     return gameObject().AddComponent<C>();
   }
 

@@ -8,7 +8,6 @@
 #include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
 #include "gameplay/player_forms.h"
-#include "menu/cutscene_ui.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/input/touch_controls.h"
 #include "platform/render/camera.h"
@@ -20,14 +19,6 @@
 #include "world/spawn_controller.h"
 
 namespace mech {
-namespace {
-
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-}  // namespace
-
 void LevelFlow::Expose(ConcernBinder<LevelFlow>& b) {
   b.Op("StartGame", &LevelFlow::StartGame);
   b.ReadOnly("setupError", [](LevelFlow& f) { return f.setupError(); });
@@ -175,7 +166,7 @@ void LevelFlow::StartGame() {
 }
 
 void LevelFlow::Update() {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   if (TouchControls::GetKeyDown("Escape")) {
     if (hasModel() && model().PauseVoiceOvers) model().PauseVoiceOvers->Play();
     // The pause window is not in this build yet.

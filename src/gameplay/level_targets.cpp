@@ -4,7 +4,6 @@
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
 #include "gameplay/mode_level.h"
-#include "menu/cutscene_ui.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/store/prefs.h"
 #include "player/player_controller.h"
@@ -103,7 +102,7 @@ void LevelTargets::SpawnBossEnemies() {
 }
 
 void LevelTargets::Update() {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   EveryFourthTargetVoiceLine();
 }
 

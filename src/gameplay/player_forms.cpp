@@ -19,12 +19,9 @@
 namespace mech {
 namespace {
 
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 void SetAll(const std::vector<Ref<GameObject>>& list, bool active) {
-  for (const auto& go : list) SetActive(go, active);
+  for (const auto& go : list)
+    if (go) go->SetActive(active);
 }
 
 void MakeDynamic(const Ref<PlayerController>& pc) {

@@ -7,7 +7,6 @@
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
 #include "gameplay/mode_level.h"
-#include "menu/cutscene_ui.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween.h"
@@ -57,7 +56,7 @@ void PlayerVitals::AddHealth(int addAmount) {
 }
 
 void PlayerVitals::Update() {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   RegenerateHealth();
 }
 
