@@ -241,18 +241,17 @@ void AdMediationManager::Bind(TypeBinder<AdMediationManager>& b) {
                             std::function<void(AdMediationManager&, std::string)>(
                                 [](AdMediationManager& m, std::string s) { m.HandleOnBigBannerAdFailedToLoad(s); }));
   b.OpFn<void, std::string>("HandleInterstitialOnAdFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>([](AdMediationManager& m, std::string s) {
-                              m.HandleInterstitialOnAdFailedToLoad(s);
-                            }));
+                            std::function<void(AdMediationManager&, std::string)>(
+                                [](AdMediationManager& m, std::string s) { m.HandleInterstitialOnAdFailedToLoad(s); }));
   b.OpFn<void, std::string>("HandleRewardBasedVideoFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>([](AdMediationManager& m, std::string s) {
-                              m.HandleRewardBasedVideoFailedToLoad(s);
-                            }));
+                            std::function<void(AdMediationManager&, std::string)>(
+                                [](AdMediationManager& m, std::string s) { m.HandleRewardBasedVideoFailedToLoad(s); }));
   b.OpFn<void>("HandleRewardBasedVideoRewarded", std::function<void(AdMediationManager&)>([](AdMediationManager& m) {
                  m.HandleRewardBasedVideoRewarded(Reward{});
                }));
   b.ReadOnly("interstitialLoaded", [](AdMediationManager& m) { return m.interstitial && m.interstitial->IsLoaded(); });
-  b.ReadOnly("rewardedLoaded", [](AdMediationManager& m) { return m.rewardBasedVideo && m.rewardBasedVideo->IsLoaded(); });
+  b.ReadOnly("rewardedLoaded",
+             [](AdMediationManager& m) { return m.rewardBasedVideo && m.rewardBasedVideo->IsLoaded(); });
   b.ReadOnly("hasBannerView", [](AdMediationManager& m) { return static_cast<bool>(m.bannerView); });
   b.ReadOnly("hasBigBannerView", [](AdMediationManager& m) { return static_cast<bool>(m.bigBannerView); });
   b.ReadOnly("inter_request", [](AdMediationManager& m) { return m.inter_request.DescribeExtras(); });

@@ -58,8 +58,9 @@ std::string DefaultAdvertIdentifiersPath() {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path candidate : {exe.parent_path() / "data/adverts.json", exe.parent_path().parent_path() / "data/adverts.json",
-                             fs::path(MECH_SOURCE_DIR) / "data/adverts.json"}) {
+  for (fs::path candidate :
+       {exe.parent_path() / "data/adverts.json", exe.parent_path().parent_path() / "data/adverts.json",
+        fs::path(MECH_SOURCE_DIR) / "data/adverts.json"}) {
     if (fs::exists(candidate, ec)) return candidate.string();
   }
   return (fs::path(MECH_SOURCE_DIR) / "data/adverts.json").string();

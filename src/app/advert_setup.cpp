@@ -12,8 +12,10 @@ void SetUpAdverts(Engine& engine, const AppOptions& o) {
   if (o.adsLatency) s.latency = *o.adsLatency;
   if (o.adsSeed) s.failureSeed = *o.adsSeed;
   // Nobody watches an autoplay run: the simulated viewer closes full-screen adverts by itself.
-  if (o.adsAutoClose) s.autoClose = *o.adsAutoClose;
-  else if (o.autoplay) s.autoClose = 6.0;
+  if (o.adsAutoClose)
+    s.autoClose = *o.adsAutoClose;
+  else if (o.autoplay)
+    s.autoClose = 6.0;
   engine.System<AdvertSdk>().Configure(s);
   content::InstallHouseAdverts(engine);
   if (o.adsConfig) SetAdvertIdentifiersPath(*o.adsConfig);

@@ -1,6 +1,7 @@
 #include "gameplay/gameplay_controller.h"
 
 #include "ads/ads_utility.h"
+#include "gameplay/endless_adverts.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
@@ -8,6 +9,7 @@
 #include "gameplay/level_flow.h"
 #include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/pause_control.h"
 #include "gameplay/player_forms.h"
 #include "gameplay/player_vitals.h"
 #include "platform/render/camera.h"
@@ -35,8 +37,8 @@ struct ConcernList {
 
 // The level's concerns, added with the hub in this order (which is also the order they think
 // in). A new concern is one more entry here.
-using Concerns =
-    ConcernList<LevelFlow, PlayerForms, HudView, PlayerVitals, LevelTargets, FireControl, LevelEnd, LevelExit>;
+using Concerns = ConcernList<LevelFlow, PlayerForms, HudView, PlayerVitals, LevelTargets, FireControl, LevelEnd,
+                             LevelExit, PauseControl, EndlessAdverts>;
 
 }  // namespace
 

@@ -10,12 +10,16 @@
 
 namespace mech {
 
-void HudView::Expose(ConcernBinder<HudView>& b) { b.Op("GameplayUI", &HudView::GameplayUI); }
+void HudView::Expose(ConcernBinder<HudView>& b) {
+  b.OpFn<void, bool, float>("GameplayUI",
+                            std::function<void(HudView&, bool, float)>(
+                                [](HudView& h, bool show, float duration) { h.GameplayUI(show, duration); }));
+}
 
-void HudView::GameplayUI(bool show, float duration) {
+void HudView::GameplayUI(bool show, float duration, bool realTime) {
   GameplayModel& m = model();
   if (m.gameplayUI) {
-    Tween::Fade(*m.gameplayUI, show ? 1.0f : 0.0f, duration);
+    Tween::Fade(*m.gameplayUI, show ? 1.0f : 0.0f, duration).SetUpdate(realTime);
     m.gameplayUI->interactable = show;
   }
   if (m.miniMap && m.miniMap->uiRoot) m.miniMap->uiRoot->gameObject().SetActive(show);

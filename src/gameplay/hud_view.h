@@ -11,8 +11,9 @@ class HudView : public GameplayConcern {
  public:
   HudView() { SetThinks(false); }
 
-  // Fades the HUD in or out over `duration` and shows or hides the minimap and aiming displays.
-  void GameplayUI(bool show, float duration);
+  // Fades the HUD in or out over `duration` (game seconds, or real ones with `realTime`) and shows
+  // or hides the minimap and aiming displays.
+  void GameplayUI(bool show, float duration, bool realTime = false);
   void ShowAimingDisplays(bool show);
   void SetHealthBar(float fill);
   void RefreshCoinText();

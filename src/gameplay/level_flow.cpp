@@ -165,12 +165,4 @@ void LevelFlow::StartGame() {
     m.VoiceOverSource->PlayOneShot(Random::Element(m.ObjectiveVoiceOvers));
 }
 
-void LevelFlow::Update() {
-  if (CutsceneRunning()) return;
-  if (TouchControls::GetKeyDown("Escape")) {
-    if (hasModel() && model().PauseVoiceOvers) model().PauseVoiceOvers->Play();
-    // The pause window is not in this build yet.
-  }
-}
-
 }  // namespace mech

@@ -21,7 +21,6 @@ class LevelFlow : public GameplayConcern {
   const std::string& setupError() const { return setupError_; }
 
   void OnEnable() override;
-  void Update() override;
   static void Expose(ConcernBinder<LevelFlow>& b);
 
  private:

@@ -1,5 +1,5 @@
-#include "ads_fixture.h"
 #include "ads/rewarded_video_listener.h"
+#include "ads_fixture.h"
 
 namespace mech::test {
 namespace {
@@ -32,7 +32,9 @@ TEST_F(ManagerTest, EveryKindOfRequestCarriesTheNonPersonalisedExtraExactlyWhenC
     ASSERT_EQ(loads.size(), 4u);
     for (auto& l : loads) {
       EXPECT_EQ(l.request.HasExtra("npa"), !consent) << AdFormatName(l.format);
-      if (!consent) EXPECT_EQ(l.request.Extra("npa"), "1");
+      if (!consent) {
+        EXPECT_EQ(l.request.Extra("npa"), "1");
+      }
     }
   }
 }
@@ -86,7 +88,8 @@ TEST_F(ManagerTest, AFailedInterstitialIsLoggedAndOnlyAShowRequestAsksAgain) {
   s.fillRate = 0.0;
   AdMediationManager& m = Ready(true, s);
   EXPECT_TRUE(Log::Contains("AdMediationManager::HandleFailedToReceiveAd event received with message: No fill."));
-  EXPECT_TRUE(Log::Contains("AdMediationManager::HandleRewardBasedVideoFailedToLoad event received with message: No fill."));
+  EXPECT_TRUE(
+      Log::Contains("AdMediationManager::HandleRewardBasedVideoFailedToLoad event received with message: No fill."));
   Seconds(5.0);
   EXPECT_EQ(Loads(AdFormat::Interstitial), 1);  // no retry by itself
   EXPECT_EQ(Loads(AdFormat::Rewarded), 1);
@@ -161,7 +164,8 @@ TEST_F(ManagerTest, AFailedBannerIsLoggedWithTheNetworksMessage) {
   m.ShowLargeBanner(100, 100, 0, 0);
   Seconds(0.6);
   EXPECT_TRUE(Log::Contains("AdMediationManager::HandleBannerFailedToReceiveAd event received with message: No fill."));
-  EXPECT_TRUE(Log::Contains("AdMediationManager::HandleBigBannerFailedToReceiveAd event received with message: No fill."));
+  EXPECT_TRUE(
+      Log::Contains("AdMediationManager::HandleBigBannerFailedToReceiveAd event received with message: No fill."));
   EXPECT_EQ(sdk().banners().size(), 2u);  // views exist, nothing on screen
   for (auto& v : sdk().banners()) EXPECT_FALSE(v->isVisible());
 }
@@ -223,9 +227,8 @@ TEST_F(ManagerTest, ARewardedShowWithNothingLoadedAsksForOneAndKeepsThePreviousL
 }
 
 TEST_F(ManagerTest, OneInstanceSurvivesSceneLoadsAndASecondRemovesItself) {
-  SceneRegistry::Register(42, "Other", [](Engine& e) {
-    e.CreateObject("AdMediationManager").AddComponent<AdMediationManager>();
-  });
+  SceneRegistry::Register(42, "Other",
+                          [](Engine& e) { e.CreateObject("AdMediationManager").AddComponent<AdMediationManager>(); });
   AdMediationManager& first = Manager();
   EXPECT_EQ(AdMediationManager::Instance(), &first);
   engine.LoadSceneNow(42);

@@ -1,5 +1,5 @@
-#include "ads_fixture.h"
 #include "ads/rewarded_video_listener.h"
+#include "ads_fixture.h"
 #include "foundation/pref_keys.h"
 
 namespace mech::test {
@@ -56,8 +56,8 @@ TEST_F(UtilityTest, RemovedAdvertsStopInterstitialsAndBannersButNotHidesOrTheRew
   ASSERT_EQ(sdk().banners().size(), 2u);
   AdsUtility::removeAds();
   EXPECT_EQ(Prefs::GetInt(keys::kRemoveAds, 0), 1);
-  EXPECT_EQ(m.bannerView, nullptr);         // the top banner goes at once
-  EXPECT_NE(m.bigBannerView, nullptr);      // the big one stays until hidden
+  EXPECT_EQ(m.bannerView, nullptr);     // the top banner goes at once
+  EXPECT_NE(m.bigBannerView, nullptr);  // the big one stays until hidden
   size_t before = sdk().loads().size();
   Log::Clear();
   AdsUtility::showAd(false);

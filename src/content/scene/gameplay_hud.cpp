@@ -1,5 +1,6 @@
 #include "content/scene/gameplay_hud.h"
 
+#include "content/scene/pause_windows.h"
 #include "content/scene/ui_kit.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/gameplay_controller.h"
@@ -176,10 +177,10 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.WarningTextComponent = Ref<Text>(&Label(warning, "WarningText", "WARNING: BOSS INCOMING", 44, Anchor::At(0.5f, 0.75f), {0, 0}, {900, 70}, kBad));
   m.UIWarningLevelBoss = Ref<GameObject>(&warning);
   GameObject& pause = Window(windows, "UIPause");
-  Label(pause, "Title", "PAUSED", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {600, 80}, Colors::White);
+  BuildPauseWindow(pause);
   m.UIPause = Ref<GameObject>(&pause);
   GameObject& adLoading = Window(windows, "UIAdLoading");
-  Label(adLoading, "Title", "Advert in a moment...", 32, Anchor::At(0.5f, 0.5f), {0, 0}, {700, 60}, Colors::White);
+  BuildAdLoadingPanel(adLoading);
   m.UIAdLoading = Ref<GameObject>(&adLoading);
   m.UITransformationFade = Ref<GameObject>(&Window(windows, "UITransformationFade", {1, 1, 1, 0.8f}));
 

@@ -106,7 +106,8 @@ void AdvertNetworkView::Bind(TypeBinder<AdvertNetworkView>& b) {
     std::vector<std::string> out;
     for (auto& l : sdk()->loads()) {
       std::string extras = l.request.DescribeExtras();
-      out.push_back(std::string(AdFormatName(l.format)) + " \"" + l.unitId + "\"" + (extras.empty() ? "" : " " + extras));
+      out.push_back(std::string(AdFormatName(l.format)) + " \"" + l.unitId + "\"" +
+                    (extras.empty() ? "" : " " + extras));
     }
     return out;
   });
@@ -117,9 +118,8 @@ void AdvertNetworkView::Bind(TypeBinder<AdvertNetworkView>& b) {
     for (auto& v : sdk()->banners()) n += v->isVisible() ? 1 : 0;
     return n;
   });
-  b.OpFn<bool>("CloseAdvert", std::function<bool(AdvertNetworkView&)>([sdk](AdvertNetworkView&) {
-                 return sdk()->CloseFullScreen();
-               }));
+  b.OpFn<bool>("CloseAdvert",
+               std::function<bool(AdvertNetworkView&)>([sdk](AdvertNetworkView&) { return sdk()->CloseFullScreen(); }));
 }
 
 void AdvertLayer::Ensure() {
@@ -184,7 +184,8 @@ void AdvertLayer::ShowBanner(int serial, const BannerView& view, const HouseCrea
   Box(go, "AdBadge", {0, 1}, {16, -11}, {26, 16}, kGold);
   Words(go, "AdTag", "Ad", 11, {0, 1}, {16, -11}, {26, 16}, kInk, TextAnchor::MiddleCenter, true);
 
-  const HouseCreativeItem* item = creative.items.empty() ? nullptr : &creative.items[static_cast<size_t>(serial) % creative.items.size()];
+  const HouseCreativeItem* item =
+      creative.items.empty() ? nullptr : &creative.items[static_cast<size_t>(serial) % creative.items.size()];
   bool tall = size.y > size.x * 0.6f;
   if (tall) {
     // A big square banner: the skin standing in the middle, its name and the call to action.
@@ -197,8 +198,8 @@ void AdvertLayer::ShowBanner(int serial, const BannerView& view, const HouseCrea
             {size.x - 20, h * 0.08f}, Colors::White, TextAnchor::MiddleCenter, true);
     }
     GameObject& cta = Box(go, "CallToAction", {0.5f, 0}, {0, h * 0.1f}, {size.x * 0.6f, h * 0.1f}, kGreen, "Round");
-    Words(cta, "Label", creative.callToAction, static_cast<int>(std::clamp(h * 0.045f, 9.0f, 22.0f)), {0.5f, 0.5f}, {0, 0},
-          {size.x * 0.6f, h * 0.1f}, Colors::White, TextAnchor::MiddleCenter, true);
+    Words(cta, "Label", creative.callToAction, static_cast<int>(std::clamp(h * 0.045f, 9.0f, 22.0f)), {0.5f, 0.5f},
+          {0, 0}, {size.x * 0.6f, h * 0.1f}, Colors::White, TextAnchor::MiddleCenter, true);
   } else {
     // A strip: brand and headline on the left, a skin on the right, the call to action last.
     float h = size.y;
@@ -208,9 +209,10 @@ void AdvertLayer::ShowBanner(int serial, const BannerView& view, const HouseCrea
     Words(go, "Headline", creative.headline, std::max(9, big * 2 / 3), {0, 0.5f}, {size.x * 0.2f, -h * 0.22f},
           {size.x * 0.34f, h * 0.4f}, kMist, TextAnchor::MiddleLeft);
     if (item) Figure(go, *item, {size.x * 0.18f, 0}, h * 0.9f);
-    GameObject& cta = Box(go, "CallToAction", {1, 0.5f}, {-size.x * 0.09f, 0}, {size.x * 0.14f, h * 0.56f}, kGreen, "Round");
-    Words(cta, "Label", creative.callToAction, std::max(9, big * 2 / 3), {0.5f, 0.5f}, {0, 0}, {size.x * 0.14f, h * 0.56f},
-          Colors::White, TextAnchor::MiddleCenter, true);
+    GameObject& cta =
+        Box(go, "CallToAction", {1, 0.5f}, {-size.x * 0.09f, 0}, {size.x * 0.14f, h * 0.56f}, kGreen, "Round");
+    Words(cta, "Label", creative.callToAction, std::max(9, big * 2 / 3), {0.5f, 0.5f}, {0, 0},
+          {size.x * 0.14f, h * 0.56f}, Colors::White, TextAnchor::MiddleCenter, true);
   }
 }
 
@@ -222,9 +224,11 @@ void AdvertLayer::ShowFullScreen(const HouseCreative& creative, bool rewarded, s
   Box(o, "Band", {0.5f, 1}, {0, -200}, {1600, 400}, kBand);
   Box(o, "AdBadge", {0, 1}, {46, -34}, {44, 26}, kGold);
   Words(o, "AdTag", "Ad", 16, {0, 1}, {46, -34}, {44, 26}, kInk, TextAnchor::MiddleCenter, true);
-  Words(o, "Sponsor", "Sponsored  |  " + creative.brand, 16, {0, 1}, {250, -34}, {300, 26}, kMist, TextAnchor::MiddleLeft);
+  Words(o, "Sponsor", "Sponsored  |  " + creative.brand, 16, {0, 1}, {250, -34}, {300, 26}, kMist,
+        TextAnchor::MiddleLeft);
   Words(o, "Brand", creative.brand, 30, {0.5f, 1}, {0, -78}, {900, 40}, kOrange, TextAnchor::MiddleCenter, true);
-  Words(o, "Headline", creative.headline, 54, {0.5f, 1}, {0, -138}, {1100, 70}, Colors::White, TextAnchor::MiddleCenter, true);
+  Words(o, "Headline", creative.headline, 54, {0.5f, 1}, {0, -138}, {1100, 70}, Colors::White, TextAnchor::MiddleCenter,
+        true);
   Words(o, "Body", creative.body, 22, {0.5f, 1}, {0, -192}, {1000, 34}, kMist);
 
   size_t n = std::min<size_t>(creative.items.size(), 4);
@@ -236,12 +240,14 @@ void AdvertLayer::ShowFullScreen(const HouseCreative& creative, bool rewarded, s
     GameObject& card = Box(o, "Card" + std::to_string(i), {0.5f, 0.5f}, {x, -40}, {cardW, 300}, kCard, "Round");
     Box(card, "Stripe", {0.5f, 1}, {0, -6}, {cardW - 40, 6}, item.accent, "Round");
     Figure(card, item, {0, 26}, 200);
-    Words(card, "Name", item.name, 20, {0.5f, 0}, {0, 52}, {cardW - 16, 28}, Colors::White, TextAnchor::MiddleCenter, true);
+    Words(card, "Name", item.name, 20, {0.5f, 0}, {0, 52}, {cardW - 16, 28}, Colors::White, TextAnchor::MiddleCenter,
+          true);
     Box(card, "Coin", {0.5f, 0}, {-62, 22}, {18, 18}, kGold, "Circle");
     Words(card, "Caption", item.caption, 17, {0.5f, 0}, {14, 22}, {cardW - 70, 24}, kGold);
   }
   GameObject& cta = Box(o, "CallToAction", {0.5f, 0}, {0, 70}, {340, 74}, kGreen, "Round");
-  Words(cta, "Label", creative.callToAction, 30, {0.5f, 0.5f}, {0, 0}, {340, 74}, Colors::White, TextAnchor::MiddleCenter, true);
+  Words(cta, "Label", creative.callToAction, 30, {0.5f, 0.5f}, {0, 0}, {340, 74}, Colors::White,
+        TextAnchor::MiddleCenter, true);
 
   rewardLine_ = Ref<Text>(rewarded ? &Words(o, "RewardLine", "", 22, {0.5f, 1}, {0, -34}, {400, 30}, kGold) : nullptr);
   GameObject& countdown = Box(o, "CloseCountdownRing", {1, 1}, {-50, -44}, {52, 52}, {0, 0, 0, 0.55f}, "Circle");

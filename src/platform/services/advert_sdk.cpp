@@ -148,8 +148,9 @@ void AdNetwork::TickFullScreen() {
         if (auto ad = r.lock()) ad->OnAdRewarded.Fire(Reward{});
       });
     }
-    rewardLine = rewardDue_ ? "Reward in " + std::to_string(static_cast<int>(std::ceil(settings.rewardAfter - shown))) + " s"
-                            : "Reward earned";
+    rewardLine = rewardDue_
+                     ? "Reward in " + std::to_string(static_cast<int>(std::ceil(settings.rewardAfter - shown))) + " s"
+                     : "Reward earned";
   }
   closable = shown >= closeAt - 1e-9;
   std::string countdown = closable ? "" : std::to_string(static_cast<int>(std::ceil(closeAt - shown)));

@@ -35,12 +35,12 @@ struct AdapterStatus {
 using AdapterStatusMap = std::map<std::string, AdapterStatus>;
 
 struct AdNetworkSettings {
-  double fillRate = 1.0;              // share of loads that fill, 0..1
-  double latency = 0.5;               // real seconds from a load (or the initialise) to its answer
-  unsigned long long failureSeed = 1; // which loads miss, for a given fill rate
-  double closeButtonDelay = 3.0;      // real seconds before a full-screen advert can be closed
-  double rewardAfter = 5.0;           // real seconds of a rewarded video before the reward
-  double autoClose = 0.0;             // > 0: the simulated viewer closes a full-screen advert after that long
+  double fillRate = 1.0;               // share of loads that fill, 0..1
+  double latency = 0.5;                // real seconds from a load (or the initialise) to its answer
+  unsigned long long failureSeed = 1;  // which loads miss, for a given fill rate
+  double closeButtonDelay = 3.0;       // real seconds before a full-screen advert can be closed
+  double rewardAfter = 5.0;            // real seconds of a rewarded video before the reward
+  double autoClose = 0.0;              // > 0: the simulated viewer closes a full-screen advert after that long
   // The mediation adapters and whether each comes up ready.
   std::vector<std::pair<std::string, bool>> adapters{{"SimulatedNetwork", true}, {"HouseAdverts", true}};
 };

@@ -1,3 +1,5 @@
+#include "platform/services/advert_sdk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
-#include "platform/services/advert_sdk.h"
 #include "platform/ui/ui.h"
 
 namespace mech {
@@ -101,8 +102,11 @@ TEST_F(AdvertSdkTest, FillFollowsTheRateAndTheSeed) {
     int fills = static_cast<int>(std::count(outcomes.begin(), outcomes.end(), "fill"));
     EXPECT_GE(fills, c.minFills);
     EXPECT_LE(fills, c.maxFills);
-    for (auto& o : outcomes)
-      if (o != "fill") EXPECT_EQ(o, kAdErrorNoFill);
+    for (auto& o : outcomes) {
+      if (o != "fill") {
+        EXPECT_EQ(o, kAdErrorNoFill);
+      }
+    }
   }
 }
 
