@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ads/advert_identifiers.h"
 #include "content/art/assembly.h"
 #include "content/art/palette.h"
 #include "content/art/primitives.h"
 #include "content/models/models.h"
 #include "content/models/part_spinner.h"
 #include "content/scene/gameplay_scene.h"
+#include "content/scene/main_menu_scene.h"
 #include "content/scene/ui_kit.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
@@ -24,44 +24,6 @@
 #include "player/autoplay_bot.h"
 
 namespace mech::app {
-namespace {
-
-// The main menu is still to come; until then scene 0 is a title card whose Play button starts the
-// stored level (level 0 of the campaign on a new device).
-void BuildTitleScene(Engine& engine) {
-  using namespace content;
-  // The advert manager lives on a main-menu object and stays for the rest of the run.
-  CreateAdMediationManager(engine);
-  // A robot turning on a lit stage, under the title.
-  GameObject& cam = engine.CreateObject("MenuCamera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>().fieldOfView = 50.0f;
-  cam.transform().SetPosition({0.0f, 2.2f, -7.5f});
-  cam.transform().LookAt(Vec3(0.0f, 1.3f, 0.0f));
-  GameObject& sun = engine.CreateObject("Sun");
-  sun.transform().SetEulerAngles({45.0f, 30.0f, 0.0f});
-  sun.AddComponent<Light>(LightType::Directional);
-  GameObject& stage = engine.CreateObject("Stage");
-  art::Part(stage, "Floor", art::MakeCylinder(3.0f, 0.3f, 48), art::palette::Concrete(), {0.0f, -0.15f, 0.0f});
-  GameObject& robot = engine.CreateObject("Robot", &stage.transform());
-  robot.transform().SetPosition({-1.4f, 0.0f, 0.0f});
-  models::BuildRobotModel(robot, models::FormSkins(0).front());
-  robot.AddComponent<models::PartSpinner>(Vec3(0.0f, 1.0f, 0.0f), 35.0f);
-  GameObject& car = engine.CreateObject("Car", &stage.transform());
-  car.transform().SetPosition({1.6f, 0.0f, 0.8f});
-  car.transform().SetEulerAngles({0.0f, -35.0f, 0.0f});
-  models::BuildCarModel(car, models::FormSkins(1).front());
-  GameObject& canvas = MakeCanvas(engine, "MainMenu", 0);
-  Label(canvas, "Title", "MECHSHIFT", 96, Anchor::At(0.5f, 0.86f), {0, 0}, {1000, 130}, {1.0f, 0.62f, 0.1f, 1.0f});
-  Label(canvas, "Subtitle", "Robot. Car. Jet. Beast.", 28, Anchor::At(0.5f, 0.75f), {0, 0}, {800, 40});
-  Label(canvas, "Controls",
-        "WASD move   Shift run   Space jump / slam   Ctrl or click: missile   Alt or right click: gun   Q roll   M air raid",
-        18, Anchor::At(0.5f, 0.12f), {0, 0}, {1200, 30}, {0.7f, 0.75f, 0.85f, 1.0f});
-  MakeButton(canvas, "PlayButton", "PLAY", Anchor::At(0.5f, 0.24f), {0, 0}, {260, 80}, {0.2f, 0.85f, 0.35f, 1.0f},
-             [] { SceneManager::LoadScene(1); });
-}
-
-}  // namespace
 
 GameHooks RegisterGame(const AppOptions& options) {
   std::string path = options.levels.value_or(DefaultLevelsPath());
@@ -72,7 +34,7 @@ GameHooks RegisterGame(const AppOptions& options) {
     std::exit(2);
   }
   LevelSet levels = std::move(*loaded.levels);
-  SceneRegistry::Register(0, "MainMenu", BuildTitleScene);
+  SceneRegistry::Register(0, "MainMenu", [levels](Engine& e) { content::BuildMainMenuScene(e, levels); });
   SceneRegistry::Register(1, "Gameplay", [levels](Engine& e) {
     content::GameplaySceneOptions o;
     o.levels = levels;

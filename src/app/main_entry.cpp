@@ -7,12 +7,14 @@
 #include <memory>
 #include <random>
 
+#include "ads/custom_analytics.h"
 #include "app/advert_setup.h"
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/ports.h"
 #include "platform/core/runtime.h"
+#include "platform/services/analytics_sdk.h"
 #include "platform/store/clock.h"
 #include "platform/store/date_time.h"
 #include "platform/store/prefs.h"
@@ -115,6 +117,15 @@ int MainEntry(int argc, char** argv) {
       return 2;
     }
     Clock::SetNow(*t);
+  }
+  if (o.analytics) {
+    try {
+      AnalyticsSdk::SetSink(MakeAnalyticsFileSink(*o.analytics));
+    } catch (const AnalyticsError& e) {
+      std::fprintf(stderr, "mechshift: --analytics: %s\n", e.what());
+      return 2;
+    }
+    CustomAnalytics::AnalyticsOKToUse = true;
   }
   Prefs::Open(o.dataDir);
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));

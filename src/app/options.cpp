@@ -50,6 +50,8 @@ Automation:
   --scene N             scene to start in (0 main menu, 1 gameplay, 7-10 test grounds of
                         the robot, car, jet and animal forms)
   --levels FILE         level data (default: the shipped data/levels.json)
+  --analytics FILE      record the game's analytics events in FILE, one JSON line each
+                        (off by default: no event is sent anywhere)
 
 Adverts (a simulated advert network; identifiers from data/adverts.json):
   --ads-fill F          share of advert loads that fill, 0 to 1 (default 1)
@@ -132,6 +134,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
       if (!ParseInt(*v, n) || n < 0 || n > 99) { error = "--scene takes a build index (0 main menu, 1 gameplay, 7-10 the form test grounds)"; return std::nullopt; }
       o.scene = static_cast<int>(n);
       o.sceneGiven = true;
+    } else if (a == "--analytics") {
+      auto v = need(i, "--analytics");
+      if (!v) return std::nullopt;
+      o.analytics = *v;
     } else if (a == "--levels") {
       auto v = need(i, "--levels");
       if (!v) return std::nullopt;

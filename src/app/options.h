@@ -21,6 +21,7 @@ struct AppOptions {
   int scene = 0;
   bool sceneGiven = false;
   std::optional<std::string> levels;
+  std::optional<std::string> analytics;  // a local file that records the analytics events
   bool autoplay = false;
   std::optional<std::string> screenshot;
   int frames = 120;

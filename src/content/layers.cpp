@@ -20,7 +20,8 @@ void RegisterLayerNames() {
                                      {kTraffic, "Traffic"},
                                      {kProjectile, "Projectile"},
                                      {kSpawnPoint, "SpawnPoint"},
-                                     {kCivilian, "Civilian"}};
+                                     {kCivilian, "Civilian"},
+                                     {kMenuStage, "MenuStage"}};
   for (const Named& n : kNames) LayerMask::SetLayerName(n.layer, n.name);
 }
 

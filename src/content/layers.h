@@ -16,6 +16,7 @@ inline constexpr int kTraffic = 13;
 inline constexpr int kProjectile = 14;
 inline constexpr int kSpawnPoint = 15;  // the small trigger spheres that mark spawn points
 inline constexpr int kCivilian = 16;
+inline constexpr int kMenuStage = 17;  // the robot selection turntable, seen by its own camera only
 
 // Names every layer above for LayerMask::NameToLayer / GetMask({"Enemy", ...}). Safe to call
 // more than once.

@@ -1,11 +1,14 @@
 #include "player/autoplay_bot.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "foundation/pref_keys.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_input.h"
 #include "player/player_controller.h"
 #include "world/patrol.h"
@@ -70,10 +73,27 @@ Patrol* AutoplayBot::NearestSoldier(const Vec3& from) const {
   return best;
 }
 
+// Through the menu as a player would: answer the consent question, Play, confirm a skin of each
+// form, then the campaign's furthest unlocked level.
+void AutoplayBot::PlayMenu() {
+  int unlocked = Prefs::GetInt(keys::UnlockedLevels(0), keys::kUnlockedLevelsAbsent);
+  std::string card = "MainMenu/UILevelSelection/levelSelectionRect/Content/LevelCard" +
+                     std::to_string(std::clamp(unlocked, 1, 10) - 1);
+  for (const std::string& path :
+       {std::string("MainMenu/UIConsent/Card/YesButton"), std::string("MainMenu/UIMainMenu/PlayButton"),
+        std::string("MainMenu/UIPlayerSelection/rightSideParent/NextBtn"),
+        std::string("MainMenu/UIPlayerSelection/rightSideParent/SelectBtn"),
+        std::string("MainMenu/UIModeSelection/CampaignCard"), card}) {
+    if (!gameObject().engine().Find(path, false)) continue;
+    PressWhenShown(path);
+    return;
+  }
+}
+
 void AutoplayBot::Update() {
   Engine& engine = gameObject().engine();
   if (engine.activeSceneIndex() == 0) {
-    PressWhenShown("MainMenu/PlayButton");
+    PlayMenu();
     return;
   }
   GameplayController* gc = GameplayController::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay bot: plays the game as a person would, through the same input and buttons. On the
-// title card it presses Play; in a level it presses Start, walks toward the nearest soldier,
+// menu it answers the consent question, presses Play, confirms a skin of each form and picks the
+// campaign's furthest unlocked level; in a level it presses Start, walks toward the nearest soldier,
 // locks on and fires, and after the level's end goes on to the next one. Used by the unattended
 // demo, the soak run and the end-to-end tests.
 #include "platform/core/runtime.h"
@@ -23,6 +24,7 @@ class AutoplayBot : public Behaviour {
 
  private:
   bool PressWhenShown(const std::string& buttonPath);
+  void PlayMenu();
   void Drive();
   Patrol* NearestSoldier(const Vec3& from) const;
   void Release();

@@ -11,6 +11,9 @@ namespace mech {
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  float ratioW = screen.x / referenceResolution.x, ratioH = screen.y / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(ratioW, ratioH);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(ratioW, ratioH);
   // Blend in log space so that a half-way match treats doubling and halving alike.
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
@@ -22,6 +25,7 @@ void CanvasScaler::Bind(TypeBinder<CanvasScaler>& b) {
   b.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
       .Field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 

@@ -16,6 +16,9 @@ class Camera;  // the render module's camera; held opaquely so that UI logic doe
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How a scaling canvas fits the screen: a blend of width and height (matchWidthOrHeight), or the
+// whole reference area kept on screen (Expand, the smaller ratio) or filling it (Shrink, the larger).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class CanvasScaler final : public Behaviour {
   MECH_COMPONENT(CanvasScaler, Behaviour)
@@ -26,6 +29,7 @@ class CanvasScaler final : public Behaviour {
   Vec2 referenceResolution{800.0f, 600.0f};
   // 0 follows the width, 1 the height, in between a logarithmic blend of the two.
   float matchWidthOrHeight = 0.0f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float scaleFactor = 1.0f;  // ConstantPixelSize only
 
   float ComputeScaleFactor(Vec2 screenSize) const;
@@ -75,3 +79,4 @@ class CanvasRegistry : public EngineSystem {
 
 MECH_ENUM_NAMES(mech::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace")
 MECH_ENUM_NAMES(mech::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
+MECH_ENUM_NAMES(mech::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink")

@@ -1,0 +1,30 @@
+#pragma once
+// The words of the robot selection screen that follow the shown form and skin: the form's name,
+// the skin's name, "SKIN 2 / 7" and whether that skin is confirmed, owned or for sale, and the
+// highlight of the current form's button.
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/ui/ui.h"
+
+namespace mech {
+
+class PlayerSelectionController;
+
+class SelectionLabels : public Behaviour {
+  MECH_COMPONENT(SelectionLabels, Behaviour)
+
+ public:
+  Ref<PlayerSelectionController> selection;
+  Ref<Text> formName, skinName, counter, status;
+  std::vector<Ref<Image>> formButtons;              // by form index
+  std::vector<std::string> formNames;               // by form index
+  std::vector<std::vector<std::string>> skinNames;  // by form, then skin
+  Color buttonColor{0.2f, 0.23f, 0.3f, 0.95f};
+  Color currentButtonColor{1.0f, 0.62f, 0.1f, 1.0f};
+
+  void Update() override;
+};
+
+}  // namespace mech
