@@ -14,7 +14,7 @@ namespace {
 // after "Analytics: " once sent, or empty for the operations that write nothing.
 void Report(const std::string& what, const std::function<void()>& send, const std::string& logged) {
   if (!CustomAnalytics::AnalyticsOKToUse) {
-    AdsUtility::log("Analytics: the analytics service cannot be used, its dependencies were not found (" + what + ")");
+    AdsUtility::log("Analytics: cannot be used, its dependencies were not found (" + what + ")");
     return;
   }
   try {

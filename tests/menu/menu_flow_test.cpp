@@ -181,6 +181,7 @@ TEST_F(MenuTest, ScreenChangesAndTheSelectionStage) {
   Start();
   Seconds(3.5);
   GameObject* stage = engine.Find("SelectionStage");
+  Log::Clear();
   menu().Play();
   Frames(1);
   EXPECT_TRUE(Shown(model().UIPlayerSelection));
@@ -188,9 +189,11 @@ TEST_F(MenuTest, ScreenChangesAndTheSelectionStage) {
   EXPECT_TRUE(model().CharacterSelectionCamera->gameObject().activeSelf());
   EXPECT_EQ(model().mainCanvas->renderMode, RenderMode::ScreenSpaceCamera);
   EXPECT_TRUE(stage->activeSelf());
-  EXPECT_FALSE(Log::Contains("showInterstitialAd"));
-  Seconds(0.7);
-  EXPECT_TRUE(Log::Contains("showInterstitialAd")) << "the interstitial follows Play after 0.65 s";
+  // The interstitial's request passes the removed-ads switch first, which says so in the log.
+  Seconds(0.6);
+  EXPECT_FALSE(Log::Contains("Ads are NOT Hidden"));
+  Seconds(0.1);
+  EXPECT_TRUE(Log::Contains("Ads are NOT Hidden")) << "the interstitial follows Play after 0.65 s";
   selection().playerChange(2);
   menu().BackToMainMenu();
   Frames(1);
