@@ -3,6 +3,7 @@
 #include "ads/ads_utility.h"
 #include "gameplay/endless_adverts.h"
 #include "gameplay/fire_control.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
 #include "gameplay/level_exit.h"
@@ -38,7 +39,7 @@ struct ConcernList {
 // The level's concerns, added with the hub in this order (which is also the order they think
 // in). A new concern is one more entry here.
 using Concerns = ConcernList<LevelFlow, PlayerForms, HudView, PlayerVitals, LevelTargets, FireControl, LevelEnd,
-                             LevelExit, PauseControl, EndlessAdverts>;
+                             LevelExit, PauseControl, EndlessAdverts, FormTransformation>;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "ads/ads_utility.h"
 #include "foundation/event_manager.h"
 #include "foundation/pref_keys.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/hud_view.h"
 #include "gameplay/level_analytics.h"
 #include "gameplay/level_targets.h"
@@ -197,7 +198,7 @@ void LevelEnd::ShowTransformationOnComplete() {
   float d = g.currentPlayerController ? g.currentPlayerController->GetTransformationDuration(PlayerType::Robot) : 0.0f;
   Tween::DelayedCall(
       d - 0.25f, [this] { FadeLevelComplete(); }, true, this);
-  Part<PlayerForms>().BecomeRobotForTheEnd();
+  Part<FormTransformation>().MakeMeARobot();
 }
 
 void LevelEnd::FadeLevelComplete() {

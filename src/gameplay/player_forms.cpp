@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/camera_rigs.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
 #include "gameplay/level_targets.h"
@@ -32,7 +33,7 @@ void MakeDynamic(const Ref<PlayerController>& pc) {
 }  // namespace
 
 void PlayerForms::Expose(ConcernBinder<PlayerForms>& b) {
-  b.Field("isTransforming", &PlayerForms::isTransforming).Op("ChangePlayer", &PlayerForms::ChangePlayer);
+  b.Op("ChangePlayer", &PlayerForms::ChangePlayer);
 }
 
 void PlayerForms::ChangePlayer() {
@@ -46,13 +47,9 @@ void PlayerForms::ChangePlayer() {
     return;
   }
   PlayerType next = level.players[static_cast<size_t>(g.currentPlayer)];
-  if (g.currentPlayer > 0) {
-    // Transformations between forms are not in this build yet; the next form simply takes over.
-    Log::Info("GameplayController: transformation to " + std::string(EnumName(next)) + " (instant in this build)");
-    if (g.currentPlayerController) g.currentPlayerController->gameObject().SetActive(false);
-    SpawnPlayer(next);
-    MakeDynamic(g.currentPlayerController);
-  }
+  // Past the first form the level's next form comes through a transformation; one the robot does
+  // not offer leaves the current form in play.
+  if (g.currentPlayer > 0 && !Part<FormTransformation>().TweenTransformation(g.currentPlayerType, next)) return;
   if (g.currentPlayer == 0) {
     SpawnController* sc = SpawnController::Instance();
     Transform* point = sc ? sc->GetRandomSpawnPoint() : nullptr;
@@ -138,44 +135,13 @@ void PlayerForms::SetCamera() {
     rigs::SetCameraState(model().thirdPersonCamera.get(), "Dog");
 }
 
-void PlayerForms::SetConversionUI() {
-  // The transformation buttons show the forms this level offers. Changing form during a level is
-  // not in this build yet, so they show greyed out rather than pretend to work.
-  GameplayModel& m = model();
-  const auto& list = hub().currentLevelController->levelModel->players;
-  auto show = [&](Ref<Button>& b, PlayerType t) {
-    if (!b) return;
-    b->gameObject().SetActive(std::find(list.begin(), list.end(), t) != list.end());
-    b->interactable = false;
-  };
-  show(m.ConvertToRobotButton, PlayerType::Robot);
-  show(m.ConvertToCarButton, PlayerType::Car);
-  show(m.ConvertToFlyButton, PlayerType::Flying);
-  show(m.ConvertToAnimalButton, PlayerType::Animal);
-}
+void PlayerForms::SetConversionUI() { Part<FormTransformation>().SetConversionUI(); }
 
 void PlayerForms::UpdatePlayerTransform() {
   GameplayController& g = hub();
   if (!g.currentPlayerController || !g.currentLevelController) return;
   Transform& t = g.currentPlayerController->transform();
   g.currentLevelController->SetSpawnTransform(t.position(), t.eulerAngles());
-}
-
-// TODO: the animated transformation (MakeMeARobot) is not in this build; like ChangePlayer, the
-// robot form simply takes the place of the current one, and no camera is switched on for it.
-void PlayerForms::BecomeRobotForTheEnd() {
-  Log::Info("GameplayController: transformation to Robot (instant in this build)");
-  GameplayController& g = hub();
-  PlayerController* from = g.currentPlayerController.get();
-  GameObject* robot = GetPlayer(PlayerType::Robot);
-  g.currentPlayerType = PlayerType::Robot;
-  if (!robot || !from || robot == &from->gameObject()) return;
-  bool visible = from->gameObject().activeSelf();
-  robot->transform().SetPosition(from->transform().position());
-  robot->transform().SetEulerAngles({0.0f, from->transform().eulerAngles().y, 0.0f});
-  from->gameObject().SetActive(false);
-  robot->SetActive(visible);
-  g.currentPlayerController = Ref<PlayerController>(robot->GetComponent<PlayerController>());
 }
 
 }  // namespace mech

@@ -11,8 +11,6 @@ class PlayerForms : public GameplayConcern {
  public:
   PlayerForms() { SetThinks(false); }
 
-  bool isTransforming = false;
-
   // The level's next form takes over (the first one at the start); past the last, the level is won.
   void ChangePlayer();
   void SpawnPlayer(PlayerType type);
@@ -20,10 +18,9 @@ class PlayerForms : public GameplayConcern {
   GameObject* GetPlayer(PlayerType type);
   void SetUI(bool value);
   void SetCamera();
+  // The form buttons for the form now in play (the transformation concern sets them).
   void SetConversionUI();
   void UpdatePlayerTransform();
-  // The robot form takes the place of the current one where it stands (the level end's form).
-  void BecomeRobotForTheEnd();
 
   static void Expose(ConcernBinder<PlayerForms>& b);
 };

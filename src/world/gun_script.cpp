@@ -2,7 +2,7 @@
 
 #include "foundation/event_manager.h"
 #include "gameplay/gameplay_controller.h"
-#include "gameplay/player_forms.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/player_vitals.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -37,7 +37,7 @@ float GunScript::reloadSeconds() const { return reloadAnimationClip ? reloadAnim
 
 void GunScript::Shoot() {
   GameplayController* gc = GameplayController::Instance();
-  if (!gc || gc->Part<PlayerForms>().isTransforming || gc->Part<PlayerVitals>().currentHealth <= 0) return;
+  if (!gc || gc->Part<FormTransformation>().isTransforming || gc->Part<PlayerVitals>().currentHealth <= 0) return;
   if (!gc->isCivilianAlert) {
     // The first shot of any soldier in a level alarms every civilian.
     gc->isCivilianAlert = true;

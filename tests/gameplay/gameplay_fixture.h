@@ -36,7 +36,7 @@ class GameplayFixture : public ::testing::Test {
     content::GameplaySceneOptions o;
     o.levels = levels;
     o.fullCity = false;
-    o.robots = 1;
+    o.robots = robots;
     content::BuildGameplayScene(engine, o);
   }
   void Frames(int n) {
@@ -60,6 +60,7 @@ class GameplayFixture : public ::testing::Test {
   LevelEnd& levelEnd() { return gc().Part<LevelEnd>(); }
   SpawnController& spawner() { return *SpawnController::Instance(); }
 
+  int robots = 1;  // robots built into the scene (the second has no car-bull change)
   Engine engine;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "gameplay/fire_control.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/player_forms.h"
 #include "gameplay_fixture.h"
 
@@ -43,7 +44,7 @@ TEST_F(GameplayFixture, FieldsSetByNameReachTheConcernThatOwnsThem) {
       {"currentTargetAchieved", 3,
        [](GameplayController& g) { return Json(g.Part<LevelTargets>().currentTargetAchieved); }},
       {"bossEnemyDead", false, [](GameplayController& g) { return Json(g.Part<LevelTargets>().bossEnemyDead); }},
-      {"isTransforming", true, [](GameplayController& g) { return Json(g.Part<PlayerForms>().isTransforming); }},
+      {"isTransforming", true, [](GameplayController& g) { return Json(g.Part<FormTransformation>().isTransforming); }},
       {"isBulletFire", true, [](GameplayController& g) { return Json(g.Part<FireControl>().isBulletFire); }},
       {"currentBigBossDeathDuration", 1.5,
        [](GameplayController& g) { return Json(g.Part<LevelEnd>().currentBigBossDeathDuration); }},

@@ -1,7 +1,7 @@
 #include <set>
 
 #include "foundation/event_manager.h"
-#include "gameplay/player_forms.h"
+#include "gameplay/form_transformation.h"
 #include "platform/anim/animator.h"
 #include "soldier_fixture.h"
 
@@ -85,7 +85,7 @@ TEST_F(SoldierGunTest, BurstLengthIsFourOrFive) {
 TEST_F(SoldierGunTest, TheFirstShotOfTheLevelAlarmsTheCiviliansOnceAndNotWhileTransformingOrDead) {
   StartQuiet();
   AlertCounter& alerts = ListenForAlerts();
-  gc().Part<PlayerForms>().isTransforming = true;
+  gc().Part<FormTransformation>().isTransforming = true;
   Patrol& first = Spawn(true, {8.0f, 0.0f, 0.0f});
   HeldSeconds(1.0);
   auto* gun = GunOf(first);
@@ -94,7 +94,7 @@ TEST_F(SoldierGunTest, TheFirstShotOfTheLevelAlarmsTheCiviliansOnceAndNotWhileTr
   EXPECT_EQ(alerts.heard, 0);
   EXPECT_FALSE(gc().isCivilianAlert);
 
-  gc().Part<PlayerForms>().isTransforming = false;
+  gc().Part<FormTransformation>().isTransforming = false;
   const int health = vitals().currentHealth;
   vitals().currentHealth = 0;
   HeldSeconds(0.5);

@@ -54,11 +54,14 @@ struct Box3 {
 void FormMorph::Setup(GameObject& from, GameObject& to) {
   pieces_.clear();
   std::vector<Transform*> a = FlattenParts(from), b = FlattenParts(to);
+  // The two models may stand apart (the new form placed higher, as the jet is): parts meet in this
+  // object's space and each keeps its pose in its own model's space.
+  const Vec3 fromAt = from.transform().localPosition(), toAt = to.transform().localPosition();
   auto restOf = [](Transform* t) { return Placement{t->localPosition(), t->localRotation(), t->localScale()}; };
   Box3 boxA, boxB;
   Vec3 centre(0.0f);
-  for (Transform* t : a) boxA.Add(t->localPosition()), centre += t->localPosition();
-  for (Transform* t : b) boxB.Add(t->localPosition()), centre += t->localPosition();
+  for (Transform* t : a) boxA.Add(t->localPosition()), centre += t->localPosition() + fromAt;
+  for (Transform* t : b) boxB.Add(t->localPosition()), centre += t->localPosition() + toAt;
   if (a.empty() || b.empty()) return;
   centre /= static_cast<float>(a.size() + b.size());
 
@@ -87,9 +90,9 @@ void FormMorph::Setup(GameObject& from, GameObject& to) {
       if (cost < bestCost) bestCost = cost, best = i;
     }
     Placement pa = restOf(a[best]), pb = restOf(b[j]);
-    Vec3 mid = glm::mix(pa.position, pb.position, 0.5f);
+    Vec3 mid = glm::mix(pa.position + fromAt, pb.position + toAt, 0.5f);
     Placement meet;
-    meet.position = mid + (mid - centre) * 0.45f;
+    meet.position = mid + (mid - centre) * 0.45f - toAt;
     meet.rotation =
         glm::slerp(pa.rotation, pb.rotation, 0.5f) * glm::angleAxis(glm::radians(160.0f), axes[(j + rank) % 3]);
     // The part that carries the shape over hands over at full size; the others sprout from it.
@@ -110,15 +113,17 @@ void FormMorph::Setup(GameObject& from, GameObject& to) {
     if (firstPartner[i] >= 0) {
       const Piece& in = arriving[static_cast<size_t>(firstPartner[i])];
       out.meet = in.meet;
+      out.meet.position += toAt - fromAt;
       out.end = in.begin;
     } else {
       size_t nearest = 0;
       float best = 1e9f;
       for (size_t k = 0; k < arriving.size(); k++) {
-        Vec3 d = arriving[k].rest.position - pa.position;
+        Vec3 d = arriving[k].rest.position + toAt - pa.position - fromAt;
         if (glm::dot(d, d) < best) best = glm::dot(d, d), nearest = k;
       }
       out.meet = arriving[nearest].meet;
+      out.meet.position += toAt - fromAt;
       out.meet.scale = pa.scale * 0.1f;
       out.end = arriving[nearest].begin;
     }

@@ -30,8 +30,8 @@ class FormMorph final : public Behaviour {
   Ref<AudioSource> sound;
   float sparksPerSecond = 90.0f;
 
-  // Takes the parts of `from` and `to` (children of this object, each a model root) and pairs
-  // them. Call once, after both models are built.
+  // Takes the parts of `from` and `to` (children of this object, each a model root, unrotated,
+  // `to` may be placed apart) and pairs them. Call once, after both models are built and placed.
   void Setup(GameObject& from, GameObject& to);
   // Back to the first form, whole, and the clock to 0.
   void Restart();

@@ -90,6 +90,9 @@ GameObject& BuildTransformationObject(Engine& engine, int playerIndex, const For
   to.SetLayer(layers::kPlayer);
   BuildFormModel(from, change.from, playerIndex);
   BuildFormModel(to, change.to, playerIndex);
+  // The new form takes shape where it will stand (the object turns with the player's yaw; the
+  // offsets are upwards, which the yaw leaves alone).
+  to.transform().SetLocalPosition(change.offset);
   // The chosen skin shows on the change too.
   for (auto [model, type] : {std::pair{&from, change.from}, std::pair{&to, change.to}}) {
     auto& paint = model->AddComponent<PlayerMaterialChange>();
@@ -131,8 +134,8 @@ GameObject& BuildTransformationObject(Engine& engine, int playerIndex, const For
   // middle, so the flight from the form's chase camera sweeps round to the front.
   GameObject& camObject = engine.CreateObject("TransformationCamera", &root.transform());
   float distance = 2.6f * reach + 2.5f;
-  Vec3 at(0.0f, 1.0f, 0.0f);
-  Vec3 eye(distance * 0.55f, 1.6f + reach * 0.45f, distance * 0.85f);
+  Vec3 at(0.0f, 1.0f + change.offset.y * 0.5f, 0.0f);
+  Vec3 eye(distance * 0.55f, at.y + 0.6f + reach * 0.45f, distance * 0.85f);
   camObject.transform().SetLocalPosition(eye);
   camObject.transform().SetLocalRotation(LookRotation(at - eye, kUp));
   auto& cam = camObject.AddComponent<Camera>();
