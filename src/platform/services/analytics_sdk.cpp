@@ -16,9 +16,8 @@ AnalyticsSdk::Sink& CurrentSink() {
   return sink;
 }
 void Send(const std::string& name, const std::optional<AnalyticsParameter>& parameter) {
-  AnalyticsSdk::Sink& sink = CurrentSink();
-  if (!sink) throw AnalyticsError("no analytics service in this build");
-  sink(name, parameter);
+  // Without a receiver the event simply goes nowhere, as with a service that is not linked in.
+  if (AnalyticsSdk::Sink& sink = CurrentSink()) sink(name, parameter);
 }
 }  // namespace
 

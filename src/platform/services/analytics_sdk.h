@@ -26,7 +26,7 @@ class AnalyticsSdk {
   using Sink = std::function<void(const std::string& event, const std::optional<AnalyticsParameter>& parameter)>;
   static void SetSink(Sink sink);
   static bool hasSink();
-  // Hands the event to the sink; throws AnalyticsError when there is none or the sink fails.
+  // Hands the event to the sink, if any; throws AnalyticsError when the sink fails.
   static void LogEvent(const std::string& name);
   static void LogEvent(const std::string& name, const std::string& parameter, int64_t value);
   static void LogEvent(const std::string& name, const std::string& parameter, const std::string& value);
