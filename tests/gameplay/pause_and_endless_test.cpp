@@ -7,6 +7,7 @@
 #include "gameplay/pause_control.h"
 #include "gameplay_fixture.h"
 #include "platform/services/advert_sdk.h"
+#include "world/character_anim_script.h"
 
 namespace mech::test {
 namespace {
@@ -56,7 +57,12 @@ TEST_F(PauseTest, PauseFreezesMutesAndHidesTheHudAndResumeUndoesItOverTwoSeconds
   Seconds(2.1);  // the HUD has faded in
   ASSERT_NEAR(hudAlpha(), 1.0f, 1e-3);
   Notifications n;
+  GameObject& walker = engine.CreateObject("Civilian");
+  auto& voice = walker.AddComponent<AudioSource>();
+  walker.AddComponent<CharacterAnimScript>();
+  voice.mute = false;  // screaming after an alert
   gc().gameObject().SendMessage("Pause", {}, true);
+  EXPECT_TRUE(voice.mute);
   EXPECT_TRUE(pause().isPaused);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
   EXPECT_TRUE(model().UIPause->activeSelf());
@@ -72,6 +78,7 @@ TEST_F(PauseTest, PauseFreezesMutesAndHidesTheHudAndResumeUndoesItOverTwoSeconds
   EXPECT_FALSE(model().UIPause->activeSelf());
   EXPECT_FALSE(model().VoiceOverSource->mute);
   EXPECT_EQ(n.resumes, 1);
+  EXPECT_FALSE(voice.mute);
   Seconds(1.0);
   EXPECT_GT(hudAlpha(), 0.2f);
   EXPECT_LT(hudAlpha(), 0.8f);
