@@ -26,6 +26,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/store/prefs.h"
+#include "player/confirmed_skin.h"
 #include "player/player_controller.h"
 #include "player/weapon_hooks.h"
 #include "ui_motion/type_writer.h"
@@ -214,6 +215,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
     std::vector<PlayerController*> forms;
     for (PlayerType t : {PlayerType::Robot, PlayerType::Car, PlayerType::Flying, PlayerType::Animal}) {
       GameObject& form = BuildForm(engine, t, r, &tpCam);
+      form.AddComponent<ConfirmedSkin>(static_cast<int>(t));
       form.transform().SetParent(&robots.transform(), false);
       model.playersList.emplace_back(form.GetComponent<PlayerController>());
       forms.push_back(form.GetComponent<PlayerController>());
