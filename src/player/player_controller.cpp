@@ -22,8 +22,14 @@ void PlayerController::Bind(TypeBinder<PlayerController>& b) {
       .Field("isGrabber", &PlayerController::isGrabber)
       .Field("isChainGrab", &PlayerController::isChainGrab)
       .Op("SetControls", &PlayerController::SetControls)
+      .Op("Grab", &PlayerController::Grab)
+      .Op("ChainGrab", &PlayerController::ChainGrab)
+      .Op("SetChainUI", &PlayerController::SetChainUI)
       .Op("GetTransformationDuration", &PlayerController::GetTransformationDuration);
   b.ReadOnly("lowHealthWarned", [](PlayerController& p) { return p.lowHealthWarned(); });
+  b.ReadOnly("grabbableObject", [](PlayerController& p) { return Ref<GameObject>(p.grabbedCandidate()); });
+  b.ReadOnly("isPowerPunching", [](PlayerController& p) { return p.powerPunching(); });
+  b.ReadOnly("isChainGrabing", [](PlayerController& p) { return p.chainGrabbing(); });
 }
 
 void PlayerController::SetControls() {
@@ -49,7 +55,8 @@ void PlayerController::ResetWeaponSystem(GameObject* enemy) {
 
 void PlayerController::Update() {
   if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
-  // Grab and chain grab are not in this build yet.
+  if (GrabButton && isGrabber && TouchControls::GetKeyDown("O")) Grab();
+  if (GrabEnemyButton) ChainGrabControl();
   if (isRoll && TouchControls::GetKeyDown("Q")) Roll();
   GameplayController* gc = GameplayController::Instance();
   if (playerType == PlayerType::Robot && !stop_) {
@@ -61,6 +68,7 @@ void PlayerController::Update() {
       Log::Info("[voice] Defend yourself!");
     }
   }
+  SetChainUI();
   if (isAirRaid && TouchControls::GetKeyDown("M")) AirRaid();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // One form object of a robot: its identity, its transformation table, its weapon launchers and HUD
-// controls, and the abilities that do not move it (roll, air raid, the low-health warning).
+// controls, and the abilities that do not move it (roll, air raid, the low-health warning, and the
+// grab and chain grab of player_grab.cpp).
 #include <vector>
 
 #include "foundation/game_types.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 
 namespace mech {
 
+class Collider;
 class WeaponLauncher;
 struct Material;
 
@@ -44,6 +47,7 @@ class PlayerController : public Behaviour {
   Ref<Transform> GrabObjectPosition;
   Ref<GameObject> GrabEnemyButton;
   Ref<GameObject> Chain;
+  AnimatorControllerPtr runtimeAnimatorChain;
   bool isAirRaid = false;
   Ref<GameObject> AirRaidButton;
   Prefab AirRaidEffect;
@@ -55,14 +59,32 @@ class PlayerController : public Behaviour {
   void ResetWeaponSystem(GameObject* enemy);
   bool lowHealthWarned() const { return stop_; }
 
+  // ---- grab and chain grab (player_grab.cpp)
+  static constexpr float kGrabSearchRadius = 8.0f;
+  static constexpr float kChainReach = 15.0f;
+  void Grab();
+  void ChainGrab();
+  void SetChainUI();
+  GameObject* grabbedCandidate() const { return grabbableObject ? &grabbableObject->gameObject() : nullptr; }
+  bool powerPunching() const { return isPowerPunching; }
+  bool chainGrabbing() const { return isChainGrabing; }
+
   void OnEnable() override { SetControls(); }
   void Update() override;
+  void FixedUpdate() override;
   static void Bind(TypeBinder<PlayerController>& b);
 
  private:
   void Roll();
   void AirRaid();
+  void SearchForCars();
+  void ChainGrabControl();
+  void PullAndThrow(Ref<Transform> target);
   bool stop_ = false;
+  std::vector<Ref<Collider>> colliders;
+  Ref<Transform> grabbableObject;
+  bool isPowerPunching = false;
+  bool isChainGrabing = false;
 };
 
 // Paints a form's meshes with the skin chosen in the menu. A skin is a list of materials: a

@@ -3,6 +3,7 @@
 #include "content/layers.h"
 #include "content/models/models.h"
 #include "content/scene/effects.h"
+#include "content/scene/grab_rig.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/runtime.h"
@@ -107,6 +108,7 @@ GameObject& BuildForm(Engine& engine, PlayerType type, int playerIndex, Camera* 
       CommonParts(form, type, playerIndex, pc);
       pc.isRoll = true;
       pc.isAirRaid = type == PlayerType::Robot;
+      if (type == PlayerType::Robot) AddGrabRig(form, pc);
       form.AddComponent<AddCollider>();
       break;
     }
