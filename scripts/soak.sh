@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 minutes="${1:-30}"
-build="$root/build-asan"
+# The sanitizer build is shared with scripts/sanitize.sh.
+build="${MECH_ASAN_BUILD:-$root/build/asan}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMECH_SANITIZE=ON -DMECH_BUILD_TESTS=OFF -DMECH_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mechshift

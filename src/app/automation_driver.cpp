@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/json_text.h"
 #include "platform/core/runtime.h"
 #include "platform/store/clock.h"
 #include "platform/store/date_time.h"
@@ -9,6 +10,8 @@
 
 namespace mech::app {
 namespace {
+
+constexpr long long kMaxFramesPerStep = 10'000'000;
 
 struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -65,6 +68,7 @@ AutomationDriver::AutomationDriver(Engine& engine, DriverPorts ports, double fra
 std::string AutomationDriver::Handle(const std::string& line) {
   Json answer;
   try {
+    if (!JsonNestingWithin(line)) throw CommandError("a command nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     Json cmd = Json::parse(line);
     if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string())
       throw CommandError("a command is a JSON object with a text field cmd");
@@ -148,11 +152,14 @@ Json AutomationDriver::Step(const Json& cmd) {
     frames = cmd["frames"].get<long long>();
   } else if (cmd.contains("seconds")) {
     if (!cmd["seconds"].is_number() || cmd["seconds"].get<double>() < 0) throw CommandError("seconds must be a number");
-    frames = static_cast<long long>(std::llround(cmd["seconds"].get<double>() / frameSeconds_));
+    // Checked before rounding: a count beyond the integers does not round to anything.
+    double wanted = std::round(cmd["seconds"].get<double>() / frameSeconds_);
+    if (!(wanted <= kMaxFramesPerStep)) throw CommandError("too many frames in one step");
+    frames = static_cast<long long>(wanted);
   } else {
     frames = 1;
   }
-  if (frames > 10'000'000) throw CommandError("too many frames in one step");
+  if (frames > kMaxFramesPerStep) throw CommandError("too many frames in one step");
   for (long long i = 0; i < frames && !quit_; i++) StepOneFrame();
   return Json{{"frames", frames}, {"time", engine_.time().gameTime}, {"realtime", engine_.time().realTime}};
 }
@@ -244,7 +251,8 @@ Json AutomationDriver::Clock(const Json& cmd) {
     if (!t) throw CommandError("now is a local time like 2026-12-22T20:00:00");
     mech::Clock::SetNow(*t);
   } else if (cmd.contains("advance")) {
-    if (!cmd["advance"].is_number()) throw CommandError("advance is seconds");
+    if (!cmd["advance"].is_number() || !std::isfinite(cmd["advance"].get<double>()))
+      throw CommandError("advance is seconds");
     mech::Clock::Advance(cmd["advance"].get<double>());
   }
   return Json{{"now", FormatIso(mech::Clock::Now())}};
@@ -253,7 +261,12 @@ Json AutomationDriver::Clock(const Json& cmd) {
 Json AutomationDriver::Scene(const Json& cmd) {
   if (cmd.contains("load")) {
     if (!cmd["load"].is_number_integer()) throw CommandError("load is a build index");
-    int index = cmd["load"].get<int>();
+    // Checked wide: a huge index must not wrap round onto a real scene.
+    const Json& load = cmd["load"];
+    bool fits = load.is_number_unsigned() ? load.get<uint64_t>() <= INT32_MAX
+                                          : load.get<int64_t>() >= INT32_MIN && load.get<int64_t>() <= INT32_MAX;
+    if (!fits) throw CommandError("no scene with build index " + load.dump());
+    int index = load.get<int>();
     if (!SceneRegistry::Find(index)) throw CommandError("no scene with build index " + std::to_string(index));
     engine_.LoadScene(index);
     // The load happens at the start of the next frame; answer what will be active then.

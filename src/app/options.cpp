@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 namespace mech::app {
 namespace {
+
+constexpr double kMinFrameSeconds = 1e-4;
+constexpr double kMaxQuitAfterSeconds = 1e8;
 
 bool ParseInt(const std::string& s, long long& out) {
   if (s.empty()) return false;
@@ -98,6 +102,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--script") {
       auto v = need(i, "--script");
       if (!v) return std::nullopt;
+      std::error_code ec;
+      if (*v != "-" && std::filesystem::is_directory(*v, ec)) {
+        error = "--script " + *v + " is a folder; give a file of commands, or - for standard input";
+        return std::nullopt;
+      }
       o.script = *v;
     } else if (a == "--seed") {
       auto v = need(i, "--seed");
@@ -107,17 +116,29 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--dt") {
       auto v = need(i, "--dt");
       if (!v) return std::nullopt;
-      if (!ParseDouble(*v, d) || d <= 0 || d > 1) { error = "--dt takes seconds between 0 and 1"; return std::nullopt; }
+      // Written so that NaN fails too; below the floor a frame advances no visible time and a run never ends.
+      if (!ParseDouble(*v, d) || !(d >= kMinFrameSeconds && d <= 1)) {
+        error = "--dt takes seconds from 0.0001 to 1";
+        return std::nullopt;
+      }
       o.dt = d;
       o.dtGiven = true;
     } else if (a == "--quit-after") {
       auto v = need(i, "--quit-after");
       if (!v) return std::nullopt;
-      if (!ParseDouble(*v, d) || d < 0) { error = "--quit-after takes seconds"; return std::nullopt; }
+      if (!ParseDouble(*v, d) || !(d >= 0 && d <= kMaxQuitAfterSeconds)) {
+        error = "--quit-after takes seconds from 0 to 100000000";
+        return std::nullopt;
+      }
       o.quitAfter = d;
     } else if (a == "--data-dir") {
       auto v = need(i, "--data-dir");
       if (!v) return std::nullopt;
+      // An empty value is a script's unset variable, not a wish for the default folder.
+      if (v->empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
       o.dataDir = *v;
     } else if (a == "--memory-mb") {
       auto v = need(i, "--memory-mb");

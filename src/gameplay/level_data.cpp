@@ -5,8 +5,14 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/json_text.h"
+
 namespace mech {
 namespace {
+
+// Objectives and names are a line on screen; a text this long is a broken file, and would cost a
+// frame to lay out.
+constexpr size_t kMaxLevelTextBytes = 1024;
 
 struct Fault {
   std::string text;
@@ -39,7 +45,11 @@ class Reader {
       return {};
     }
     if (!o[field].is_string()) Fail(field, "must be a text");
-    return o[field].get<std::string>();
+    const std::string& text = o[field].get_ref<const std::string&>();
+    if (text.size() > kMaxLevelTextBytes)
+      Fail(field, "is " + std::to_string(text.size()) + " bytes long; a level text holds at most " +
+                      std::to_string(kMaxLevelTextBytes));
+    return text;
   }
   void OnlyKnown(const Json& o, const char* what, std::initializer_list<const char*> known) const {
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -83,7 +93,8 @@ LevelData ReadLevel(const Json& o, const Reader& r) {
   l.levelObjective = r.Text(o, "levelObjective", true);
   if (!o.contains("players")) r.Fail("players", "is missing");
   if (!o["players"].is_array() || o["players"].empty()) r.Fail("players", "must be a non-empty list of forms");
-  for (const auto& p : o["players"]) l.players.push_back(r.Enum<PlayerType>(p, "players"));
+  for (size_t i = 0; i < o["players"].size(); i++)
+    l.players.push_back(r.Enum<PlayerType>(o["players"][i], "players[" + std::to_string(i) + "]"));
   l.targetCount = r.Int(o, "targetCount", 1, 1, 100000);
   l.maximumEnemiesAtATime = r.Int(o, "maximumEnemiesAtATime", 2, 1, 400);
   l.enemyHealth = r.Int(o, "EnemyHealth", 100, 1, 1000000);
@@ -104,11 +115,16 @@ LevelData ReadLevel(const Json& o, const Reader& r) {
 
 LevelLoadResult ParseLevelSet(const std::string& text, const std::string& source) {
   LevelLoadResult result;
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    result.error = source + ": not valid JSON";
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    result.error = source + ": is empty";
     return result;
   }
+  JsonParse parsed = ParseJsonText(text);
+  if (!parsed.ok()) {
+    result.error = source + ": not valid JSON at " + parsed.error;
+    return result;
+  }
+  const Json& root = parsed.value;
   try {
     Reader top(source, "top level");
     if (!root.is_object() || !root.contains("modes") || !root["modes"].is_array() || root["modes"].empty())
@@ -139,6 +155,8 @@ LevelLoadResult ParseLevelSet(const std::string& text, const std::string& source
 }
 
 LevelLoadResult LoadLevelSet(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return {std::nullopt, path + ": is a directory, not a levels file"};
   std::ifstream in(path);
   if (!in) return {std::nullopt, path + ": cannot be read"};
   std::stringstream ss;

@@ -53,13 +53,13 @@ void TW_MultiStrings_RandomText::OnEnable() {
 
 void TW_MultiStrings_RandomText::StartTypewriter() {
   start = true;
-  timeOut = utf8::Decode(ORIGINAL_TEXT).size() <= 30 ? 2.0f : 1.0f;
+  timeOut = Decoded().size() <= 30 ? 2.0f : 1.0f;
   time = 0.0f;
   charIndex = 0;
 }
 
 void TW_MultiStrings_RandomText::SkipTypewriter() {
-  charIndex = static_cast<int>(utf8::Decode(ORIGINAL_TEXT).size()) - 1;
+  charIndex = static_cast<int>(Decoded().size()) - 1;
 }
 
 void TW_MultiStrings_RandomText::NextString() {
@@ -75,7 +75,7 @@ void TW_MultiStrings_RandomText::LastString() {
   if (MultiStrings.empty()) return;
   index_of_string = static_cast<int>(MultiStrings.size()) - 1;
   ORIGINAL_TEXT = MultiStrings.back();
-  charIndex = static_cast<int>(utf8::Decode(ORIGINAL_TEXT).size()) - 1;
+  charIndex = static_cast<int>(Decoded().size()) - 1;
   start = true;
 }
 
@@ -95,25 +95,38 @@ void TW_MultiStrings_RandomText::CharIndexPlus(int length) {
   }
 }
 
+const std::u32string& TW_MultiStrings_RandomText::Decoded() {
+  // A byte compare; decoding (and finding the breaks) happens only when the text changes.
+  if (ORIGINAL_TEXT != decodedFrom_) {
+    decodedFrom_ = ORIGINAL_TEXT;
+    decoded_ = utf8::Decode(decodedFrom_);
+    breaks_.clear();
+    for (size_t i = 0; i < decoded_.size(); i++)
+      if (decoded_[i] == U'\n') breaks_.push_back(static_cast<int>(i));
+  }
+  return decoded_;
+}
+
 Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
   start = false;
-  std::u32string text = utf8::Decode(ORIGINAL_TEXT);
+  const std::u32string& text = Decoded();
   const int length = static_cast<int>(text.size());
   if (charIndex == length + 1) co_return;
   const std::u32string& alphabet = Alphabet(Charstype);
-  std::u32string noise;
-  for (int i = 0; i < length; i++)
-    noise.push_back(alphabet[static_cast<size_t>(Random::Range(0, static_cast<int>(alphabet.size())))]);
   int shown = std::clamp(charIndex, 0, length);
-  std::u32string display = text.substr(0, static_cast<size_t>(shown)) + noise.substr(static_cast<size_t>(shown));
+  // The flicker covers the rest of a line-sized text, and the next kNoiseWindow letters of a longer
+  // one, so that a frame costs the same whatever the length.
+  int noiseEnd = std::min(length, shown + kNoiseWindow);
+  std::u32string display = text.substr(0, static_cast<size_t>(shown));
+  for (int i = shown; i < noiseEnd; i++)
+    display.push_back(alphabet[flicker_() % alphabet.size()]);
   if (lineBreakVariant) {
-    n_l_list.clear();
-    for (int i = 0; i < length; i++)
-      if (text[static_cast<size_t>(i)] == U'\n') n_l_list.push_back(i);
+    n_l_list = breaks_;
     // Each break goes in at its own index of the string as it stands, earlier insertions
     // included, so the flickering tail shows a break at every position the text has one.
     for (int p : n_l_list) {
       if (p < charIndex) continue;
+      if (p >= noiseEnd) break;
       size_t at = std::min(display.size(), static_cast<size_t>(p));
       display.insert(display.begin() + static_cast<long>(at), U'\n');
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Reveals a text letter by letter out of a flicker of random characters.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,17 @@ class TW_MultiStrings_RandomText : public Behaviour {
   static void Bind(TypeBinder<TW_MultiStrings_RandomText>& b);
 
  private:
+  static constexpr int kNoiseWindow = 256;
+  const std::u32string& Decoded();
   Sequence Step(bool lineBreakVariant);
   void CharIndexPlus(int length);
   void Display(const std::string& s);
+  std::string decodedFrom_;
+  std::u32string decoded_;
+  std::vector<int> breaks_;
+  // The flicker is decoration: its own stream, so that what a label shows (and how long it is)
+  // never shifts the game's random draws.
+  std::minstd_rand flicker_{20261224u};
 };
 
 }  // namespace mech

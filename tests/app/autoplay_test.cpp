@@ -19,7 +19,7 @@ int CountLines(const json& lines, const std::string& fragment) {
 }
 
 TEST(AutoplayTest, BotWinsAThreeKillLevel) {
-  auto data = FreshDataDir("autoplay");
+  ScratchDir data("autoplay");  // outlives the session below
   Session s("--headless --autoplay --seed 4 --scene 1 --levels " + std::string(MECH_SOURCE_DIR) +
             "/tests/data/levels_3kill.json --data-dir " + data.string());
   json log = json::array();
@@ -57,7 +57,6 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
   json unlocked = s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}});
   EXPECT_EQ(unlocked["value"], 2);
   s.Ask({{"cmd", "quit"}});
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

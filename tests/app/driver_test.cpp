@@ -11,13 +11,24 @@ namespace {
 using app::AutomationDriver;
 using app::DriverPorts;
 
+enum class ProbeMode { Calm, Angry };
+
+}  // namespace
+}  // namespace mech
+
+MECH_ENUM_NAMES(mech::ProbeMode, "Calm", "Angry")
+
+namespace mech {
+namespace {
+
 class Probe : public Behaviour {
   MECH_COMPONENT(Probe, Behaviour)
  public:
   int hits = 0;
+  ProbeMode mode = ProbeMode::Calm;
   void Hit(int n) { hits += n; }
   int Doubled(int v) { return 2 * v; }
-  static void Bind(TypeBinder<Probe>& b) { b.Field("hits", &Probe::hits).Op("Hit", &Probe::Hit).Op("Doubled", &Probe::Doubled); }
+  static void Bind(TypeBinder<Probe>& b) { b.Field("hits", &Probe::hits).Field("mode", &Probe::mode).Op("Hit", &Probe::Hit).Op("Doubled", &Probe::Doubled); }
 };
 
 class DriverTest : public ::testing::Test {
@@ -71,6 +82,36 @@ TEST_F(DriverTest, EveryLineGetsExactlyOneAnswerAndErrorsDoNotStopTheRun) {
   }
 }
 
+TEST_F(DriverTest, HostileLinesAreRefusedWithTheReasonAndChangeNothing) {
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  struct Case {
+    std::string line;
+    const char* reason;
+  } cases[] = {
+      {R"({"cmd":"call","path":"HUD/Probe","op":"Hit","args":)" + deep + "}", "nests deeper than 64 levels"},
+      {R"({"cmd":"set","path":"HUD/Probe","field":"mode","value":99})", "mode: 99 is not a member (0 to 1)"},
+      {R"({"cmd":"set","path":"HUD/Probe","field":"mode","value":-1})", "mode: -1 is not a member"},
+      {R"({"cmd":"set","path":"HUD/Probe","field":"mode","value":18446744073709551615})", "mode: "},
+      {R"({"cmd":"set","path":"HUD/Probe","field":"mode","value":"Sleepy"})", "mode: \"Sleepy\" is not a member"},
+      {R"({"cmd":"step","seconds":1e300})", "too many frames"},
+      {R"({"cmd":"scene","load":4294967297})", "no scene with build index 4294967297"},
+      {R"({"cmd":"scene","load":18446744073709551615})", "no scene with build index"},
+  };
+  for (const auto& c : cases) {
+    Json j = Ask(c.line);
+    EXPECT_EQ(j["ok"], false) << c.line.substr(0, 80);
+    EXPECT_NE(j.value("error", "").find(c.reason), std::string::npos) << j.dump().substr(0, 200);
+  }
+  EXPECT_EQ(Ask(R"({"cmd":"get","path":"HUD/Probe","field":"mode"})")["value"], "Calm");
+  EXPECT_EQ(Ask(R"({"cmd":"set","path":"HUD/Probe","field":"mode","value":1})")["ok"], true);
+  EXPECT_EQ(Ask(R"({"cmd":"get","path":"HUD/Probe","field":"mode"})")["value"], "Angry");
+  EXPECT_EQ(frames, 0);
+  // A clock pushed past the calendar stops at its end instead of wrapping round to year 1.
+  Ask(R"({"cmd":"clock","now":"2026-12-22T20:00:00"})");
+  EXPECT_EQ(Ask(R"({"cmd":"clock","advance":1e300})")["now"], "9999-12-31T23:59:59.9999999");
+  EXPECT_EQ(Ask(R"({"cmd":"clock","advance":-1e300})")["now"], "0001-01-01T00:00:00");
+}
+
 TEST_F(DriverTest, GetSetCallCountAndPrefs) {
   EXPECT_EQ(Ask(R"({"cmd":"call","component":"Probe","op":"Hit","args":[5]})")["ok"], true);
   EXPECT_EQ(Ask(R"({"cmd":"get","path":"HUD/Probe","field":"hits"})")["value"], 5);
@@ -101,7 +142,7 @@ TEST_F(DriverTest, TapIsDownForOneFrameAndStepCountsSeconds) {
 }
 
 TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
-  auto data = test::FreshDataDir("bin");
+  test::ScratchDir data("bin");
   auto run = test::RunBinary("--headless --seed 1 --data-dir " + data.string(),
                              {R"({"cmd":"time"})", R"({"cmd":"step","frames":3})", "junk",
                               R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})",
@@ -114,7 +155,6 @@ TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
   auto again = test::RunBinary("--headless --data-dir " + data.string(),
                                {R"({"cmd":"prefs","op":"get_int","key":"COINS","default":100})", R"({"cmd":"quit"})"});
   EXPECT_EQ(again.answers.at(0)["value"], 7);
-  std::filesystem::remove_all(data);
 }
 
 TEST(BinaryTest, BadCommandLineIsRefusedWithAMessage) {

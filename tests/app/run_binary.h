@@ -29,6 +29,25 @@ inline std::filesystem::path FreshDataDir(const std::string& tag) {
   return dir;
 }
 
+// A scratch data folder removed when it goes out of scope. Declare it before the Session or run
+// that uses it: destruction runs in reverse, so the folder goes only after the game process has
+// exited and closed its store (removing it earlier races SQLite's own clean-up of -wal and -shm).
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& tag) : path_(FreshDataDir(tag)) {}
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string string() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines);
 
 inline BinaryRun RunBinary(const std::string& args, const std::vector<std::string>& lines) {
@@ -37,7 +56,8 @@ inline BinaryRun RunBinary(const std::string& args, const std::vector<std::strin
 
 // `prefix` runs before the binary on the same command line (a virtual display, say).
 inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines) {
-  auto dir = FreshDataDir("io");
+  ScratchDir scratch("io");
+  const auto& dir = scratch.path();
   auto script = dir / "script.jsonl";
   {
     std::ofstream out(script);
@@ -62,7 +82,6 @@ inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string&
   }
   std::ifstream err(errPath);
   run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
-  std::filesystem::remove_all(dir);
   return run;
 }
 

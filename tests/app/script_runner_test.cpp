@@ -63,7 +63,7 @@ TEST_P(ScriptTest, Plays) {
     args = lines[0]["args"].get<std::string>();
     first = 1;
   }
-  auto data = FreshDataDir("script");
+  ScratchDir data("script");  // outlives the session below
   for (size_t at; (at = args.find("${SOURCE}")) != std::string::npos;) args.replace(at, 9, MECH_SOURCE_DIR);
   Session session(args + " --data-dir " + data.string());
   std::map<std::string, json> saved;
@@ -91,7 +91,6 @@ TEST_P(ScriptTest, Plays) {
     }
     if (check.contains("save")) saved[check["save"]["as"].get<std::string>()] = answer[check["save"].value("member", "value")];
   }
-  std::filesystem::remove_all(data);
 }
 
 std::vector<std::string> Scripts() {

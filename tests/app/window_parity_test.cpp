@@ -23,8 +23,7 @@ TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
       R"({"cmd":"time"})",
       R"({"cmd":"quit"})"};
   for (const char* scene : {"7", "8"}) {
-    auto a = FreshDataDir("parity-a");
-    auto b = FreshDataDir("parity-b");
+    ScratchDir a("parity-a"), b("parity-b");
     BinaryRun headless = RunBinary(std::string("--headless --seed 9 --scene ") + scene + " --data-dir " + a.string(), script);
     BinaryRun windowed = RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"",
                                            std::string("--seed 9 --scene ") + scene + " --data-dir " + b.string(), script);
@@ -34,8 +33,6 @@ TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
     ASSERT_EQ(windowed.rawLines.size(), script.size());
     // Every answer, positions included, to the last digit.
     for (size_t i = 0; i < script.size(); i++) EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "scene " << scene << ", " << script[i];
-    std::filesystem::remove_all(a);
-    std::filesystem::remove_all(b);
   }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "gameplay/level_data.h"
 
 namespace mech {
@@ -58,17 +63,30 @@ TEST(LevelDataTest, ShippedFileCarriesTheLevelRules) {
 
 TEST(LevelDataTest, FaultsNameFileLevelAndField) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* expected;
   } cases[] = {
-      {"{", "levels.json: not valid JSON"},
+      {"{", "levels.json: not valid JSON at line 1, column 2"},
+      {"{\n  \"modes\": [nope]}", "levels.json: not valid JSON at line 2, column 14"},
+      {"", "levels.json: is empty"},
+      {" \n\t", "levels.json: is empty"},
+      {(std::string(5000, '[') + std::string(5000, ']')), "nested deeper than 64 levels"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": [7]}]}]})",
+       "mode 0 level 0: field \"players[0]\": must be one of"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car", -1]}]}]})", "field \"players[1]\""},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "targetType": 5}]}]})",
+       "mode 0 level 0: field \"targetType\": must be one of"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "BigBossType": 4294967296}]}]})",
+       "field \"BigBossType\": must be one of"},
+      {(R"({"modes": [{"levels": [{"players": ["Car"], "levelObjective": ")" + std::string(2000, 'x') + "\"}]}]}"),
+       "field \"levelObjective\": is 2000 bytes long"},
+      {(R"({"modes": [{"name": ")" + std::string(5000, 'm') + "\", \"levels\": []}]}"), "mode 0: field \"name\""},
       {R"({"modes": []})", "top level: field \"modes\""},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"], "targetCount": 0}]}]})",
        "mode 0 level 0: field \"targetCount\": must be from 1"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"]}, {"levelObjective": "y", "players": ["Boat"]}]}]})",
-       "mode 0 level 1: field \"players\": must be one of Robot, Car, Flying, Animal"},
-      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})",
-       "field \"players\": must be a non-empty"},
+       "mode 0 level 1: field \"players[0]\": must be one of Robot, Car, Flying, Animal"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})", "field \"players\": must be a non-empty"},
       {R"({"modes": [{"levels": [{"players": ["Car"]}]}]})", "field \"levelObjective\": is missing"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "targetCont": 3}]}]})",
        "field \"targetCont\": is not a level field"},
@@ -91,9 +109,18 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
   };
   for (const auto& c : cases) {
     auto r = ParseLevelSet(c.json, "levels.json");
-    EXPECT_FALSE(r.levels) << c.json;
+    EXPECT_FALSE(r.levels) << c.json.substr(0, 200);
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
   }
+}
+
+TEST(LevelDataTest, AFolderOrAnEmptyFileIsNamedAsSuch) {
+  auto dir = std::filesystem::temp_directory_path() / ("levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels.json");
+  std::ofstream(dir / "empty.json").close();
+  EXPECT_NE(LoadLevelSet((dir / "levels.json").string()).error.find("levels.json: is a directory"), std::string::npos);
+  EXPECT_NE(LoadLevelSet((dir / "empty.json").string()).error.find("empty.json: is empty"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LevelDataTest, DefaultsFillWhatALevelLeavesOut) {

@@ -16,10 +16,10 @@ TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
   Build(OneLevel(kLevel));
   Start();
   vitals().currentHealth = 100000000;
-  std::vector<Patrol*> squad;
+  std::vector<Ref<Patrol>> squad;
   for (float x : {-1.0f, 0.0f, 1.0f}) {
     GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(x, 0.0f, -40.0f), Identity());
-    squad.push_back(s.GetComponent<Patrol>());
+    squad.emplace_back(s.GetComponent<Patrol>());
     squad.back()->health = 100;
   }
   Frames(2);
@@ -35,7 +35,8 @@ TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
   blast.Explode(shell.transform().position());
   Frames(2);
   int dead = 0;
-  for (Patrol* p : squad) dead += p->isDead();
+  // A soldier that died may be gone already: a handle reads null then.
+  for (const auto& p : squad) dead += !p || p->isDead();
   EXPECT_EQ(dead, 1);
   EXPECT_EQ(targets().currentTargetAchieved, killsBefore + 1);
 }

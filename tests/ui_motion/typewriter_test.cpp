@@ -106,6 +106,21 @@ TEST_F(TypewriterTest, TheRevealRunsWithoutAGameplayController) {
   EXPECT_GT(FramesUntil([&] { return label->text == "Kill 10 enemies"; }), 0);
 }
 
+// A frame of a very long text shows the settled letters and a bounded flicker after them, so its
+// cost does not grow with the text; the end of the text still comes out whole.
+TEST_F(TypewriterTest, ALongTextFlickersOnlyNearTheCursor) {
+  const std::string text = Letters(100'000);
+  auto& reveal = Reveal(text);
+  Frames(40);
+  ASSERT_GT(reveal.charIndex, 5);
+  const size_t settled = static_cast<size_t>(reveal.charIndex - 1);
+  EXPECT_EQ(label->text.substr(0, settled), text.substr(0, settled));
+  EXPECT_LE(label->text.size(), static_cast<size_t>(reveal.charIndex) + 256);
+  EXPECT_GE(label->text.size(), 256u);
+  reveal.SkipTypewriter();
+  EXPECT_LE(FramesUntil([&] { return label->text == text; }, 100), 6);
+}
+
 TEST_F(TypewriterTest, SkipLeavesOnlyTheLastCharacterToSettle) {
   const std::string text = Letters(20);
   auto& reveal = Reveal(text);

@@ -93,14 +93,20 @@ struct Convert<E> {
     if constexpr (EnumNames<E>::known) return EnumName(v);
     return static_cast<int>(v);
   }
+  // Only members come in: a value past the last member indexes past tables kept per member.
   static E From(const Json& j) {
-    if (j.is_number_integer()) return static_cast<E>(j.get<int>());
-    if constexpr (EnumNames<E>::known) {
-      if (j.is_string()) {
-        const auto& names = EnumNames<E>::names;
-        for (size_t i = 0; i < names.size(); i++)
-          if (j.get<std::string>() == names[i]) return static_cast<E>(i);
-      }
+    static_assert(EnumNames<E>::known, "declare MECH_ENUM_NAMES for an enum that is read from outside");
+    const auto& names = EnumNames<E>::names;
+    if (j.is_number_integer()) {
+      bool member = j.is_number_unsigned() ? j.get<uint64_t>() < names.size()
+                                           : j.get<int64_t>() >= 0 && j.get<int64_t>() < static_cast<int64_t>(names.size());
+      if (member) return static_cast<E>(j.get<int64_t>());
+      throw BindingError(j.dump() + " is not a member (0 to " + std::to_string(names.size() - 1) + ")");
+    }
+    if (j.is_string()) {
+      for (size_t i = 0; i < names.size(); i++)
+        if (j.get_ref<const std::string&>() == names[i]) return static_cast<E>(i);
+      throw BindingError("\"" + j.get<std::string>() + "\" is not a member");
     }
     throw BindingError("expected an enum member");
   }
@@ -216,6 +222,16 @@ P ArgFromAny(const std::any* a) {
 }
 }  // namespace detail
 
+// A conversion whose error names the field it was meant for.
+template <class T>
+T NamedFromJson(const std::string& field, const Json& j) {
+  try {
+    return FromJson<T>(j);
+  } catch (const BindingError& e) {
+    throw BindingError(field + ": " + e.what());
+  }
+}
+
 template <class T>
 class TypeBinder {
  public:
@@ -225,7 +241,7 @@ class TypeBinder {
   TypeBinder& Field(const std::string& name, M T::*member) {
     info_.fields_[name] = FieldBinding{
         [member](Component& c) { return ToJson(static_cast<T&>(c).*member); },
-        [member](Component& c, const Json& j) { static_cast<T&>(c).*member = FromJson<M>(j); }};
+        [member, name](Component& c, const Json& j) { static_cast<T&>(c).*member = NamedFromJson<M>(name, j); }};
     return *this;
   }
 
@@ -240,7 +256,7 @@ class TypeBinder {
     using V = std::remove_cvref_t<decltype(getter(std::declval<T&>()))>;
     info_.fields_[name] = FieldBinding{
         [getter](Component& c) { return ToJson(getter(static_cast<T&>(c))); },
-        [setter](Component& c, const Json& j) { setter(static_cast<T&>(c), FromJson<V>(j)); }};
+        [setter, name](Component& c, const Json& j) { setter(static_cast<T&>(c), NamedFromJson<V>(name, j)); }};
     return *this;
   }
 

@@ -35,7 +35,12 @@ int64_t TimeOfDay(int64_t ticks) { return ticks % kTicksPerDay; }
 }  // namespace
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
-  return TimeSpan(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+  // Rounding a count beyond 64 bits is undefined: saturate first. NaN is no time at all.
+  double ticks = std::round(seconds * static_cast<double>(kTicksPerSecond));
+  if (std::isnan(ticks)) return TimeSpan(0);
+  if (ticks >= 9.2e18) return TimeSpan(INT64_MAX);
+  if (ticks <= -9.2e18) return TimeSpan(INT64_MIN);
+  return TimeSpan(static_cast<int64_t>(ticks));
 }
 
 DateTime DateTime::FromTicks(int64_t ticks) { return DateTime(std::clamp(ticks, kMinTicks, kMaxTicks)); }

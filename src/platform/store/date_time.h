@@ -23,8 +23,9 @@ class TimeSpan {
   constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
   // Rounded to the nearest tick, so that decimal seconds such as 0.1 land on whole ticks.
   static TimeSpan FromSeconds(double seconds);
-  static constexpr TimeSpan FromMinutes(int64_t minutes) { return TimeSpan(minutes * kTicksPerMinute); }
-  static constexpr TimeSpan FromDays(int64_t days) { return TimeSpan(days * kTicksPerDay); }
+  // Spans beyond 64-bit ticks (about 29,000 years) saturate: the calendar clamps them anyway.
+  static constexpr TimeSpan FromMinutes(int64_t minutes) { return Scaled(minutes, kTicksPerMinute); }
+  static constexpr TimeSpan FromDays(int64_t days) { return Scaled(days, kTicksPerDay); }
 
   constexpr int64_t Ticks() const { return ticks_; }
   constexpr int64_t Days() const { return ticks_ / kTicksPerDay; }
@@ -36,10 +37,15 @@ class TimeSpan {
   constexpr double TotalHours() const { return static_cast<double>(ticks_) / kTicksPerHour; }
   constexpr double TotalDays() const { return static_cast<double>(ticks_) / kTicksPerDay; }
 
-  constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
+  constexpr TimeSpan operator-() const { return TimeSpan(ticks_ == INT64_MIN ? INT64_MAX : -ticks_); }
   constexpr auto operator<=>(const TimeSpan&) const = default;
 
  private:
+  static constexpr TimeSpan Scaled(int64_t count, int64_t unit) {
+    int64_t ticks = 0;
+    if (__builtin_mul_overflow(count, unit, &ticks)) return TimeSpan(count < 0 ? INT64_MIN : INT64_MAX);
+    return TimeSpan(ticks);
+  }
   int64_t ticks_ = 0;
 };
 
@@ -67,7 +73,12 @@ class DateTime {
   // The part of the second below whole seconds, in ticks (0..9'999'999).
   int64_t SubSecondTicks() const;
 
-  DateTime AddTicks(int64_t ticks) const { return FromTicks(ticks_ + ticks); }
+  // Saturates at the ends of the calendar; a far jump never wraps round to the other end.
+  DateTime AddTicks(int64_t ticks) const {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(ticks_, ticks, &sum)) return FromTicks(ticks < 0 ? kMinTicks : kMaxTicks);
+    return FromTicks(sum);
+  }
   DateTime AddSeconds(double seconds) const { return *this + TimeSpan::FromSeconds(seconds); }
   DateTime AddMinutes(int64_t minutes) const { return *this + TimeSpan::FromMinutes(minutes); }
   DateTime AddDays(int64_t days) const { return *this + TimeSpan::FromDays(days); }

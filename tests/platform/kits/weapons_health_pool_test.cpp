@@ -25,6 +25,42 @@ TEST_F(HealthPoolTest, ByAmountSubtractsRefusesNegativesAndDiesOnce) {
   EXPECT_FALSE(alive) << "removed at the end of the frame it died in";
 }
 
+TEST_F(HealthPoolTest, ExtremeAmountsSaturateInsteadOfWrapping) {
+  struct Case {
+    int32_t start, max;
+    bool heal;
+    int32_t amount, expected;
+  } cases[] = {
+      {50, INT32_MAX, true, INT32_MAX, INT32_MAX},
+      {INT32_MAX - 1, INT32_MAX, true, 5, INT32_MAX},
+      {50, 100, true, INT32_MAX, 100},
+  };
+  for (const auto& c : cases) {
+    pool.ResetHealth();
+    pool.hitPoints = c.start;
+    pool.maxHitPoints = c.max;
+    if (c.heal) pool.Heal(c.amount);
+    else pool.ApplyDamage(c.amount);
+    EXPECT_EQ(pool.hitPoints, c.expected) << c.start << (c.heal ? " + " : " - ") << c.amount;
+  }
+  // A hook may send through damage on a pool already below zero.
+  pool.damageHook = [](HealthPool&, HealthDamage&) { return true; };
+  pool.ResetHealth();
+  pool.hitPoints = -100;
+  pool.ApplyDamage(INT32_MAX);
+  EXPECT_EQ(pool.hitPoints, INT32_MIN);
+}
+
+TEST(AmmoTest, AddingPastTheLimitStopsAtIt) {
+  Engine engine;
+  auto& gun = engine.CreateObject("Gun").AddComponent<WeaponLauncher>();
+  gun.AddAmmo(INT32_MAX);
+  EXPECT_EQ(gun.ammo, INT32_MAX);
+  gun.ammo = INT32_MIN + 3;
+  gun.AddAmmo(-10);
+  EXPECT_EQ(gun.ammo, INT32_MIN);
+}
+
 TEST_F(HealthPoolTest, ByRecordArrivesAsAMessageAndCarriesItsOwnerToTheHook) {
   GameObject& jet = engine.CreateObject("Jet");
   std::vector<HealthDamage> seen;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/store/clock.h"
@@ -214,6 +215,25 @@ TEST(Clock, PinnedClockStandsStillAndAdvancesOnRequest) {
   EXPECT_EQ(FormatIso(Clock::Now()), "2026-12-23T20:01:30");
   Clock::UseSystem();
   EXPECT_FALSE(Clock::IsPinned());
+}
+
+TEST(DateTime, FarJumpsStopAtTheEndsOfTheCalendar) {
+  const DateTime now = At(2026, 12, 22, 20, 0, 0);
+  struct Case {
+    DateTime moved;
+    int64_t ticks;
+  } cases[] = {
+      {now.AddTicks(INT64_MAX), DateTime::kMaxTicks},
+      {now.AddTicks(INT64_MIN), DateTime::kMinTicks},
+      {now.AddSeconds(1e300), DateTime::kMaxTicks},
+      {now.AddSeconds(-1e300), DateTime::kMinTicks},
+      {now.AddSeconds(std::nan("")), now.Ticks()},
+      {now.AddDays(INT64_MAX / 2), DateTime::kMaxTicks},
+      {now.AddMinutes(INT64_MIN / 2), DateTime::kMinTicks},
+      {DateTime::FromTicks(DateTime::kMaxTicks).AddTicks(INT64_MAX), DateTime::kMaxTicks},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.moved.Ticks(), c.ticks);
+  EXPECT_EQ((-TimeSpan(INT64_MIN)).Ticks(), INT64_MAX);
 }
 
 TEST(Clock, SystemClockIsLocalTimeInTheCurrentZone) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 
 namespace mech {
 
@@ -28,7 +29,7 @@ bool HealthPool::Receive(HealthDamage damage) {
     return false;
   }
   if (dead_) return false;  // a hook may let damage through, but a pool dies only once
-  hitPoints -= damage.amount;
+  hitPoints = SaturatingSub(hitPoints, damage.amount);
   if (damage.byRecord && damage.owner) lastHitter = damage.owner;
   if (hitPoints <= 0) Die();
   return true;
@@ -59,7 +60,7 @@ void HealthPool::ResetHealth() {
 
 void HealthPool::Heal(int32_t amount) {
   if (dead_ || amount <= 0) return;
-  hitPoints = std::min(maxHitPoints, hitPoints + amount);
+  hitPoints = std::min(maxHitPoints, SaturatingAdd(hitPoints, amount));
 }
 
 void HealthPool::Bind(TypeBinder<HealthPool>& b) {

@@ -60,7 +60,7 @@ class WeaponLauncher : public Behaviour {
   // Drops the locked target and starts the lock over.
   void Unlock();
   void ShowAimingDisplay(bool show);
-  void AddAmmo(int32_t amount) { ammo += amount; }
+  void AddAmmo(int32_t amount) { ammo = SaturatingAdd(ammo, amount); }
 
   // 0..1 while a candidate is being locked.
   float lockProgress() const;
