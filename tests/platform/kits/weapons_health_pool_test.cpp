@@ -44,7 +44,7 @@ TEST_F(HealthPoolTest, ExtremeAmountsSaturateInsteadOfWrapping) {
     EXPECT_EQ(pool.hitPoints, c.expected) << c.start << (c.heal ? " + " : " - ") << c.amount;
   }
   // A hook may send through damage on a pool already below zero.
-  pool.damageHook = [](HealthPool&, HealthDamage&) { return true; };
+  HookTable::Of(engine).Set(HealthPool::damageHook, [](HealthPool&, HealthDamage&) { return true; });
   pool.ResetHealth();
   pool.hitPoints = -100;
   pool.ApplyDamage(INT32_MAX);
