@@ -1,6 +1,12 @@
 // One gameplay frame (logic, physics, navigation, animation) in the full city with 100 live
-// soldiers, against the 16.7 ms budget of 60 frames a second.
+// soldiers, against the 16.7 ms budget of 60 frames a second; and the same city with its street
+// life, frame by frame, for the spread of frame times (p50 and p99) and not only their middle.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "content/scene/effects.h"
 #include "content/scene/gameplay_scene.h"
@@ -8,19 +14,23 @@
 #include "gameplay/level_flow.h"
 #include "platform/core/runtime.h"
 #include "platform/store/prefs.h"
+#include "world/character_anim_script.h"
 #include "world/spawn_controller.h"
+#include "world/traffic_ai.h"
 
 namespace mech {
 namespace {
 
-void BM_GameplayFrame(benchmark::State& state) {
+// The full city on an endless level of `levelFields`, started, with `wanted` soldiers alive and
+// a second of play behind it.
+SpawnController& CityWithSoldiers(Engine& engine, const std::string& levelFields, int wanted) {
   Log::SetEcho(false);
   Prefs::UseMemory();
   Random::InitState(5);
-  Engine engine;
-  auto levels = ParseLevelSet(
-      R"({"modes": [{"levels": [{"levelObjective": "x", "targetCount": 100000, "maximumEnemiesAtATime": 100, "isEndless": true, "players": ["Robot"]}]}]})",
-      "bench");
+  auto levels = ParseLevelSet(R"({"modes": [{"levels": [{"levelObjective": "x", "targetCount": 100000, )"
+                              R"("maximumEnemiesAtATime": 100, "isEndless": true, "players": ["Robot"])" +
+                                  levelFields + "}]}]}",
+                              "bench");
   content::GameplaySceneOptions options;
   options.levels = *levels.levels;
   content::BuildGameplayScene(engine, options);
@@ -28,19 +38,61 @@ void BM_GameplayFrame(benchmark::State& state) {
   GameplayController::Instance()->Part<LevelFlow>().StartGame();
   SpawnController& spawner = *SpawnController::Instance();
   Transform* parent = &spawner.spawnModel->TargetParent->transform();
-  const int wanted = static_cast<int>(state.range(0));
+  const auto& points = spawner.spawnModel->spawnTransforms;
   for (int i = spawner.currentInstancedEnemies; i < wanted; i++) {
-    Transform* point = spawner.spawnModel->spawnTransforms[static_cast<size_t>(i) % spawner.spawnModel->spawnTransforms.size()].get();
-    engine.Instantiate(content::SoldierPrefab(i % 2 == 0), point->position() + Vec3(static_cast<float>(i % 5), 0, 0), Identity(), parent);
+    Transform* point = points[static_cast<size_t>(i) % points.size()].get();
+    engine.Instantiate(content::SoldierPrefab(i % 2 == 0), point->position() + Vec3(static_cast<float>(i % 5), 0, 0),
+                       Identity(), parent);
     spawner.currentInstancedEnemies++;
   }
   spawner.maxEnemyAtATime = wanted;  // the spawner holds, the soldiers stay
   for (int i = 0; i < 60; i++) engine.Frame(1.0 / 60);
+  return spawner;
+}
+
+// The level's default street life drives and walks beside the soldiers.
+void BM_GameplayFrame(benchmark::State& state) {
+  Engine engine;
+  SpawnController& spawner = CityWithSoldiers(engine, "", static_cast<int>(state.range(0)));
   for (auto _ : state) engine.Frame(1.0 / 60);
   state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
   state.counters["objects"] = static_cast<double>(engine.objectCount());
   state.SetLabel("budget 16.7 ms");
 }
+
+// 100 soldiers, and as many traffic cars and civilians each as range 1 says. Every frame is timed
+// on its own: p50 and p99 of the whole simulated frame are the counters.
+void BM_StreetLifeFrame(benchmark::State& state) {
+  Engine engine;
+  const std::string life = std::to_string(state.range(1));
+  SpawnController& spawner = CityWithSoldiers(
+      engine, R"(, "trafficCars": )" + life + R"(, "civilians": )" + life, static_cast<int>(state.range(0)));
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(1.0 / 60);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    frames.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  std::sort(frames.begin(), frames.end());
+  auto at = [&](double q) {
+    return frames.empty() ? 0.0 : frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
+  };
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
+  state.counters["cars"] = static_cast<double>(engine.FindObjectsOfType<TrafficAI>().size());
+  state.counters["civilians"] = static_cast<double>(engine.FindObjectsOfType<CharacterAnimScript>().size());
+  state.SetLabel("goal p99 2 ms on one core");
+}
+BENCHMARK(BM_StreetLifeFrame)
+    ->Args({100, 50})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1200);
+
 BENCHMARK(BM_GameplayFrame)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
 
 }  // namespace
