@@ -11,6 +11,8 @@ void SetUpAdverts(Engine& engine, const AppOptions& o) {
   if (o.adsFill) s.fillRate = *o.adsFill;
   if (o.adsLatency) s.latency = *o.adsLatency;
   if (o.adsSeed) s.failureSeed = *o.adsSeed;
+  // The game stands still behind a full-screen advert, as it does on a phone.
+  s.holdGameBehindFullScreen = true;
   // Nobody watches an autoplay run: the simulated viewer closes full-screen adverts by itself.
   if (o.adsAutoClose)
     s.autoClose = *o.adsAutoClose;

@@ -56,6 +56,7 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   };
   void Pump();
   void TickFullScreen();
+  void HoldGame(bool showing);
   HouseCreative NextCreative();
   double Now() const;
 
@@ -66,6 +67,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   int shows_ = 0;
   double shownAt_ = 0.0;
   bool rewardDue_ = false;
+  bool holding_ = false;
+  double heldScale_ = 1.0;
   std::weak_ptr<InterstitialAd> shownInterstitial_;
 };
 

@@ -10,6 +10,8 @@
 namespace mech {
 namespace {
 
+constexpr double kHeldTimeScale = 1e-6;  // not 0: game code may divide by it
+
 // splitmix64: a well-mixed number from a counter, so the n-th load's answer depends on the seed
 // and n alone.
 uint64_t Mix(uint64_t x) {
@@ -108,6 +110,7 @@ void AdNetwork::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) {
   shownInterstitial_ = ad;
   closable = false;
   shownAt_ = Now();
+  HoldGame(true);
   layer.ShowFullScreen(NextCreative(), false, [w = weak_from_this()] {
     if (auto n = w.lock()) n->Close();
   });
@@ -128,14 +131,29 @@ void AdNetwork::ShowRewarded() {
   closable = false;
   rewardDue_ = true;
   shownAt_ = Now();
+  HoldGame(true);
   layer.ShowFullScreen(NextCreative(), true, [w = weak_from_this()] {
     if (auto n = w.lock()) n->Close();
   });
   TickFullScreen();
 }
 
+void AdNetwork::HoldGame(bool on) {
+  double& scale = engine.time().timeScale;
+  if (on && settings.holdGameBehindFullScreen) {
+    // Whatever the game sets while the advert is up is what it gets back at the close.
+    if (!holding_ || scale != kHeldTimeScale) heldScale_ = scale;
+    holding_ = true;
+    scale = kHeldTimeScale;
+  } else if (!on && holding_) {
+    holding_ = false;
+    if (scale == kHeldTimeScale) scale = heldScale_;
+  }
+}
+
 void AdNetwork::TickFullScreen() {
   if (showing == FullScreen::None) return;
+  HoldGame(true);
   double shown = Now() - shownAt_;
   std::string rewardLine;
   double closeAt = settings.closeButtonDelay;
@@ -163,6 +181,7 @@ bool AdNetwork::Close() {
   FullScreen was = showing;
   showing = FullScreen::None;
   closable = false;
+  HoldGame(false);
   layer.HideFullScreen();
   if (was == FullScreen::Interstitial) {
     Post(0.0, [w = shownInterstitial_] {

@@ -41,6 +41,10 @@ struct AdNetworkSettings {
   double closeButtonDelay = 3.0;       // real seconds before a full-screen advert can be closed
   double rewardAfter = 5.0;            // real seconds of a rewarded video before the reward
   double autoClose = 0.0;              // > 0: the simulated viewer closes a full-screen advert after that long
+  // A full-screen advert holds the game still behind it, as a phone does with an app whose
+  // window an advert covers: the time scale the game sets meanwhile is kept for the close.
+  // Off unless asked for, so that a test of game timing does not depend on closing adverts.
+  bool holdGameBehindFullScreen = false;
   // The mediation adapters and whether each comes up ready.
   std::vector<std::pair<std::string, bool>> adapters{{"SimulatedNetwork", true}, {"HouseAdverts", true}};
 };

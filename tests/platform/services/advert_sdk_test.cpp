@@ -183,6 +183,41 @@ TEST_F(AdvertSdkTest, AnInterstitialOpensAsAnOverlayThatClosesOnlyOnceItsCloseBu
   EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed"}));
 }
 
+TEST_F(AdvertSdkTest, AFullScreenAdvertHoldsTheGameAndGivesBackTheScaleTheGameLastAskedFor) {
+  struct Case {
+    bool hold;
+    float before;
+    float setWhileUp;  // < 0: the game sets nothing meanwhile
+    float whileUp, after;
+  };
+  for (Case c : {Case{true, 1.0f, -1.0f, 1e-6f, 1.0f}, Case{true, 0.0001f, -1.0f, 1e-6f, 0.0001f},
+                 Case{true, 0.00001f, 1.0f, 1e-6f, 1.0f}, Case{false, 1.0f, 0.3f, 0.3f, 0.3f}}) {
+    SCOPED_TRACE(testing::Message() << c.hold << " " << c.before << " " << c.setWhileUp);
+    Engine fresh;
+    AdNetworkSettings s;
+    s.holdGameBehindFullScreen = c.hold;
+    s.closeButtonDelay = 1.0;
+    AdvertSdk& sdk = fresh.System<AdvertSdk>();
+    sdk.Configure(s);
+    sdk.Initialize({});
+    auto seconds = [&](double t) {
+      for (int i = 0, n = static_cast<int>(t * 60.0 + 0.5); i < n; i++) fresh.Frame(1.0 / 60.0);
+    };
+    seconds(0.6);
+    auto ad = sdk.CreateInterstitial("unit");
+    ad->LoadAd({});
+    seconds(0.6);
+    Time::SetTimeScale(c.before);
+    ad->Show();
+    seconds(0.2);
+    if (c.setWhileUp >= 0.0f) Time::SetTimeScale(c.setWhileUp);
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(Time::timeScale(), c.whileUp);
+    ASSERT_TRUE(sdk.CloseFullScreen());
+    EXPECT_FLOAT_EQ(Time::timeScale(), c.after);
+  }
+}
+
 TEST_F(AdvertSdkTest, TheViewerClosesByThemselvesWhenAutoCloseIsSet) {
   AdNetworkSettings s;
   s.closeButtonDelay = 1.0;
