@@ -70,7 +70,8 @@ void PlayerController::SearchForCars() {
 }
 
 void PlayerController::Grab() {
-  if (!grabbableObject) return;
+  // A car wrecked since it was seen is already paid for and gone from the street.
+  if (!grabbableObject || !grabbableObject->gameObject().activeInHierarchy()) return;
   HideHudForAWhile();
   isPowerPunching = true;
   if (GrabButton) GrabButton->SetActive(false);

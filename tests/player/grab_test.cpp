@@ -90,12 +90,23 @@ TEST_F(GrabTest, AGrabPaysAfterOneAndAHalfSecondsThrowsTheCarAndEndsAtFive) {
   EXPECT_FALSE(grabButton().activeSelf()) << "nothing left in reach";
 }
 
-TEST_F(GrabTest, AGrabWithNoCarSeenDoesNothing) {
+TEST_F(GrabTest, AGrabWithNoCarSeenOrAWreckedOneDoesNothing) {
   HeldFrames(4);
   EXPECT_FALSE(grabButton().activeSelf());
   Tap("O");
   EXPECT_FALSE(pc().powerPunching());
   EXPECT_GT(hudAlpha(), 0.99f);
+  TrafficAI& car = ParkedCar({0.0f, 0.0f, 5.0f});
+  HeldFrames(4);
+  ASSERT_EQ(pc().grabbedCandidate(), &car.gameObject());
+  GameObject& shell = engine.CreateObject("Shell");
+  shell.SetTag("Bullet");
+  car.GetComponent<TrafficCarDestroy>()->HitBy(shell, "Shell");
+  int coins = Coins();
+  Tap("O");
+  EXPECT_FALSE(pc().powerPunching());
+  HeldSeconds(1.6);
+  EXPECT_EQ(Coins(), coins + 10) << "the wreck pays once; the grab of a wreck pays nothing more";
 }
 
 TEST_F(GrabTest, TheChainButtonShowsOnlyForAChainableSoldierLockedWithinReach) {
