@@ -81,8 +81,8 @@ void AutoplayBot::PlayMenu() {
                      std::to_string(std::clamp(unlocked, 1, 10) - 1);
   for (const std::string& path :
        {std::string("MainMenu/UIConsent/Card/YesButton"), std::string("MainMenu/UIMainMenu/PlayButton"),
-        std::string("MainMenu/UIPlayerSelection/rightSideParent/NextBtn"),
-        std::string("MainMenu/UIPlayerSelection/rightSideParent/SelectBtn"),
+        std::string("MainMenu/UIPlayerSelection/StatsPanel/NextBtn"),
+        std::string("MainMenu/UIPlayerSelection/StatsPanel/SelectBtn"),
         std::string("MainMenu/UIModeSelection/CampaignCard"), card}) {
     if (!gameObject().engine().Find(path, false)) continue;
     PressWhenShown(path);

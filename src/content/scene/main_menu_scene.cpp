@@ -1,5 +1,7 @@
 #include "content/scene/main_menu_scene.h"
 
+#include <functional>
+
 #include "ads/advert_identifiers.h"
 #include "ads/consent_script.h"
 #include "content/art/assembly.h"
@@ -20,6 +22,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/store/prefs.h"
 #include "ui_motion/blinking_tweener.h"
+#include "ui_motion/fade_tweener.h"
 #include "ui_motion/heart_tweener.h"
 #include "ui_motion/rect_tweener.h"
 #include "ui_motion/rotate.h"
@@ -146,7 +149,7 @@ void BuildTitleScreen(MenuParts& p) {
   EnterFrom(coins.transform().parent()->gameObject(), {0, 60}, 0.2f);
 
   // The countdown badges of the daily bonus calendar, one per bonus, at one spot.
-  GameObject& bonus = Panel(s, "DailyBonusBadges", Anchor::At(0, 1), {110, -50}, {180, 56}, Colors::Clear);
+  GameObject& bonus = Panel(s, "DailyBonusBadges", Anchor::At(1, 1), {-120, -110}, {150, 44}, Colors::Clear);
   for (int i = 0; i < kDailyBadges; i++) {
     GameObject& badge = Panel(bonus, "DailyRewardTimerImage" + std::to_string(i), Anchor::Fill(), {0, 0}, {0, 0},
                               WithAlpha(kAccent, 0.95f));
@@ -157,7 +160,7 @@ void BuildTitleScreen(MenuParts& p) {
     p.model.DailyRewardTimerText.push_back(Ref<Text>(&t));
   }
 
-  GameObject& links = Panel(s, "Links", Anchor::At(1, 0), {-240, 40}, {460, 44}, Colors::Clear);
+  GameObject& links = Panel(s, "Links", Anchor::At(1, 0), {-250, 42}, {460, 44}, Colors::Clear);
   MakeButton(links, "PrivacyPolicyButton", "PRIVACY", Anchor::At(0, 0.5f), {70, 0}, {136, 40}, kBackButton,
              [&c = p.controller] { c.PrivacyPolicy(); });
   MakeButton(links, "MoreGamesButton", "MORE GAMES", Anchor::At(0.5f, 0.5f), {0, 0}, {150, 40}, kBackButton,
@@ -166,15 +169,18 @@ void BuildTitleScreen(MenuParts& p) {
              [&c = p.controller] { c.RateUS(); });
   EnterFrom(links, {0, -80}, 0.3f);
   Label(s, "Controls",
-        "WASD move   Shift run   Space jump / slam   Ctrl or click: missile   Alt or right click: gun   Q roll   M air "
-        "raid",
-        16, Anchor::At(0.5f, 0.07f), {-120, 0}, {900, 24}, kMuted);
+        "WASD move    Shift run    Space jump / slam\nCtrl or click: missile    Alt or right click: gun    Q roll    M "
+        "air raid",
+        15, Anchor::At(0, 0), {330, 46}, {620, 48}, kMuted, TextAnchor::LowerLeft);
 }
 
 void BuildLoadingScreen(MenuParts& p) {
   GameObject& s = Panel(p.canvas, "UILoadingScreen", Anchor::Fill(), {0, 0}, {0, 0}, {0.03f, 0.04f, 0.08f, 0.97f});
   s.SetActive(false);  // shown once built, so that its motions start with their settings
   p.model.UILoadingScreen = Ref<GameObject>(&s);
+  auto& fadeIn = s.AddComponent<FadeTweener>();
+  fadeIn.startFadeValue = 0.0f;
+  fadeIn.duration = 0.25f;
   GameObject& content = Panel(s, "Content", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
   // The first part of the content is what the scene load takes away just before it starts.
   Label(content, "Hint", "Tip: tap a form button at any time to change into that machine.", 20, Anchor::At(0.5f, 0.18f),
@@ -324,6 +330,19 @@ void BuildMainMenuScene(Engine& engine, const LevelSet& levels) {
     if (st) st->SetActive(false);
     if (ts) ts->SetActive(true);
   });
+
+  // Buttons with soft corners, coins round.
+  std::function<void(Transform&)> soften = [&soften](Transform& t) {
+    GameObject& go = t.gameObject();
+    if (auto* img = go.GetComponent<Image>(); img && img->sprite.empty()) {
+      if (go.GetComponent<Button>() && go.name().find("Card") == std::string::npos)
+        img->sprite.name = "Round";
+      else if (go.name() == "CoinIcon")
+        img->sprite.name = "Circle";
+    }
+    for (int i = 0; i < t.childCount(); i++) soften(*t.GetChild(i));
+  };
+  soften(canvas.transform());
 
   // Everything is in place: wake the controllers, the selection first so that the menu finds its
   // forms settled.

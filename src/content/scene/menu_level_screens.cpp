@@ -62,12 +62,13 @@ Button& LevelCard(GameObject& parent, const std::string& name, const std::string
   }
   for (int i = 0; i < go.transform().childCount(); i++)
     if (auto* g = go.transform().GetChild(i)->gameObject().GetComponent<Graphic>()) g->raycastTarget = false;
-  GameObject& lock = Panel(go, "Lock", Anchor::Fill(), {0, 0}, {0, 0}, {0.02f, 0.02f, 0.04f, 0.72f});
+  GameObject& lock = Panel(go, "Lock", Anchor::Fill(), {0, 0}, {0, 0}, {0.02f, 0.02f, 0.04f, 0.86f});
   lock.GetComponent<Image>()->raycastTarget = false;
-  GameObject& shackle = Panel(lock, "Shackle", Anchor::At(0.5f, 0.5f), {0, 26}, {34, 30}, {0.8f, 0.82f, 0.88f, 1.0f});
+  GameObject& shackle = Panel(lock, "Shackle", Anchor::At(0.5f, 0.5f), {0, 6}, {34, 30}, {0.8f, 0.82f, 0.88f, 1.0f});
   Panel(shackle, "Hole", Anchor::At(0.5f, 0.5f), {0, -4}, {20, 22}, {0.05f, 0.05f, 0.08f, 1.0f});
-  Panel(lock, "Body", Anchor::At(0.5f, 0.5f), {0, 0}, {52, 40}, {0.8f, 0.82f, 0.88f, 1.0f});
-  Label(lock, "Text", "LOCKED", 18, Anchor::At(0.5f, 0.5f), {0, -42}, {160, 24}, kMuted);
+  Panel(lock, "Body", Anchor::At(0.5f, 0.5f), {0, -20}, {52, 40}, {0.8f, 0.82f, 0.88f, 1.0f});
+  Label(lock, "Text", "LOCKED", 18, Anchor::At(0.5f, 0.5f), {0, -62}, {200, 24}, kMuted);
+  Label(lock, "Hint", "Win the level before it", 14, Anchor::At(0.5f, 0.5f), {0, -86}, {200, 20}, kMuted);
   return card;
 }
 

@@ -161,8 +161,7 @@ void BuildSelectionScreen(MenuParts& p, PlayerSelectionModel& m, GameObject& sta
   PlayerSelectionController& selector = *p.controller.playerSelectionControl;
 
   // Left: the four form buttons.
-  GameObject& left = Panel(s, "leftSideParent", Anchor::At(0, 0.5f), {140, -30}, {220, 430}, kInkSoft);
-  m.leftSideParent = Ref<GameObject>(&left);
+  GameObject& left = Panel(s, "FormsPanel", Anchor::At(0, 0.5f), {140, -30}, {220, 430}, kInkSoft);
   EnterFrom(left, {-260, 0}, 0.05f, 0.4f);
   Label(left, "Caption", "FORMS", 18, Anchor::At(0.5f, 1), {0, -28}, {200, 26}, kMuted);
   auto& labels = s.AddComponent<SelectionLabels>();
@@ -178,9 +177,23 @@ void BuildSelectionScreen(MenuParts& p, PlayerSelectionModel& m, GameObject& sta
   labels.skinNames = kSkinNames;
 
   // Right: the stats, the price and the three buttons.
-  GameObject& right = Panel(s, "rightSideParent", Anchor::At(1, 0.5f), {-185, -30}, {330, 470}, kInkSoft);
-  m.rightSideParent = Ref<GameObject>(&right);
+  GameObject& right = Panel(s, "StatsPanel", Anchor::At(1, 0.5f), {-185, -30}, {330, 470}, kInkSoft);
   EnterFrom(right, {300, 0}, 0.1f, 0.4f);
+
+  // The side decorations flanking the turntable, which sweep in again at every form or skin
+  // change.
+  for (int side = 0; side < 2; side++) {
+    float dir = side == 0 ? -1.0f : 1.0f;
+    GameObject& deco = Panel(s, side == 0 ? "leftSideParent" : "rightSideParent", Anchor::At(0.5f, 0.5f),
+                             {dir * 262.0f, -20}, {40, 300}, Colors::Clear);
+    for (int k = 0; k < 3; k++) {
+      GameObject& chevron = Panel(deco, "Chevron" + std::to_string(k), Anchor::At(0.5f, 0.5f), {dir * k * 12.0f, 0},
+                                  {6, 220.0f - k * 50.0f}, WithAlpha(k == 0 ? kAccent : kCyan, 0.9f - k * 0.25f));
+      chevron.GetComponent<Image>()->raycastTarget = false;
+    }
+    EnterFrom(deco, {dir * 70.0f, 0}, 0.0f, 0.3f);
+    (side == 0 ? m.leftSideParent : m.rightSideParent) = Ref<GameObject>(&deco);
+  }
   labels.formName =
       Ref<Text>(&Label(right, "FormName", "ROBOT", 36, Anchor::At(0.5f, 1), {0, -38}, {300, 44}, Colors::White));
   labels.skinName = Ref<Text>(&Label(right, "SkinName", "", 22, Anchor::At(0.5f, 1), {0, -76}, {300, 30}, kAccent));
