@@ -5,6 +5,7 @@
 
 #include "foundation/pref_keys.h"
 #include "gameplay/fire_control.h"
+#include "gameplay/form_transformation.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -19,7 +20,8 @@ namespace mech {
 void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
   b.Field("engageDistance", &AutoplayBot::engageDistance)
       .Field("gunDistance", &AutoplayBot::gunDistance)
-      .Field("levelsPlayed", &AutoplayBot::levelsPlayed);
+      .Field("levelsPlayed", &AutoplayBot::levelsPlayed)
+      .Field("changeFormAfter", &AutoplayBot::changeFormAfter);
 }
 
 // Presses a button once it has been on screen for a moment, as a person reading it would.
@@ -91,6 +93,10 @@ void AutoplayBot::PlayMenu() {
 }
 
 void AutoplayBot::Update() {
+  if (!keyDown_.empty()) {
+    Input::FeedKey(keyDown_, false);
+    keyDown_.clear();
+  }
   Engine& engine = gameObject().engine();
   if (engine.activeSceneIndex() == 0) {
     PlayMenu();
@@ -108,7 +114,32 @@ void AutoplayBot::Update() {
     PressWhenShown("Windows/UIObjective/Card/StartButton");
     return;
   }
+  ChangeFormOnce(*gc);
   Drive();
+}
+
+// A while into each level, a change of form by its key, as a player trying the buttons would: into
+// the car from the robot or the bull, and a while later back into the robot, which the bot fights
+// with best; a level that starts in the car or the jet goes straight to the robot.
+void AutoplayBot::ChangeFormOnce(GameplayController& gc) {
+  if (level_.get() != &gc) {
+    level_ = Ref<GameplayController>(&gc);
+    playingSince_ = Time::unscaledTime();
+    formChanges_ = 0;
+  }
+  if (formChanges_ >= 2 ||
+      Time::unscaledTime() - playingSince_ < changeFormAfter * static_cast<float>(formChanges_ + 1))
+    return;
+  FormTransformation& change = gc.Part<FormTransformation>();
+  if (change.isTransforming) return;
+  PlayerType now = gc.currentPlayerType;
+  if (now == PlayerType::Robot && formChanges_ > 0) return;
+  PlayerType next = now == PlayerType::Robot || now == PlayerType::Animal ? PlayerType::Car : PlayerType::Robot;
+  if (!change.IsConversionAvailable(next)) next = PlayerType::Robot;
+  if (!change.IsConversionAvailable(next)) return;
+  keyDown_ = next == PlayerType::Car ? "2" : "1";
+  Input::FeedKey(keyDown_, true);
+  formChanges_++;
 }
 
 void AutoplayBot::Drive() {

@@ -2,12 +2,14 @@
 // The autoplay bot: plays the game as a person would, through the same input and buttons. On the
 // menu it answers the consent question, presses Play, confirms a skin of each form and picks the
 // campaign's furthest unlocked level; in a level it presses Start, walks toward the nearest soldier,
-// locks on and fires, and after the level's end goes on to the next one. Used by the unattended
+// locks on and fires, changes form a while into each level (and back), and after the level's end goes on
+// to the next one. Used by the unattended
 // demo, the soak run and the end-to-end tests.
 #include "platform/core/runtime.h"
 
 namespace mech {
 
+class GameplayController;
 class Patrol;
 
 class AutoplayBot : public Behaviour {
@@ -17,6 +19,7 @@ class AutoplayBot : public Behaviour {
   float engageDistance = 18.0f;   // stops walking this close and fights
   float gunDistance = 45.0f;      // holds the gun within this range
   float lookAheadSeconds = 1.5f;  // real seconds before pressing a button that appeared
+  float changeFormAfter = 6.0f;   // real seconds into a level before it changes form
   int levelsPlayed = 0;
 
   void Update() override;
@@ -28,10 +31,16 @@ class AutoplayBot : public Behaviour {
   void Drive();
   Patrol* NearestSoldier(const Vec3& from) const;
   void Release();
+  void ChangeFormOnce(GameplayController& gc);
   float seenSince_ = -1.0f;
   std::string seenButton_;
   bool firingGun_ = false;
   bool running_ = false;
+  // The level the form changes are counted for, when play began in it, and the key held a frame.
+  Ref<GameplayController> level_;
+  float playingSince_ = -1.0f;
+  int formChanges_ = 0;
+  std::string keyDown_;
 };
 
 }  // namespace mech

@@ -1,8 +1,10 @@
 // The bot plays a three-kill level through the real binary, headless, to the level-complete
-// window, and the stored progress comes out as the rules say.
+// window, changing form on the way, and the stored progress comes out as the rules say (the level
+// has no traffic or people, whose coins the count would otherwise have to follow).
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "run_binary.h"
 #include "session.h"
@@ -31,6 +33,7 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
       ADD_FAILURE() << "log answered " << answer.dump();
   };
   double finishedAt = -1.0, completeAt = -1.0, timeScaleBackAt = -1.0, windowAt = -1.0;
+  std::set<std::string> forms;  // the forms played in before the level ended
   for (int step = 0; step < 2400 && windowAt < 0; step++) {  // at most 240 s of real time
     json t = s.Ask({{"cmd", "step"}, {"seconds", 0.1}});
     double now = t["realtime"].get<double>();
@@ -42,6 +45,7 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
     if (finishedAt >= 0 && timeScaleBackAt < 0 && scale < 0.9) timeScaleBackAt = -2.0;  // slow motion seen
     if (timeScaleBackAt == -2.0 && scale > 0.99) timeScaleBackAt = now;
     if (s.Ask({{"cmd", "get"}, {"path", "Windows/UILevelComplete"}})["active"] == true) windowAt = now;
+    if (!over) forms.insert(s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentPlayerType"}})["value"].get<std::string>());
     if (step % 50 == 0) drain();
   }
   drain();
@@ -49,6 +53,7 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
   ASSERT_GE(windowAt, 0.0) << "no level-complete window\n" << log.dump();
   EXPECT_NEAR(timeScaleBackAt - finishedAt, 7.0, 0.3);
   EXPECT_NEAR(windowAt - completeAt, 11.0, 0.3);
+  EXPECT_GE(forms.size(), 2u) << "the bot never changed form";
   int kills = CountLines(log, "Enemy down:");
   EXPECT_EQ(kills, 3);
   int pickups = CountLines(log, "Pickup: coins +10");
