@@ -118,9 +118,9 @@ void AutoplayBot::Update() {
   Drive();
 }
 
-// A while into each level, a change of form by its key, as a player trying the buttons would: into
-// the car from the robot or the bull, and a while later back into the robot, which the bot fights
-// with best; a level that starts in the car or the jet goes straight to the robot.
+// A while into each level, a change of form by its key, as a player trying the buttons would: the
+// robot into the bull (which walks and fights the same way), and a while later back into the robot;
+// a level that starts in another form goes straight to the robot.
 void AutoplayBot::ChangeFormOnce(GameplayController& gc) {
   if (level_.get() != &gc) {
     level_ = Ref<GameplayController>(&gc);
@@ -134,10 +134,9 @@ void AutoplayBot::ChangeFormOnce(GameplayController& gc) {
   if (change.isTransforming) return;
   PlayerType now = gc.currentPlayerType;
   if (now == PlayerType::Robot && formChanges_ > 0) return;
-  PlayerType next = now == PlayerType::Robot || now == PlayerType::Animal ? PlayerType::Car : PlayerType::Robot;
-  if (!change.IsConversionAvailable(next)) next = PlayerType::Robot;
+  PlayerType next = now == PlayerType::Robot ? PlayerType::Animal : PlayerType::Robot;
   if (!change.IsConversionAvailable(next)) return;
-  keyDown_ = next == PlayerType::Car ? "2" : "1";
+  keyDown_ = next == PlayerType::Animal ? "4" : "1";
   Input::FeedKey(keyDown_, true);
   formChanges_++;
 }
