@@ -37,6 +37,38 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A behaviour that only reacts (OnEnable, messages, contacts): most of a level's components.
+class Listener : public Behaviour {
+  MECH_COMPONENT(Listener, Behaviour)
+ public:
+  int enables = 0;
+  void OnEnable() override { enables++; }
+};
+
+// A level's mix: one behaviour in `ratio` thinks in Update, the others only listen; no sequences.
+void BM_FrameMostlyListeners(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  const int behaviours = static_cast<int>(state.range(0));
+  const int ratio = static_cast<int>(state.range(1));
+  for (int i = 0; i < behaviours; i++) {
+    GameObject& go = engine.CreateObject("T");
+    if (i % ratio == 0)
+      go.AddComponent<Thinker>();
+    else
+      go.AddComponent<Listener>();
+  }
+  engine.Frame(1.0 / 60);
+  for (auto _ : state) engine.Frame(1.0 / 60);
+  state.counters["behaviours"] = behaviours;
+}
+BENCHMARK(BM_FrameMostlyListeners)
+    ->Args({10000, 4})
+    ->Args({2000, 4})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_CreateDestroy(benchmark::State& state) {
   Log::SetEcho(false);
   Engine engine;

@@ -4,6 +4,7 @@
 // animation events and diagnostics all read that table.
 #include <any>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -194,15 +195,18 @@ class TypeInfo {
   const OpBinding* FindOp(const std::string& n) const;
   std::vector<std::string> FieldNames() const;  // own and inherited
   std::vector<std::string> OpNames() const;
+  // Bit i set: the type overrides the i-th per-frame callback (see ThinkPhase).
+  uint8_t phases() const { return phases_; }
 
   template <class T, class BASE>
-  static const TypeInfo& Make(const char* name);
+  static const TypeInfo& Make(const char* name, uint8_t phases = 0);
 
  private:
   template <class T>
   friend class TypeBinder;
   std::string name_;
   const TypeInfo* base_ = nullptr;
+  uint8_t phases_ = 0;
   std::map<std::string, FieldBinding> fields_;
   std::map<std::string, OpBinding> ops_;
 };
@@ -316,9 +320,10 @@ class TypeBinder {
 };
 
 template <class T, class BASE>
-const TypeInfo& TypeInfo::Make(const char* name) {
+const TypeInfo& TypeInfo::Make(const char* name, uint8_t phases) {
   auto* info = new TypeInfo();  // lives for the whole run, like the class it describes
   info->name_ = name;
+  info->phases_ = phases;
   if constexpr (!std::is_same_v<T, BASE>) info->base_ = &BASE::StaticType();
   TypeBinder<T> binder(*info);
   // Only a class's own Bind takes a TypeBinder<T>; the base's table is reached through base_.

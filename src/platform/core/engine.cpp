@@ -22,6 +22,7 @@ Engine::~Engine() {
   for (GameObject* r : roots_) all.emplace_back(r);
   for (auto& r : all)
     if (GameObject* g = r.get()) DestroyNow(g);
+  zombieComponents_.clear();
   zombies_.clear();
   objects_.clear();
   sequences_.Clear();
@@ -229,18 +230,55 @@ size_t Engine::CountActiveWith(const std::string& typeName) const {
 // ---------------------------------------------------------------- behaviours
 
 void Engine::AddRunning(Behaviour* b) {
-  b->slot_ = static_cast<int32_t>(running_.size());
-  running_.push_back(b);
   runningCount_++;
+  if (b->thinks_) {
+    uint8_t phases = b->Type().phases();
+    for (int p = 0; p < kThinkPhaseCount; p++) {
+      if (!(phases & (1u << p))) continue;
+      PhaseList& list = phaseLists_[p];
+      b->phaseSlots_[p] = static_cast<int32_t>(list.entries.size());
+      list.entries.push_back(b);
+      list.live++;
+    }
+  }
   if (!b->started_) pendingStart_.emplace_back(b);
 }
 
 void Engine::RemoveRunning(Behaviour* b) {
-  if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < running_.size() && running_[b->slot_] == b) {
-    running_[b->slot_] = nullptr;
-    runningCount_--;
+  runningCount_--;
+  for (int p = 0; p < kThinkPhaseCount; p++) {
+    int32_t& slot = b->phaseSlots_[p];
+    PhaseList& list = phaseLists_[p];
+    if (slot >= 0 && static_cast<size_t>(slot) < list.entries.size() && list.entries[slot] == b) {
+      list.entries[slot] = nullptr;
+      list.live--;
+    }
+    slot = -1;
   }
-  b->slot_ = -1;
+}
+
+void Engine::RunPhase(ThinkPhase phase, void (Behaviour::*callback)()) {
+  // Indexed, and bounded by the size at the start: the list may grow during the pass.
+  std::vector<Behaviour*>& entries = phaseLists_[phase].entries;
+  for (size_t i = 0, n = entries.size(); i < n; i++) {
+    Behaviour* b = entries[i];
+    if (b && b->started_) (b->*callback)();
+  }
+}
+
+void Engine::CompactPhaseLists() {
+  for (int p = 0; p < kThinkPhaseCount; p++) {
+    PhaseList& list = phaseLists_[p];
+    if (list.entries.size() <= 64 || list.live * 2 >= list.entries.size()) continue;
+    std::vector<Behaviour*> packed;
+    packed.reserve(list.live);
+    for (Behaviour* b : list.entries)
+      if (b) {
+        b->phaseSlots_[p] = static_cast<int32_t>(packed.size());
+        packed.push_back(b);
+      }
+    list.entries.swap(packed);
+  }
 }
 
 void Engine::RunPendingStarts() {
@@ -296,10 +334,7 @@ void Engine::FixedSteps() {
     time_.fixedTime += time_.fixedDelta;
     steps++;
     time_.inFixedStep = true;
-    for (size_t i = 0, n = running_.size(); i < n; i++) {
-      Behaviour* b = running_[i];
-      if (b && b->started_ && b->thinks_) b->FixedUpdate();
-    }
+    RunPhase(kFixedUpdatePhase, &Behaviour::FixedUpdate);
     RunHooks(Phase::PhysicsStep);
     sequences_.RunFixedStep();
     time_.inFixedStep = false;
@@ -323,17 +358,11 @@ void Engine::Frame(double realDelta) {
   FixedSteps();
   RunHooks(Phase::Input);
   RunPendingStarts();
-  for (size_t i = 0, n = running_.size(); i < n; i++) {
-    Behaviour* b = running_[i];
-    if (b && b->started_ && b->thinks_) b->Update();
-  }
+  RunPhase(kUpdatePhase, &Behaviour::Update);
   sequences_.RunFrameWaits();
   delayedCalls_.Run(time_.gameTime, time_.realTime);
   RunHooks(Phase::AfterUpdate);
-  for (size_t i = 0, n = running_.size(); i < n; i++) {
-    Behaviour* b = running_[i];
-    if (b && b->started_ && b->thinks_) b->LateUpdate();
-  }
+  RunPhase(kLateUpdatePhase, &Behaviour::LateUpdate);
   RunHooks(Phase::Render);
   sequences_.RunEndOfFrame();
   RunHooks(Phase::EndOfFrame);
@@ -352,8 +381,11 @@ void Engine::ProcessDestroyQueue() {
       ++it;
     }
   }
-  // Destroy calls made by OnDestroy land in the queue too; keep going until it is empty.
-  for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); guard++) {
+  // Destroy calls made by OnDestroy land in the queue too; keep going until it is empty, but not
+  // forever: a cascade that keeps feeding itself is a fault, and what is left waits a frame.
+  constexpr int kMaxPasses = 64;
+  int pass = 0;
+  for (; pass < kMaxPasses && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); pass++) {
     std::vector<Ref<Component>> comps;
     comps.swap(componentDestroyQueue_);
     for (auto& r : comps) {
@@ -374,12 +406,8 @@ void Engine::ProcessDestroyQueue() {
       auto& list = go.components_;
       auto pos = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       if (pos != list.end()) {
-        // The component's memory joins the zombies through a holder object.
-        auto holder = std::make_unique<GameObject>(*this, "(destroyed component)");
-        holder->components_.push_back(std::move(*pos));
-        holder->MarkDead();
+        zombieComponents_.push_back(std::move(*pos));
         list.erase(pos);
-        zombies_.push_back(std::move(holder));
       }
     }
     std::vector<Ref<GameObject>> objs;
@@ -387,20 +415,17 @@ void Engine::ProcessDestroyQueue() {
     for (auto& r : objs)
       if (GameObject* g = r.get()) DestroyNow(g);
   }
+  if (pass == kMaxPasses && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()))
+    Log::Error("destroy cascade did not settle in " + std::to_string(kMaxPasses) +
+               " passes: " + std::to_string(destroyQueue_.size()) + " object(s) and " +
+               std::to_string(componentDestroyQueue_.size()) + " component(s) wait for the next frame");
 }
 
 void Engine::FreeZombies() {
+  // Components first: a removed component may still point at an object destroyed after it.
+  zombieComponents_.clear();
   zombies_.clear();
-  if (running_.size() > 64 && runningCount_ * 2 < running_.size()) {
-    std::vector<Behaviour*> packed;
-    packed.reserve(runningCount_);
-    for (Behaviour* b : running_)
-      if (b) {
-        b->slot_ = static_cast<int32_t>(packed.size());
-        packed.push_back(b);
-      }
-    running_.swap(packed);
-  }
+  CompactPhaseLists();
 }
 
 // ---------------------------------------------------------------- scenes

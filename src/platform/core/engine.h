@@ -11,6 +11,10 @@
 //   render hooks
 //   end-of-frame sequences
 //   destruction queue (and delayed destroys that came due)
+// FixedUpdate, Update and LateUpdate each visit a list of their own: the running behaviours whose
+// type overrides that callback, in the order they started running. A behaviour that starts or
+// stops running during a pass takes its place from the next pass on.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +141,8 @@ class Engine {
   void AddRunning(Behaviour* b);
   void RemoveRunning(Behaviour* b);
   void RunHooks(Phase phase);
+  void RunPhase(ThinkPhase phase, void (Behaviour::*callback)());
+  void CompactPhaseLists();
   void RunPendingStarts();
   void FixedSteps();
   void ProcessDestroyQueue();
@@ -151,8 +157,14 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<const GameObject*, size_t> objectIndex_;
   std::vector<GameObject*> roots_;
-  std::vector<std::unique_ptr<GameObject>> zombies_;  // destroyed this frame, freed at its end
-  std::vector<Behaviour*> running_;
+  // Destroyed this frame, freed at its end, so that a caller up the stack never runs on freed memory.
+  std::vector<std::unique_ptr<GameObject>> zombies_;
+  std::vector<std::unique_ptr<Component>> zombieComponents_;  // removed from a living object
+  struct PhaseList {
+    std::vector<Behaviour*> entries;  // null where a behaviour stopped running
+    size_t live = 0;
+  };
+  std::array<PhaseList, kThinkPhaseCount> phaseLists_;
   size_t runningCount_ = 0;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;
