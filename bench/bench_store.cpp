@@ -2,7 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "platform/core/log.h"
@@ -46,6 +49,29 @@ void BM_SetInt(benchmark::State& state) {
   if (!store->IsPersistent()) state.SkipWithError("store fell back to memory");
 }
 BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The tail of single writes: a write that has to fold the write-ahead log back into the file
+// holds up the frame it is made in. Each iteration is 10,000 timed writes; the counters are the
+// median, the 99.9th percentile and the slowest of them, in microseconds.
+void BM_SetIntTail(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = FilledStore(folder);
+  std::vector<double> micros(10'000);
+  int32_t coins = 0;
+  for (auto _ : state) {
+    for (double& m : micros) {
+      auto start = std::chrono::steady_clock::now();
+      store->SetInt("COINS", ++coins);
+      m = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99.9_us"] = micros[micros.size() * 999 / 1000];
+    state.counters["max_us"] = micros.back();
+  }
+  if (!store->IsPersistent()) state.SkipWithError("store fell back to memory");
+}
+BENCHMARK(BM_SetIntTail)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_SetDateStamp(benchmark::State& state) {
   ScratchFolder folder;

@@ -34,7 +34,7 @@ for target in level_loader_fuzz automation_line_fuzz; do
   mkdir -p "$corpus" "$findings"
   log="$build/$target.log"
   echo "fuzz: $target for $seconds s (log $log)"
-  if ! (cd "$findings" && "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  if ! (cd "$findings" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
           -max_len=65536 -print_final_stats=1 "$corpus" "$seed/$target") >"$log" 2>&1; then
     status=1
     echo "fuzz: $target FOUND A CRASH; inputs in $findings" >&2

@@ -228,20 +228,13 @@ Json AutomationDriver::Prefs(const Json& cmd) {
     return static_cast<int32_t>(v);
   };
   if (op == "get_int") return Json{{"value", mech::Prefs::GetInt(Text(cmd, "key"), cmd.contains("default") ? intValue("default") : 0)}};
-  if (op == "set_int") {
-    mech::Prefs::SetInt(Text(cmd, "key"), intValue("value"));
-    return Json::object();
-  }
+  // Writes add "onDisk": whether the value reached the settings file, or only the memory store
+  // that stands in for it while the file cannot be written.
+  if (op == "set_int") return Json{{"onDisk", mech::Prefs::SetInt(Text(cmd, "key"), intValue("value"))}};
   if (op == "get_text") return Json{{"value", mech::Prefs::GetString(Text(cmd, "key"))}};
-  if (op == "set_text") {
-    mech::Prefs::SetString(Text(cmd, "key"), Text(cmd, "value"));
-    return Json::object();
-  }
+  if (op == "set_text") return Json{{"onDisk", mech::Prefs::SetString(Text(cmd, "key"), Text(cmd, "value"))}};
   if (op == "has") return Json{{"value", mech::Prefs::HasKey(Text(cmd, "key"))}};
-  if (op == "delete") {
-    mech::Prefs::DeleteKey(Text(cmd, "key"));
-    return Json::object();
-  }
+  if (op == "delete") return Json{{"onDisk", mech::Prefs::DeleteKey(Text(cmd, "key"))}};
   throw CommandError("prefs op is get_int, set_int, get_text, set_text, has or delete");
 }
 

@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/ports.h"
+#include "content/scene/store_notice.h"
 #include "platform/core/runtime.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/clock.h"
@@ -136,6 +137,7 @@ int MainEntry(int argc, char** argv) {
   std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
   if (!presentation) return 1;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
+  content::InstallStoreNotice(engine);
   engine.LoadSceneNow(o.scene);
 
   int rc = o.script ? RunScript(engine, o, *presentation) : RunUnattended(engine, o, *presentation, hooks);

@@ -151,10 +151,28 @@ TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
   ASSERT_EQ(run.answers.size(), 5u);  // nothing after quit
   EXPECT_EQ(run.answers[1]["frames"], 3);
   EXPECT_EQ(run.answers[2]["ok"], false);
+  EXPECT_EQ(run.answers[3]["onDisk"], true);
   // The store outlives the process.
   auto again = test::RunBinary("--headless --data-dir " + data.string(),
                                {R"({"cmd":"prefs","op":"get_int","key":"COINS","default":100})", R"({"cmd":"quit"})"});
   EXPECT_EQ(again.answers.at(0)["value"], 7);
+}
+
+// A settings file the game cannot open is left alone; the player is told once, on screen, and every
+// write answers that it did not reach the disk.
+TEST(BinaryTest, AnUnusableStoreIsShownOnScreenAndWritesSayTheyAreNotOnDisk) {
+  test::ScratchDir data("notice");
+  std::filesystem::create_directories(data.path() / "prefs.sqlite");
+  auto run = test::RunBinary("--headless --scene 7 --data-dir " + data.string(),
+                             {R"({"cmd":"step","frames":2})", R"({"cmd":"get","component":"StoreNotice","field":"shown"})",
+                              R"({"cmd":"get","component":"StoreNotice","field":"text"})",
+                              R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})"});
+  ASSERT_EQ(run.answers.size(), 5u) << run.stderrText;
+  EXPECT_EQ(run.answers[1]["value"], true);
+  EXPECT_NE(run.answers[2]["value"].get<std::string>().find("Progress is not being saved"), std::string::npos);
+  EXPECT_EQ(run.answers[3]["ok"], true);
+  EXPECT_EQ(run.answers[3]["onDisk"], false);
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() / "prefs.sqlite"));
 }
 
 TEST(BinaryTest, BadCommandLineIsRefusedWithAMessage) {

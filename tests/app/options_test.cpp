@@ -1,10 +1,10 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "app/options.h"
 
 namespace mech::app {
 namespace {

@@ -33,13 +33,18 @@ size_t FirstTooDeep(std::string_view text, int limit) {
   for (size_t i = 0; i < text.size(); i++) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') i++;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        i++;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if ((c == '[' || c == '{') && ++depth > limit) return i;
-    else if (c == ']' || c == '}') depth--;
+    if (c == '"')
+      inString = true;
+    else if ((c == '[' || c == '{') && ++depth > limit)
+      return i;
+    else if (c == ']' || c == '}')
+      depth--;
   }
   return text.size();
 }
@@ -51,7 +56,8 @@ bool JsonNestingWithin(std::string_view text, int limit) { return FirstTooDeep(t
 JsonParse ParseJsonText(std::string_view text, int limit) {
   JsonParse out;
   if (!JsonNestingWithin(text, limit)) {
-    out.error = PlaceOfByte(text, FirstTooDeep(text, limit)) + ": nested deeper than " + std::to_string(limit) + " levels";
+    out.error =
+        PlaceOfByte(text, FirstTooDeep(text, limit)) + ": nested deeper than " + std::to_string(limit) + " levels";
     return out;
   }
   try {

@@ -32,10 +32,10 @@ PrefsStore& Prefs::Store() {
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) { return Store().GetInt(key, defaultValue); }
-void Prefs::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
+bool Prefs::SetInt(std::string_view key, int32_t value) { return Store().SetInt(key, value); }
 std::string Prefs::GetString(std::string_view key) { return Store().GetString(key); }
-void Prefs::SetString(std::string_view key, std::string_view text) { Store().SetString(key, text); }
+bool Prefs::SetString(std::string_view key, std::string_view text) { return Store().SetString(key, text); }
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+bool Prefs::DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
 
 }  // namespace mech

@@ -20,12 +20,13 @@ class Prefs {
   // Closes the store; the next operation opens the default one again.
   static void Close();
 
+  // Writes answer whether they reached the file; see PrefsStore.
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-  static void SetInt(std::string_view key, int32_t value);
+  static bool SetInt(std::string_view key, int32_t value);
   static std::string GetString(std::string_view key);
-  static void SetString(std::string_view key, std::string_view text);
+  static bool SetString(std::string_view key, std::string_view text);
   static bool HasKey(std::string_view key);
-  static void DeleteKey(std::string_view key);
+  static bool DeleteKey(std::string_view key);
 
   // The store in use, opened on demand.
   static PrefsStore& Store();

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/prefs_store.h"
@@ -129,6 +133,91 @@ TEST(PrefsRecovery, UnwritableFolderLeavesAMemoryStoreForTheRun) {
   EXPECT_TRUE(Log::Contains("progress will not be kept"));
   store->SetInt("COINS", 42);
   EXPECT_EQ(store->GetInt("COINS", 100), 42);
+  Log::SetEcho(true);
+}
+
+// Only damage sends a file aside. A store file that cannot be opened at all (here it is a folder,
+// which no permission lets SQLite open, even for root) is reported and left exactly as it is.
+TEST(PrefsRecovery, AFileThatCannotBeOpenedIsLeftAloneAndReachedOnceItCanBe) {
+  Log::SetEcho(false);
+  TempDir dir;
+  const fs::path file = dir.Path() / "prefs.sqlite";
+  fs::create_directories(file);
+  WriteFile(file / "keep", "progress");
+  Log::Clear();
+  auto store = PrefsStore::OpenFolder(dir.Path());
+  EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+  EXPECT_EQ(ReadFile(file / "keep"), "progress");
+  EXPECT_TRUE(Log::Contains("left it as it is"));
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_FALSE(store->SetInt("COINS", 5));
+  EXPECT_EQ(store->GetInt("COINS", 0), 5);
+  ASSERT_TRUE(store->TakeNotice().has_value());
+  EXPECT_FALSE(store->TakeNotice().has_value()) << "said once";
+
+  fs::remove_all(file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the store's retry interval
+  EXPECT_TRUE(store->SetInt("GEMS", 2));
+  EXPECT_TRUE(store->IsPersistent());
+  store.reset();
+  auto reopened = PrefsStore::OpenFolder(dir.Path());
+  EXPECT_EQ(reopened->GetInt("COINS", 0), 5) << "the write made in memory reached the file too";
+  EXPECT_EQ(reopened->GetInt("GEMS", 0), 2);
+  Log::SetEcho(true);
+}
+
+// Another process holding the file's write lock costs a write a short wait, not seconds; the run
+// goes on in memory and writes everything through once the lock is gone.
+TEST(PrefsRecovery, AHeldLockSendsWritesToMemoryUntilTheFileCanBeWrittenAgain) {
+  Log::SetEcho(false);
+  TempDir dir;
+  auto store = PrefsStore::OpenFolder(dir.Path());
+  ASSERT_TRUE(store->SetInt("LEVEL", 3));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store->SetInt("COINS", 7));
+  EXPECT_FALSE(store->SetString("NAME", "robot"));
+  EXPECT_EQ(store->GetInt("COINS", 0), 7);
+  EXPECT_EQ(store->GetInt("LEVEL", 0), 3);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_TRUE(store->DeleteKey("LEVEL"));
+  store.reset();
+  auto reopened = PrefsStore::OpenFolder(dir.Path());
+  EXPECT_EQ(reopened->GetInt("COINS", 0), 7);
+  EXPECT_EQ(reopened->GetString("NAME"), "robot");
+  EXPECT_FALSE(reopened->HasKey("LEVEL"));
+  Log::SetEcho(true);
+}
+
+// Saves are private whatever the umask: the folder the store makes is the owner's alone, and so
+// are the file, its log, its index and any copy set aside.
+TEST(PrefsRecovery, SavesAreOwnerOnlyWhateverTheUmask) {
+  Log::SetEcho(false);
+  TempDir dir;
+  const mode_t old = umask(0);
+  const fs::path folder = dir.Path() / "share" / "mechshift";
+  auto store = PrefsStore::OpenFolder(folder);
+  store->SetInt("COINS", 1);
+  const fs::path file = folder / "prefs.sqlite";
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(folder), fs::perms::owner_all);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ASSERT_TRUE(fs::exists(file.string() + suffix)) << suffix;
+    EXPECT_EQ(mode(file.string() + suffix), fs::perms::owner_read | fs::perms::owner_write) << suffix;
+  }
+  store.reset();
+  WriteFile(file, "COINS=100\n");
+  fs::permissions(file, fs::perms::all);
+  fs::permissions(folder, fs::perms::all);
+  PrefsStore::OpenFolder(folder).reset();
+  umask(old);
+  EXPECT_EQ(mode(folder), fs::perms::owner_all) << "a folder holding only the store is tightened";
+  auto aside = AsideFiles(folder);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(mode(aside[0]), fs::perms::owner_read | fs::perms::owner_write);
   Log::SetEcho(true);
 }
 
