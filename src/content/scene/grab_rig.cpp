@@ -1,5 +1,7 @@
 #include "content/scene/grab_rig.h"
 
+#include <algorithm>
+
 #include "content/art/assembly.h"
 #include "content/art/palette.h"
 #include "content/art/primitives.h"
@@ -7,6 +9,7 @@
 #include "platform/anim/clip_library.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/core/runtime.h"
+#include "platform/kits/weapons/weapon_launcher.h"
 #include "player/player_controller.h"
 
 namespace mech::content {
@@ -79,6 +82,24 @@ const AnimatorControllerPtr& ChainedSoldierController() {
   return c;
 }
 
+// The chain is modelled kChainLength long; this stretches it to the soldier it is aimed at, so it
+// ends on him wherever he stands and shortens with him as he is pulled in.
+class ChainReach : public Behaviour {
+  MECH_COMPONENT(ChainReach, Behaviour)
+
+ public:
+  Ref<WeaponLauncher> aim;
+  void LateUpdate() override {
+    GameObject* target = aim ? aim->target.get() : nullptr;
+    float stretch = 1.0f;
+    if (target) {
+      float reach = glm::distance(transform().position(), target->transform().position() + Vec3(0.0f, 2.0f, 0.0f));
+      stretch = std::clamp(reach / kChainLength, 0.1f, 1.6f);
+    }
+    transform().SetLocalScale({1.0f, 1.0f, stretch});
+  }
+};
+
 Transform& Point(GameObject& form, const char* name, const Vec3& at) {
   GameObject& go = form.engine().CreateObject(name, &form.transform());
   go.transform().SetLocalPosition(at);
@@ -111,6 +132,7 @@ void AddGrabRig(GameObject& form, PlayerController& pc) {
     Part(links, "Link", Box(), steel, {0.0f, 0.0f, z}, Vec3(0.0f), size);
   }
   Part(links, "Hook", Cone(), glow, {0.0f, 0.0f, kChainLength + 0.3f}, Vec3(90.0f, 0.0f, 0.0f), Vec3(0.4f, 0.6f, 0.4f));
+  if (!pc.Weapons.empty()) rig.AddComponent<ChainReach>().aim = pc.Weapons[0];
   auto& anim = rig.AddComponent<Animation>();
   anim.playAutomatically = false;
   anim.AddClip(ChainClip());
