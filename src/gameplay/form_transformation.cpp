@@ -105,6 +105,12 @@ void FormTransformation::MakeMeAnAnimal() { MakeMe(PlayerType::Animal, 3.1f); }
 void FormTransformation::MakeMeAJet() { MakeMe(PlayerType::Flying, 2.5f); }
 
 void FormTransformation::MakeMe(PlayerType target, float overlayDelay) {
+  // The HUD hides its buttons while a change runs; a press that still arrives (a script's click,
+  // a message) would start a second flight over the first and leave its camera behind.
+  if (isTransforming) {
+    Log::Info(std::string("Transformation to ") + EnumName(target) + " ignored: a transformation is under way.");
+    return;
+  }
   ChangePlayer(target);
   TransformationFade(overlayDelay);
   SetSpawnFlags(target);
@@ -140,7 +146,8 @@ void FormTransformation::TransformationFade(float duration) {
 // pressed: shown, interactable and on a HUD that takes input.
 void FormTransformation::ReadKeys() {
   GameplayController* gc = &hub();
-  if (!gc || !gc->gameplayModel || !gc->phase.started() || isTransforming || gc->phase.finished() || gc->phase.ended())
+  if (!gc || !gc->gameplayModel || !gc->phase.started() || isTransforming || gc->phase.finished() ||
+      gc->phase.ended() || gc->phase.playerDown())
     return;
   GameplayModel& m = *gc->gameplayModel;
   if (m.gameplayUI && !m.gameplayUI->interactable) return;

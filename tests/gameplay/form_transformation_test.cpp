@@ -125,8 +125,9 @@ TEST_F(FormChangeTest, KeysTakeTheRobotRoundItsFormsOneCameraAtATime) {
     Tap(s.key);
     EXPECT_EQ(gc().currentPlayerType, s.form);
     EXPECT_TRUE(change().isTransforming);
-    // A key pressed mid-change does nothing.
+    // A key pressed mid-change does nothing, nor does a button's operation called mid-change.
     Tap("2");
+    Send("MakeMeAnAnimal");
     EXPECT_EQ(gc().currentPlayerType, s.form);
     for (int i = 0; i < 60 * 4; i++) {
       Frames(1);
@@ -214,15 +215,18 @@ TEST_P(JetSpawnFlags, OnlyTheEndlessLevelCallsTheSkyIn) {
   LevelModel& lm = *gc().currentLevelController->levelModel;
   lm.isBuildingEnemySpawning = c.buildingBefore;
   lm.isFlyingEnemySpawning = c.flyingBefore;
-  spawner().maxEnemyAtATime = 3;
-  const int spawnedBefore = spawner().instancedCount;
+  spawner().maxEnemyAtATime = 20;
   Log::Clear();
   Send("MakeMeAJet");
   EXPECT_EQ(lm.isBuildingEnemySpawning, c.buildingAfter);
   EXPECT_EQ(lm.isFlyingEnemySpawning, c.flyingAfter);
   EXPECT_EQ(Log::CountContaining("MakeMeAJet()MakeMeAJet()MakeMeAJet()"), c.endless ? 1u : 0u);
-  Seconds(3.0);
-  EXPECT_EQ(spawner().instancedCount > spawnedBefore, c.endless);
+  // The spawner's call brings a soldier 2 s later.
+  Seconds(1.9);
+  const int before = spawner().instancedCount;
+  Seconds(0.2);
+  EXPECT_EQ(spawner().instancedCount > before, c.endless);
+  Seconds(1.5);
   // Any other form turns both off, on any level.
   Send("MakeMeARobot");
   EXPECT_FALSE(lm.isBuildingEnemySpawning);
