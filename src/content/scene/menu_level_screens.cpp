@@ -153,11 +153,18 @@ void BuildLevelScreens(MenuParts& p) {
     Tween::HorizontalNormalizedPos(*sc, std::clamp(sc->horizontalNormalizedPosition() + by, 0.0f, 1.0f), 0.3f)
         .SetEase(Ease::OutCubic);
   };
+  p.animation.arenaLevelCards = Ref<RectTransform>(contentRect);
   MakeButton(s, "ScrollLeftButton", "<", Anchor::At(0, 0.5f), {40, -20}, {56, 120}, kBackButton,
              [page] { page(-0.25f); });
   MakeButton(s, "ScrollRightButton", ">", Anchor::At(1, 0.5f), {-40, -20}, {56, 120}, kBackButton,
              [page] { page(0.25f); });
   Label(s, "Hint", "Drag or use the arrows to see every level", 16, Anchor::At(0.5f, 0), {0, 50}, {600, 24}, kMuted);
+
+  // The handler's level-card entry is wired to the screen as the menu's screens are; it has no
+  // motion of its own (the cards pop in by themselves).
+  s.AddComponent<ScreenEvents>().onShown.AddListener([] {
+    if (AnimationHandler::animationHandler) AnimationHandler::animationHandler->ArenaLevelSelectionAnimation();
+  });
 
   // Mode 2: four cards, one per form.
   GameObject& u = Screen(p.canvas, "UILevelSelectionUntoldMode");

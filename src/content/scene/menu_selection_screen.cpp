@@ -24,13 +24,14 @@ const char* const kFormNames[kForms] = {"ROBOT", "CAR", "JET", "BEAST"};
 const char* const kFormButtons[kForms] = {"RobotBtn", "CarBtn", "JetBtn", "DogBtn"};
 const char* const kPointers[kForms] = {"RobotPointer", "CarPointer", "JetPointer", "DogPointer"};
 const std::vector<std::vector<std::string>> kSkinNames = {
-    {"Crimson Steel", "Arctic Blue", "Jungle Ops", "Violet Chrome", "Blaze", "Navy Guard", "Black Gold"},
+    {"Crimson Steel", "Arctic Blue", "Jungle Ops", "Violet Storm", "Blaze", "Navy Ace", "Black Gold"},
     {"Red Rocket", "Taxi Rush", "Blue Streak", "Venom", "Sunset", "Neon Night", "White Lightning"},
     {"Grey Ghost", "Sky Navy", "Desert Olive", "Display Red", "Stealth", "Hornet", "Lagoon"},
     {"Bronze Bull", "Iron Horn", "Red Fury", "Ice Breaker", "Jungle King", "Ivory", "Royal Violet"},
 };
-// Prices rise with each skin; skin 0 is every form's own and free.
-const std::vector<int> kPrices = {0, 250, 600, 1200, 2000, 3200, 5000};
+// Prices rise with each skin; skin 0 is every form's own and free. The house adverts quote the
+// same prices.
+const std::vector<int> kPrices = {0, 500, 750, 1000, 1250, 1500, 1750};
 
 // Stats climb skin by skin from the form's own starting line.
 Features MakeFeatures(float health, float power, float range, float damage) {
