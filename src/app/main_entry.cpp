@@ -16,6 +16,7 @@
 #include "content/scene/store_notice.h"
 #include "platform/core/runtime.h"
 #include "platform/services/analytics_sdk.h"
+#include "platform/services/local_notifications.h"
 #include "platform/store/clock.h"
 #include "platform/store/date_time.h"
 #include "platform/store/prefs.h"
@@ -99,7 +100,7 @@ int MainEntry(int argc, char** argv) {
     std::fprintf(stderr, "mechshift: --screenshot needs a window; drop --headless\n");
     return 2;
   }
-  if (!o.headless && !DisplayAvailable()) {
+  if (!o.headless && !o.deliverDueNotifications && !DisplayAvailable()) {
     if (o.screenshot) {
       std::fprintf(stderr, "mechshift: --screenshot needs a display (try xvfb-run)\n");
       return 2;
@@ -129,9 +130,18 @@ int MainEntry(int argc, char** argv) {
     CustomAnalytics::AnalyticsOKToUse = true;
   }
   Prefs::Open(o.dataDir);
+  if (o.deliverDueNotifications) {
+    auto delivered = LocalNotifications::DeliverDue();
+    for (const auto& n : delivered)
+      std::printf("delivered %d: %s: %s\n", n.params.id, n.params.title.c_str(), n.params.message.c_str());
+    if (delivered.empty()) std::printf("no notification is due\n");
+    Prefs::Close();
+    return 0;
+  }
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
 
   Engine engine;
+  engine.System<LocalNotificationPump>();
   GameHooks hooks = RegisterGame(o);
   SetUpAdverts(engine, o);
   std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);

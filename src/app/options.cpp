@@ -65,6 +65,12 @@ Adverts (a simulated advert network; identifiers from data/adverts.json):
                         (default: wait for its close button; autoplay runs use 6)
   --ads-config FILE     the advert identifiers of this deployment (JSON)
 
+Reminders:
+  --deliver-due-notifications
+                        show the reminders that have come due (on the desktop, or in the
+                        log without a notification daemon) and exit; for a timer or cron
+                        job while the game is closed (uses --data-dir and --now)
+
   --help                this text
   --version             the version
 )";
@@ -85,6 +91,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     double d = 0;
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--deliver-due-notifications") o.deliverDueNotifications = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--windowed") { o.windowed = true; o.fullscreen = false; }
     else if (a == "--fullscreen") { o.fullscreen = true; o.windowed = false; }

@@ -30,6 +30,7 @@ struct AppOptions {
   std::optional<double> adsFill, adsLatency, adsAutoClose;
   std::optional<unsigned long long> adsSeed;
   std::optional<std::string> adsConfig;
+  bool deliverDueNotifications = false;  // deliver what is due and exit
   bool help = false;
   bool version = false;
 };

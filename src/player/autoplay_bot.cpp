@@ -12,6 +12,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_input.h"
 #include "player/player_controller.h"
+#include "rewards/daily_bonus.h"
 #include "world/patrol.h"
 #include "world/spawn_controller.h"
 
@@ -81,8 +82,11 @@ void AutoplayBot::PlayMenu() {
   int unlocked = Prefs::GetInt(keys::UnlockedLevels(0), keys::kUnlockedLevelsAbsent);
   std::string card = "MainMenu/UILevelSelection/levelSelectionRect/Content/LevelCard" +
                      std::to_string(std::clamp(unlocked, 1, 10) - 1);
+  // The daily bonus window, when it is up, waits for its offered day.
+  DailyBonus* bonus = gameObject().engine().FindObjectOfType<DailyBonus>();
+  std::string day = "MainMenu/DailyRewardPanel/Card/Days/Day" + std::to_string((bonus ? bonus->currentBonus : 0) + 1);
   for (const std::string& path :
-       {std::string("MainMenu/UIConsent/Card/YesButton"), std::string("MainMenu/UIMainMenu/PlayButton"),
+       {std::string("MainMenu/UIConsent/Card/YesButton"), day, std::string("MainMenu/UIMainMenu/PlayButton"),
         std::string("MainMenu/UIPlayerSelection/StatsPanel/NextBtn"),
         std::string("MainMenu/UIPlayerSelection/StatsPanel/SelectBtn"),
         std::string("MainMenu/UIModeSelection/CampaignCard"), card}) {

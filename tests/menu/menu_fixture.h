@@ -30,6 +30,8 @@ class MenuTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
     Prefs::UseMemory();
+    // These tests follow the menu's own flow: no daily bonus is due (the calendar is done).
+    Constants::SetDailyBonusDontShowAgain(0);
     Random::InitState(5);
     Screen::Set(1280, 720, 96.0f);
     PlayerSelectionModel::currentPlayerIndex = 0;

@@ -298,11 +298,9 @@ void BuildMainMenuScene(Engine& engine, const LevelSet& levels) {
   BuildModeScreen(parts);
   BuildLevelScreens(parts);
 
-  // The daily bonus calendar's panel is another part of the game; the menu only asks whether it
+  // The daily bonus calendar's panel and the other rewards; the menu only asks whether the panel
   // is showing.
-  GameObject& daily = Panel(canvas, "DailyRewardPanel", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
-  daily.SetActive(false);
-  model.DailyRewardPanel = Ref<GameObject>(&daily);
+  BuildRewards(parts);
   BuildLoadingScreen(parts);
   GameObject& consentObject = engine.CreateObject("Consent");
   consentObject.SetActive(false);

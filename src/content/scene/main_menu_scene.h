@@ -28,5 +28,7 @@ struct MenuParts {
 void BuildSelectionScreen(MenuParts& parts, PlayerSelectionModel& selection, GameObject& stageRoot);
 void BuildModeScreen(MenuParts& parts);
 void BuildLevelScreens(MenuParts& parts);
+// The daily bonus window, the next-bonus countdown, the coin fly, the free gift and the reminder.
+void BuildRewards(MenuParts& parts);
 
 }  // namespace mech::content

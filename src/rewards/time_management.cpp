@@ -1,0 +1,45 @@
+#include "rewards/time_management.h"
+
+#include "foundation/constants.h"
+#include "platform/store/clock.h"
+#include "rewards/stored_moment.h"
+
+namespace mech {
+
+void TimeManagement::Bind(TypeBinder<TimeManagement>& b) {
+  b.ReadOnly("currentDate", [](TimeManagement& t) { return FormatIso(t.currentDate); })
+      .ReadOnly("bonusTimeDifference", [](TimeManagement& t) { return t.bonusTimeDifference.TotalSeconds(); })
+      .ReadOnly("bonusDays", [](TimeManagement& t) { return t.bonusTimeDifference.Days(); })
+      .Op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference);
+}
+
+void TimeManagement::Awake() {
+  if (!instance) {
+    instance = Ref<TimeManagement>(this);
+    Engine::Get().DontDestroyOnLoad(gameObject());
+  } else if (instance.get() != this) {
+    Engine::Get().Destroy(&gameObject());
+  }
+  GetTheTimeDifference();
+}
+
+void TimeManagement::GetTheTimeDifference() {
+  currentDate = Clock::Now();
+  DateTime last = currentDate;
+  // A bonus is stamped with the moment it was taken, so a stamp ahead of now only comes from a
+  // clock set back; more than a day ahead is not a stamp of ours.
+  StoredMoment stored = ReadStoredMoment(Constants::DAILY_BONUS_LAST_TIME, currentDate, TimeSpan::FromDays(1));
+  if (stored.value) {
+    last = *stored.value;
+  } else if (stored.present) {
+    // Read as absent, and stamped anew so the wait for the next bonus runs again from now
+    // instead of standing still or paying out at every start.
+    Log::Error("TimeManagement: the time of the last daily bonus \"" + stored.text +
+               "\" cannot be read; the wait for the next bonus starts again now");
+    Constants::SetDailyBonusLastTime(ToDateStampText(currentDate));
+  }
+  bonusTimeDifference = currentDate - last;
+  if (bonusTimeDifference.Days() > 0) Constants::SetDailyBonusDontShowAgain(1);
+}
+
+}  // namespace mech
