@@ -21,7 +21,10 @@ class AdsFixture : public ::testing::Test {
     Prefs::UseMemory();
     Screen::Set(1920, 1080, 480.0f);
   }
-  void TearDown() override { Log::SetEcho(true); }
+  void TearDown() override {
+    Log::SetEcho(true);
+    Screen::Set(1280, 720, 96.0f);  // the default screen, for the tests after this one
+  }
 
   AdMediationManager& Manager(AdNetworkSettings s = {}) {
     engine.System<AdvertSdk>().Configure(s);

@@ -27,6 +27,7 @@ class GameplayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
+    Log::Clear();  // a test reads its own lines, not the ones an earlier test in this process wrote
     Prefs::UseMemory();
     Random::InitState(3);
   }

@@ -1,5 +1,6 @@
 #include "content/scene/gameplay_hud.h"
 
+#include "content/scene/advert_safe_area.h"
 #include "content/scene/pause_windows.h"
 #include "content/scene/ui_kit.h"
 #include "gameplay/fire_control.h"
@@ -46,6 +47,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   GameObject& hudCanvas = MakeCanvas(engine, "HUD", 0);
   GameObject& hud = Panel(hudCanvas, "GameplayUI", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
   m.gameplayUI = Ref<CanvasGroup>(&hud.AddComponent<CanvasGroup>());
+  hud.AddComponent<AdvertSafeArea>();  // the top banner stands above the HUD, never over it
   m.gameplayUI->alpha = 0.0f;
 
   GameObject& healthBack = Panel(hud, "HealthBar", Anchor::At(0, 1), {170, -40}, {300, 22}, {0.1f, 0.1f, 0.1f, 0.8f});

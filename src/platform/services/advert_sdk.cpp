@@ -400,6 +400,13 @@ std::vector<std::shared_ptr<BannerView>> AdvertSdk::banners() const {
   return out;
 }
 
+float AdvertSdk::TopInsetPixels() const {
+  int bottom = 0;
+  for (auto& v : banners())
+    if (v->isVisible() && v->position() == AdPosition::Top) bottom = std::max(bottom, v->y() + v->height());
+  return static_cast<float>(bottom) * PixelsPerDp();
+}
+
 float AdvertSdk::PixelsPerDp() { return std::max(1.0f, Screen::dpi()) / 160.0f; }
 
 }  // namespace mech

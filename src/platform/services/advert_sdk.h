@@ -199,6 +199,9 @@ class AdvertSdk : public EngineSystem {
   bool CloseFullScreen();
   // Banner views alive (not destroyed), in creation order.
   std::vector<std::shared_ptr<BannerView>> banners() const;
+  // How far down from the screen's top edge visible top banners reach, in pixels (0 without one):
+  // what the app keeps clear of controls.
+  float TopInsetPixels() const;
   // Pixels per density-independent unit on this screen.
   static float PixelsPerDp();
 

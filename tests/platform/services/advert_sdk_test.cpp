@@ -18,7 +18,10 @@ class AdvertSdkTest : public ::testing::Test {
     Log::SetEcho(false);
     Screen::Set(1280, 720, 160.0f);  // one pixel per unit
   }
-  void TearDown() override { Log::SetEcho(true); }
+  void TearDown() override {
+    Log::SetEcho(true);
+    Screen::Set(1280, 720, 96.0f);  // the default screen, for the tests after this one
+  }
   AdvertSdk& Sdk(AdNetworkSettings s = {}) {
     AdvertSdk& sdk = engine.System<AdvertSdk>();
     sdk.Configure(s);
