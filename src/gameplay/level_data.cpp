@@ -121,7 +121,8 @@ LevelLoadResult ParseLevelSet(const std::string& text, const std::string& source
   }
   JsonParse parsed = ParseJsonText(text);
   if (!parsed.ok()) {
-    result.error = source + ": not valid JSON at " + parsed.error;
+    bool placed = parsed.error.rfind("line ", 0) == 0;
+    result.error = source + ": not valid JSON" + (placed ? " at " : ": ") + parsed.error;
     return result;
   }
   const Json& root = parsed.value;

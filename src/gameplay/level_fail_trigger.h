@@ -1,5 +1,6 @@
 #pragma once
-// The volume under the map: falling into it costs exactly the health that is left.
+// The volume under the map: falling into it costs exactly the health that is left; on an endless
+// level, where that is no death, the form is also put back on the ground.
 #include "platform/core/runtime.h"
 
 namespace mech {
@@ -10,6 +11,9 @@ class LevelFailTrigger : public Behaviour {
  public:
   LevelFailTrigger() { SetThinks(false); }
   void OnTriggerEnter(Collider& other) override;
+
+ private:
+  static void PutBack(GameObject& form);
 };
 
 }  // namespace mech

@@ -94,6 +94,7 @@ void LevelTargets::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
 // TODO: the boss wave is not in this build. A level's spawner budget leaves its last target to
 // the boss, so in the meantime the spawner gets room for one more soldier to be that target.
 void LevelTargets::SpawnBossEnemies() {
+  bossWavesCalled++;
   Log::Info("Boss wave: not in this build; one more soldier comes as the last target");
   if (SpawnController* sc = SpawnController::Instance()) {
     sc->maximumEnemies++;

@@ -13,6 +13,7 @@ class LevelTargets : public GameplayConcern {
   Ref<GameObject> currentBossEnemy;
   // Whether the boss of the last target is down (true while there is none).
   bool bossEnemyDead = true;
+  int bossWavesCalled = 0;  // how many times SpawnBossEnemies ran this level
 
   void AddCoins(int amount, bool isTarget);
   void UpdateTarget();

@@ -1,5 +1,7 @@
 #include "gameplay/mode_level.h"
 
+#include <algorithm>
+
 #include "gameplay/gameplay_controller.h"
 #include "world/spawn_controller.h"
 
@@ -70,7 +72,8 @@ void LevelController::OnEnable() {
   LevelModel& m = *levelModel;
   if (SpawnController* sc = SpawnController::Instance()) {
     sc->maxEnemyAtATime = m.maximumEnemiesAtATime;
-    sc->maximumEnemies = m.targetCount - 1;
+    // The boss wave brings the last target; a level of one target still needs a soldier to bring it on.
+    sc->maximumEnemies = std::max(1, m.targetCount - 1);
     sc->EnemyHealth = m.EnemyHealth;
     if (m.targetType == TargetType::Enemy) sc->SpawnEnemies();
     sc->SpawnPickups();

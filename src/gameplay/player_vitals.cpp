@@ -36,7 +36,7 @@ void PlayerVitals::SetHealth() {
 }
 
 void PlayerVitals::TakeDamage(int damage) {
-  currentHealth -= damage;
+  currentHealth = SaturatingSub(currentHealth, damage);
   ShowHealth();
   LevelController* level = LevelController::Instance();
   bool endless = level && level->levelModel && level->levelModel->isEndless;
@@ -50,7 +50,7 @@ void PlayerVitals::TakeDamage(int damage) {
 }
 
 void PlayerVitals::AddHealth(int addAmount) {
-  currentHealth = std::clamp(currentHealth + addAmount, 0, maxHealth);
+  currentHealth = std::clamp(SaturatingAdd(currentHealth, addAmount), 0, maxHealth);
   ShowHealth();
   SetHealth();
 }
@@ -66,7 +66,7 @@ void PlayerVitals::RegenerateHealth() {
   currentHealth = static_cast<int>(maxRegenHealth);
   Log::Info(std::string("UPDATE-------- regenerateHealth = true;regenerateHealth = true;") +
             (regenerateHealth ? "True" : "False"));
-  Part<HudView>().SetHealthBar(0.2f);
+  ShowHealth();
 }
 
 void PlayerVitals::OnPlayerDeath() {

@@ -123,13 +123,29 @@ Transform* SpawnController::GetSpawnPoint() {
   return nullptr;
 }
 
+// A pickup on the player's own spawn would be taken before the level starts (a checkpoint level
+// opening at "1 / 5"): points near the spawn marker or the form get none.
+bool SpawnController::NearPlayerSpawn(const Transform& point) {
+  GameplayController* gc = GameplayController::Instance();
+  if (!gc) return false;
+  const Vec3 at = point.position();
+  auto near = [&](const Transform* t) {
+    if (!t) return false;
+    Vec3 d = t->position() - at;
+    d.y = 0.0f;
+    return glm::length(d) < kPickupClearOfSpawn;
+  };
+  if (near(gc->currentPlayerTransform.get())) return true;
+  if (gc->currentPlayerController && near(&gc->currentPlayerController->transform())) return true;
+  LevelController* level = LevelController::Instance();
+  return level && near(level->GetSpawnTransform());
+}
+
 Sequence SpawnController::PickupSequence() {
   if (!spawnModel) co_return;
   for (size_t i = 0; i < spawnModel->spawnTransforms.size(); i++) {
     Transform* point = spawnModel->spawnTransforms[i].get();
-    GameplayController* gc = GameplayController::Instance();
-    bool isPlayerPoint = gc && gc->currentPlayerTransform.get() == point;
-    if (point && !isPlayerPoint) {
+    if (point && !NearPlayerSpawn(*point)) {
       if (PickupManager* pm = PickupManager::Instance()) pm->SpawnRandomPickups(*point);
     }
     co_await NextFrame{};

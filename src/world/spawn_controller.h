@@ -47,6 +47,8 @@ class SpawnController : public Singleton<SpawnController> {
  private:
   Sequence EnemySpawnSequence();
   Sequence PickupSequence();
+  static constexpr float kPickupClearOfSpawn = 6.0f;
+  static bool NearPlayerSpawn(const Transform& point);
   void SpawnOne();
   bool IsPointFree(const Transform& point) const;
   bool isBuildingSpawning_ = false;

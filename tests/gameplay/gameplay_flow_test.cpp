@@ -122,7 +122,7 @@ TEST_F(GameplayFixture, EndlessLevelRegeneratesInsteadOfDying) {
   EXPECT_TRUE(vitals().regenerateHealth);
   Frames(1);
   EXPECT_EQ(vitals().currentHealth, 100);
-  EXPECT_FLOAT_EQ(gc().gameplayModel->playerHealthFiller->fillAmount(), 0.2f);
+  EXPECT_FLOAT_EQ(gc().gameplayModel->playerHealthFiller->fillAmount(), 100.0f / static_cast<float>(vitals().maxHealth));
   vitals().TakeDamage(5000);
   Frames(1);
   EXPECT_FALSE(gc().phase.playerDown());

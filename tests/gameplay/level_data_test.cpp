@@ -69,6 +69,7 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
       {"{", "levels.json: not valid JSON at line 1, column 2"},
       {"{\n  \"modes\": [nope]}", "levels.json: not valid JSON at line 2, column 14"},
       {"", "levels.json: is empty"},
+      {R"({"modes": [{"levels": [7e7777]}]})", "levels.json: not valid JSON: number overflow"},
       {" \n\t", "levels.json: is empty"},
       {(std::string(5000, '[') + std::string(5000, ']')), "nested deeper than 64 levels"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": [7]}]}]})",

@@ -44,11 +44,15 @@ TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
 TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
   Start();
-  for (int i = 0; i < 15; i++) {
+  // The wave is called at the fifteenth and thirtieth kill and at no other.
+  std::vector<int> calledAt;
+  for (int kill = 1; kill <= 31; kill++) {
+    int before = targets().bossWavesCalled;
     GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(0.0f, 0.0f, -40.0f), Identity());
     targets().OnEnemyDeath(&s, s.transform().position());
+    if (targets().bossWavesCalled != before) calledAt.push_back(kill);
   }
-  EXPECT_TRUE(Log::Contains("Boss wave"));
+  EXPECT_EQ(calledAt, (std::vector<int>{15, 30}));
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ JsonParse ParseJsonText(std::string_view text, int limit) {
     out.value = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     out.error = PlaceOf(e);
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any type (1e999) is not a syntax error and carries no place.
+    std::string what = e.what();
+    out.error = what.substr(what.find(']') + 1);
+    if (!out.error.empty() && out.error[0] == ' ') out.error.erase(0, 1);
   }
   return out;
 }

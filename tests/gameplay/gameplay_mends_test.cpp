@@ -1,0 +1,71 @@
+// Faults of the level rules that left a level unwinnable, a player falling for ever, a health bar
+// that lied, a checkpoint taken at the start, and counters that wrapped.
+#include "content/scene/effects.h"
+#include "gameplay/level_fail_trigger.h"
+#include "gameplay_fixture.h"
+#include "platform/physics/collider.h"
+#include "world/pickups.h"
+
+namespace mech::test {
+namespace {
+
+constexpr const char* kEndless =
+    R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "maximumEnemiesAtATime": 1, "players": ["Robot"]})";
+
+TEST_F(GameplayFixture, ALevelOfOneTargetSpawnsASoldierToBeIt) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1, "players": ["Robot"]})"));
+  Start();
+  vitals().currentHealth = 100000000;
+  Seconds(8.0);
+  EXPECT_GE(spawner().maximumEnemies, 1);
+  EXPECT_EQ(spawner().instancedCount, 1);
+}
+
+// On an endless level the fall costs the health left but is no death, so the form is put back on a
+// spawn point instead of falling for ever.
+TEST_F(GameplayFixture, AFallOnAnEndlessLevelPutsTheFormBackOnTheGround) {
+  Build(OneLevel(kEndless));
+  Start();
+  GameObject& form = gc().currentPlayerController->gameObject();
+  form.transform().SetPosition({0.0f, -28.0f, 0.0f});
+  Frames(5);
+  EXPECT_TRUE(Log::Contains("LevelFailTrigger: the player fell out of the level"));
+  EXPECT_TRUE(vitals().regenerateHealth);
+  EXPECT_FALSE(gc().phase.playerDown());
+  bool onAPoint = false;
+  for (const auto& point : spawner().spawnModel->spawnTransforms)
+    onAPoint |= point && glm::distance(point->position(), form.transform().position()) < 3.0f;
+  EXPECT_TRUE(onAPoint) << "at " << form.transform().position().x << ", " << form.transform().position().y << ", "
+                        << form.transform().position().z;
+}
+
+TEST_F(GameplayFixture, NoPickupIsPlacedOnThePlayersSpawn) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetType": "Checkpoint", "targetCount": 5, "players": ["Robot"]})"));
+  // Every spawn point of the arena on the spawn marker's spot: none may get a pickup.
+  Transform* marker = gc().currentLevelController->GetSpawnTransform();
+  ASSERT_NE(marker, nullptr);
+  for (const auto& point : spawner().spawnModel->spawnTransforms)
+    if (point) point->SetPosition(marker->position());
+  for (AddCoins* c : engine.FindObjectsOfType<AddCoins>()) engine.DestroyImmediate(&c->gameObject());
+  spawner().SpawnPickups();
+  Frames(60);
+  EXPECT_TRUE(engine.FindObjectsOfType<AddCoins>().empty());
+  Start();
+  EXPECT_EQ(targets().currentTargetAchieved, 0);
+}
+
+TEST_F(GameplayFixture, HealthChangesPastTheIntegersStopAtTheLimits) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 5, "players": ["Robot"]})"));
+  Start();
+  vitals().AddHealth(INT32_MAX);
+  EXPECT_EQ(vitals().currentHealth, vitals().maxHealth);
+  vitals().currentHealth = -10;
+  vitals().TakeDamage(INT32_MAX);
+  EXPECT_EQ(vitals().currentHealth, INT32_MIN);
+  vitals().currentHealth = 10;
+  vitals().TakeDamage(INT32_MIN);
+  EXPECT_EQ(vitals().currentHealth, INT32_MAX);
+}
+
+}  // namespace
+}  // namespace mech::test
