@@ -31,13 +31,19 @@ constexpr int kCoinsPerClaim = 8;
 constexpr int kFreeGiftCoins = 150;
 constexpr const char* kFreeGiftClaimed = "FREE_GIFT_CLAIMED";
 
-// A coin as the menu draws one: a gold disc-like diamond with a shine.
+// The renderer draws an image by the shape its sprite names.
+void Shape(GameObject& go, const char* sprite) {
+  if (auto* image = go.GetComponent<Image>()) image->sprite.name = sprite;
+}
+
+// A coin as the menu draws one: a gold disc with a darker rim and a shine.
 GameObject& CoinGlyph(GameObject& parent, const std::string& name, Vec2 pos, float size) {
-  GameObject& coin = Panel(parent, name, Anchor::At(0.5f, 0.5f), pos, {size, size}, kCoin);
-  coin.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-  Panel(coin, "Rim", Anchor::At(0.5f, 0.5f), {0, 0}, {size * 0.7f, size * 0.7f}, {0.86f, 0.6f, 0.05f, 1.0f});
-  Panel(coin, "Shine", Anchor::At(0.5f, 0.5f), {-size * 0.12f, size * 0.12f}, {size * 0.25f, size * 0.25f},
-        {1.0f, 0.96f, 0.65f, 1.0f});
+  GameObject& coin = Panel(parent, name, Anchor::At(0.5f, 0.5f), pos, {size, size}, {0.86f, 0.58f, 0.04f, 1.0f});
+  Shape(coin, "Circle");
+  Shape(Panel(coin, "Face", Anchor::At(0.5f, 0.5f), {0, 0}, {size * 0.8f, size * 0.8f}, kCoin), "Circle");
+  Shape(Panel(coin, "Shine", Anchor::At(0.5f, 0.5f), {-size * 0.16f, size * 0.16f}, {size * 0.22f, size * 0.22f},
+              {1.0f, 0.97f, 0.7f, 1.0f}),
+        "Circle");
   return coin;
 }
 
@@ -86,15 +92,16 @@ DayCard BuildDay(GameObject& row, int index, const CalendarDay& day, Vec2 pos, V
   Button& b = MakeButton(row, "Day" + std::to_string(index + 1), "", Anchor::At(0.5f, 0.5f), pos, size,
                          grand ? kGrandDay : kDayCard);
   GameObject& card = b.gameObject();
-  Stripe(card, grand ? kCyan : kAccent, 4.0f);
   Label(card, "DayLabel", "DAY " + std::to_string(index + 1), 22, Anchor::At(0.5f, 1), {0, -24}, {size.x, 30},
         grand ? kCyan : kMuted);
   if (day.bonusType == BonusType::Coins) {
-    CoinGlyph(card, "CoinIcon", {0, 8}, 48.0f);
+    // Bigger days show a pile: the side coins behind the front one.
     if (day.integer >= 500) {
-      CoinGlyph(card, "CoinIcon2", {-30, 0}, 36.0f);
-      CoinGlyph(card, "CoinIcon3", {30, 0}, 36.0f);
+      CoinGlyph(card, "CoinLeft", {-32, 2}, 38.0f);
+      CoinGlyph(card, "CoinRight", {32, 2}, 38.0f);
     }
+    if (day.integer >= 1000) CoinGlyph(card, "CoinTop", {0, 34}, 34.0f);
+    CoinGlyph(card, "CoinIcon", {0, 4}, 50.0f);
     Label(card, "Amount", "+" + std::to_string(day.integer), 30, Anchor::At(0.5f, 0), {0, 40}, {size.x, 40}, kCoin);
   } else if (grand) {
     Label(card, "Reward", "UNLOCK EVERYTHING", 32, Anchor::At(0.5f, 0.5f), {0, 6}, {size.x, 44}, Colors::White);
@@ -104,11 +111,13 @@ DayCard BuildDay(GameObject& row, int index, const CalendarDay& day, Vec2 pos, V
     Label(card, "Reward", "MYSTERY CAR", 24, Anchor::At(0.5f, 0.5f), {0, 0}, {size.x, 40}, Colors::White);
   }
   GameObject& hint = Panel(card, "ClaimHint", Anchor::At(0.5f, 0), {0, 0}, {size.x * 0.7f, 26}, kGood);
+  Shape(hint, "Round");
   Label(hint, "Text", "TAP TO CLAIM", 16, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White);
   hint.SetActive(false);
   GameObject& claimed = Panel(card, "Claimed", Anchor::Fill(), {0, 0}, {0, 0}, kClaimed);
   Label(claimed, "Text", "CLAIMED", 24, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White);
   claimed.GetComponent<Image>()->raycastTarget = false;
+  Shape(claimed, "Round");
   claimed.SetActive(false);
   return {&b, &claimed, &hint};
 }
@@ -119,7 +128,7 @@ void BuildPanel(MenuParts& p, DailyBonus& bonus, const std::vector<CalendarDay>&
   p.model.DailyRewardPanel = Ref<GameObject>(&panel);
   bonus.dailyBonusUIObject = Ref<GameObject>(&panel);
   GameObject& card = Panel(panel, "Card", Anchor::At(0.5f, 0.5f), {0, 0}, {940, 580}, kInk);
-  Stripe(card, kAccent, 4.0f);
+  Shape(card, "RoundCard");
   PopIn(card, 0.0f, 0.35f);
   Label(card, "Heading", "DAILY BONUS", 44, Anchor::At(0.5f, 1), {0, -48}, {800, 56}, kAccent);
   Label(card, "Subheading", "Come back every day: the rewards grow, and day 7 unlocks everything.", 19,
@@ -188,7 +197,6 @@ void BuildFreeGift(MenuParts& p) {
   if (!p.model.UIMainMenu || Prefs::GetInt(kFreeGiftClaimed, 0) == 1) return;
   GameObject& title = *p.model.UIMainMenu;
   Button& gift = MakeButton(title, "FreeGiftButton", "", Anchor::At(0, 0), {130, 110}, {200, 84}, kGood);
-  Stripe(gift.gameObject(), kCoin, 3.0f);
   Label(gift.gameObject(), "Label", "FREE GIFT", 24, Anchor::At(0.5f, 0.5f), {16, 12}, {180, 30}, Colors::White);
   Label(gift.gameObject(), "Amount", "+" + std::to_string(kFreeGiftCoins), 20, Anchor::At(0.5f, 0.5f), {16, -16},
         {180, 26}, kCoin);
@@ -203,6 +211,7 @@ void BuildFreeGift(MenuParts& p) {
   });
   GameObject& lock =
       Panel(gift.gameObject(), "TimedUnlock", Anchor::Fill(), {0, 0}, {0, 0}, {0.05f, 0.07f, 0.12f, 1.0f});
+  Shape(lock, "Round");
   lock.SetActive(false);
   Text& timer = Label(lock, "Timer", "UNLOCKS IN\n00:10:00", 18, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White);
   auto& unlock = lock.AddComponent<TimedUnlock>();
