@@ -106,8 +106,9 @@ void FormTransformation::MakeMeAJet() { MakeMe(PlayerType::Flying, 2.5f); }
 
 void FormTransformation::MakeMe(PlayerType target, float overlayDelay) {
   // The HUD hides its buttons while a change runs; a press that still arrives (a script's click,
-  // a message) would start a second flight over the first and leave its camera behind.
-  if (isTransforming) {
+  // a message) would start a second flight over the first. The level-won turn is let through: it
+  // takes over from a change the deciding kill cut short.
+  if (isTransforming && !hub().phase.finished()) {
     Log::Info(std::string("Transformation to ") + EnumName(target) + " ignored: a transformation is under way.");
     return;
   }
@@ -282,6 +283,8 @@ bool FormTransformation::TweenTransformation(PlayerType currentType, PlayerType 
   const float duration = group->duration;
 
   GameObject& change = *group->playerObject;
+  if (changeObject_ && changeObject_.get() != &change) changeObject_->SetActive(false);
+  changeObject_ = Ref<GameObject>(&change);
   change.transform().SetPosition(from.position());
   change.transform().SetEulerAngles({0.0f, from.eulerAngles().y, 0.0f});
   change.SetActive(false);
@@ -295,6 +298,13 @@ bool FormTransformation::TweenTransformation(PlayerType currentType, PlayerType 
                " has no camera: the change is shown from the form's camera.");
 
   Engine& engine = gameObject().engine();
+  // A change cut short (the level won while it ran) leaves its camera behind: this one replaces it,
+  // and its pending hand-over knows it is stale.
+  const int id = ++changeId_;
+  if (transformationCamera) {
+    transformationCamera->SetActive(false);
+    engine.Destroy(transformationCamera.get());
+  }
   GameObject& temp = engine.CreateObject("TransformationCamera");
   temp.transform().SetPosition(currentCamera->transform().position());
   temp.transform().SetRotation(currentCamera->transform().rotation());
@@ -317,8 +327,8 @@ bool FormTransformation::TweenTransformation(PlayerType currentType, PlayerType 
     // Without a camera of its own, the change plays in front of the old view, then cuts to the new.
     Tween::DelayedCall(
         duration + 0.05f,
-        [this, targetCamera, finalTarget, currentType] { HandOver(targetCamera, finalTarget, currentType); }, true,
-        this);
+        [this, id, targetCamera, finalTarget, currentType] { HandOver(id, targetCamera, finalTarget, currentType); },
+        true, this);
   } else {
     GameObject& pivot = engine.CreateObject("TransformationPivot");
     pivot.transform().SetPosition(from.position());
@@ -364,14 +374,16 @@ bool FormTransformation::TweenTransformation(PlayerType currentType, PlayerType 
   return true;
 }
 
-void FormTransformation::HandOver(Ref<Camera> targetCamera, Ref<Camera> finalTarget, PlayerType oldType) {
+void FormTransformation::HandOver(int id, Ref<Camera> targetCamera, Ref<Camera> finalTarget, PlayerType oldType) {
+  if (id != changeId_) return;
   GameplayController* gc = &hub();
-  if (!gc) return;
   if (transformationCamera) {
     transformationCamera->SetActive(false);
     gameObject().engine().Destroy(transformationCamera.get());
     transformationCamera.reset();
   }
+  // Decided while the change ran: the level's end owns the cameras and the HUD now.
+  if (gc->phase.finished() || gc->phase.ended()) return;
   if (targetCamera) targetCamera->SetEnabled(true);
   if (finalTarget) finalTarget->SetEnabled(true);
   PlayerController* now = gc->currentPlayerController.get();

@@ -57,10 +57,13 @@ class FormTransformation : public GameplayConcern {
   // The change cannot go ahead: the current form stays, seen through its own camera, with the HUD.
   void KeepCurrentForm(PlayerType currentType);
   // The end of the flight: control to the new form.
-  void HandOver(Ref<Camera> targetCamera, Ref<Camera> finalTarget, PlayerType oldType);
+  void HandOver(int id, Ref<Camera> targetCamera, Ref<Camera> finalTarget, PlayerType oldType);
   void ReadKeys();
   // What the camera swings round on its way: the middle of the change.
   Vec3 flightCentre_{0.0f};
+  // Counts the changes begun, so that a hand-over due for one that was taken over does nothing.
+  int changeId_ = 0;
+  Ref<GameObject> changeObject_;  // the transformation object of the latest change
 };
 
 }  // namespace mech

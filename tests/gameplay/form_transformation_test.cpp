@@ -344,5 +344,34 @@ TEST_F(FormChangeTest, LevelWonInTheCarTurnsBackUnderTheOrbit) {
   EXPECT_TRUE(gc().phase.ended());
 }
 
+// The deciding kill lands while the robot is turning into the car: the change is cut short, no
+// hand-over brings the car's camera or the HUD back over the kill's view, and the level-won turn
+// back into the robot follows under its orbit.
+TEST_F(FormChangeTest, LevelWonMidChangeCutsTheChangeShort) {
+  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
+  Start();
+  Send("MakeMeACar");
+  Seconds(1.0);
+  GameObject& enemy = engine.Instantiate(gc().gameplayModel->Enemies.front(), {5.0f, 0.0f, 0.0f}, Identity());
+  Vec3 at = Form(PlayerType::Car).transform().position() + Vec3(5.0f, 0.0f, 0.0f);
+  at.y = 0.0f;
+  enemy.transform().SetPosition(at);
+  enemy.GetComponent<Patrol>()->OnHit(at);
+  ASSERT_TRUE(gc().phase.finished());
+  Camera& car = FormCamera(PlayerType::Car);
+  bool orbit = false;
+  for (double t = kFrame; t < 7.0; t += kFrame) {
+    Frames(1);
+    ASSERT_LE(Camera::allCameras().size(), 1u) << "at " << t << " s";
+    ASSERT_FALSE(car.enabled() && car.gameObject().activeInHierarchy()) << "at " << t << " s";
+    ASSERT_FALSE(gc().gameplayModel->gameplayUI->interactable) << "at " << t << " s";
+    orbit = orbit || change().orbitPivot;
+  }
+  EXPECT_TRUE(orbit);
+  EXPECT_EQ(gc().currentPlayerType, PlayerType::Robot);
+  // Only the orbit's change object remains out.
+  EXPECT_FALSE(Group(PlayerType::Robot, PlayerType::Car).playerObject->activeSelf());
+}
+
 }  // namespace
 }  // namespace mech::test
