@@ -8,6 +8,7 @@
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/render/camera.h"
+#include "player/character_recovery.h"
 
 namespace mech::controller_hooks {
 namespace {
@@ -37,6 +38,11 @@ void Install(GameObject& form) {
     tp->damageHook = [](ThirdPersonController&, float amount) {
       if (GameplayController* gc = GameplayController::Instance())
         gc->Part<PlayerVitals>().TakeDamage(static_cast<int>(amount));
+    };
+    auto* recovery = form.GetComponent<CharacterRecovery>();
+    if (!recovery) recovery = &form.AddComponent<CharacterRecovery>();
+    tp->healthCheckHook = [recovery = Ref<CharacterRecovery>(recovery)](ThirdPersonController&) {
+      if (recovery) recovery->AfterHealthCheck();
     };
   }
   if (auto* car = form.GetComponent<CarController>()) {

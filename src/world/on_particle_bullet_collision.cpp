@@ -13,20 +13,22 @@ void OnParticleBulletCollision::Bind(TypeBinder<OnParticleBulletCollision>& b) {
 }
 
 void OnParticleBulletCollision::OnCollisionEnter(const Collision& collision) {
-  if (collision.gameObject) Hit(*collision.gameObject);
+  if (!collision.gameObject) return;
+  if (collision.contactCount() > 0) HitAt(*collision.gameObject, collision.GetContact(0).point);
+  else Hit(*collision.gameObject);
 }
 
 void OnParticleBulletCollision::Hit(GameObject& target) {
+  HitAt(target, target.transform().position() + Vec3(0.0f, Random::Range(0.05f, 2.0f), 0.0f));
+}
+
+void OnParticleBulletCollision::HitAt(GameObject& target, const Vec3& at) {
   auto* character = target.GetComponentInParent<ThirdPersonController>();
   auto* jet = character ? nullptr : target.GetComponentInParent<FlightController>();
   HealthPool* jetHealth = jet ? jet->healthPool() : nullptr;
   auto* receiver = character || jetHealth ? nullptr : target.GetComponentInParent<PlayerHealth>();
-  // Sparks only on something that can be hurt: the walls and streets a stray bullet meets have
-  // their origin far from where it struck.
-  if (hitImpact && (character || jetHealth || receiver)) {
-    Vec3 at = target.transform().position() + Vec3(0.0f, Random::Range(0.05f, 2.0f), 0.0f);
-    target.engine().Instantiate(hitImpact, at, target.transform().rotation(), &target.transform());
-  }
+  // Every hit leaves its sparks, a wall's as much as a form's.
+  if (hitImpact) target.engine().Instantiate(hitImpact, at, target.transform().rotation(), &target.transform());
   // The character's own damage reaches the gameplay controller through the game's hook.
   if (character)
     character->TakeDamage(static_cast<float>(damage));

@@ -16,8 +16,10 @@ class OnParticleBulletCollision : public Behaviour {
 
   void OnParticleCollision(GameObject& other) override { Hit(other); }
   void OnCollisionEnter(const Collision& collision) override;
-  // What one hit on `target` does; also reachable by name for tools.
+  // What one hit on `target` does; also reachable by name for tools. Without a contact point the
+  // sparks go on the target's body at a random height.
   void Hit(GameObject& target);
+  void HitAt(GameObject& target, const Vec3& at);
 
   static void Bind(TypeBinder<OnParticleBulletCollision>& b);
 };

@@ -3,6 +3,7 @@
 #include "content/scene/effects.h"
 #include "gameplay/level_fail_trigger.h"
 #include "gameplay_fixture.h"
+#include "platform/kits/controllers/third_person_controller.h"
 #include "platform/physics/collider.h"
 #include "world/pickups.h"
 
@@ -52,6 +53,37 @@ TEST_F(GameplayFixture, NoPickupIsPlacedOnThePlayersSpawn) {
   EXPECT_TRUE(engine.FindObjectsOfType<AddCoins>().empty());
   Start();
   EXPECT_EQ(targets().currentTargetAchieved, 0);
+}
+
+// The robot's character heals itself on an endless level only: 200 a second, one step a frame,
+// from the health check after a hit for as long as it may recover.
+class CharacterRecoveryTest : public GameplayFixture {
+ protected:
+  void Run(const char* level, bool endless) {
+    Build(OneLevel(level));
+    Start();
+    auto* character = gc().currentPlayerController->GetComponent<ThirdPersonController>();
+    ASSERT_NE(character, nullptr);
+    EXPECT_FLOAT_EQ(character->healthRecovery, endless ? 200.0f : 0.0f);
+    character->healthRecovery = 200.0f;  // the same pace on both, so only the rule differs
+    character->healthRecoveryDelay = 0.0f;
+    vitals().currentHealth = 100000000;
+    character->TakeDamage(300.0f);
+    const float hurt = character->currentHealth;
+    ASSERT_LT(hurt, character->maxHealth);
+    Frames(30);
+    if (endless) {
+      EXPECT_NEAR(character->currentHealth, std::min(character->maxHealth, hurt + 200.0f * 0.5f), 10.0f);
+    } else {
+      EXPECT_FLOAT_EQ(character->currentHealth, hurt);
+    }
+  }
+};
+
+TEST_F(CharacterRecoveryTest, RecoversOnAnEndlessLevel) { Run(kEndless, true); }
+
+TEST_F(CharacterRecoveryTest, NeverRecoversOnANormalLevel) {
+  Run(R"({"levelObjective": "x", "targetCount": 5, "players": ["Robot"]})", false);
 }
 
 TEST_F(GameplayFixture, HealthChangesPastTheIntegersStopAtTheLimits) {

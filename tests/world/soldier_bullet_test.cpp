@@ -61,7 +61,7 @@ TEST_F(SoldierBulletTest, APlayerFormIsHurtOnceByItsFirstReceiver) {
   EXPECT_EQ(hit(car), std::pair(damage, 1));
   EXPECT_EQ(carReceiver.HP, carHP - damage);
 
-  EXPECT_EQ(hit(wall), std::pair(0, 0)) << "nothing to hurt, no sparks";
+  EXPECT_EQ(hit(wall), std::pair(0, 1)) << "nothing to hurt, but the sparks of the hit";
 }
 
 TEST_F(SoldierBulletTest, APropReactsToItsFirstHitOnly) {
