@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_mediation_manager.h"
+#include "foundation/data_files.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -53,18 +54,7 @@ AdvertIdentifiersResult LoadAdvertIdentifiers(const std::string& path) {
   return r;
 }
 
-std::string DefaultAdvertIdentifiersPath() {
-  if (const char* env = std::getenv("MECHSHIFT_ADS_CONFIG"); env && *env) return env;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path candidate :
-       {exe.parent_path() / "data/adverts.json", exe.parent_path().parent_path() / "data/adverts.json",
-        fs::path(MECH_SOURCE_DIR) / "data/adverts.json"}) {
-    if (fs::exists(candidate, ec)) return candidate.string();
-  }
-  return (fs::path(MECH_SOURCE_DIR) / "data/adverts.json").string();
-}
+std::string DefaultAdvertIdentifiersPath() { return ShippedDataFile("MECHSHIFT_ADS_CONFIG", "adverts.json"); }
 
 void SetAdvertIdentifiersPath(const std::string& path) { ConfiguredPath() = path; }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "foundation/data_files.h"
 #include "platform/core/json_text.h"
 
 namespace mech {
@@ -165,16 +166,6 @@ LevelLoadResult LoadLevelSet(const std::string& path) {
   return ParseLevelSet(ss.str(), path);
 }
 
-std::string DefaultLevelsPath() {
-  if (const char* env = std::getenv("MECHSHIFT_LEVELS"); env && *env) return env;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path candidate : {exe.parent_path() / "data/levels.json", exe.parent_path().parent_path() / "data/levels.json",
-                             fs::path(MECH_SOURCE_DIR) / "data/levels.json"}) {
-    if (fs::exists(candidate, ec)) return candidate.string();
-  }
-  return (fs::path(MECH_SOURCE_DIR) / "data/levels.json").string();
-}
+std::string DefaultLevelsPath() { return ShippedDataFile("MECHSHIFT_LEVELS", "levels.json"); }
 
 }  // namespace mech

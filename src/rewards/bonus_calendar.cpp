@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "foundation/data_files.h"
+
 namespace mech {
 
 CalendarLoadResult ParseBonusCalendar(const std::string& text, const std::string& fileName) {
@@ -59,17 +61,6 @@ CalendarLoadResult LoadBonusCalendar(const std::string& path) {
   return ParseBonusCalendar(text, name);
 }
 
-std::string DefaultBonusCalendarPath() {
-  if (const char* env = std::getenv("MECHSHIFT_DAILY_BONUS"); env && *env) return env;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  for (fs::path candidate :
-       {exe.parent_path() / "data/daily_bonus.json", exe.parent_path().parent_path() / "data/daily_bonus.json",
-        fs::path(MECH_SOURCE_DIR) / "data/daily_bonus.json"}) {
-    if (fs::exists(candidate, ec)) return candidate.string();
-  }
-  return (fs::path(MECH_SOURCE_DIR) / "data/daily_bonus.json").string();
-}
+std::string DefaultBonusCalendarPath() { return ShippedDataFile("MECHSHIFT_DAILY_BONUS", "daily_bonus.json"); }
 
 }  // namespace mech
