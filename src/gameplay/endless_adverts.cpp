@@ -55,9 +55,11 @@ Sequence EndlessAdverts::AdLoader() {
 
 void EndlessAdverts::ShowAdWithLoading() {
   if (!hasModel()) return;
+  panelPending_ = true;
   Tween::DelayedCall(
       1.0f,
       [this] {
+        panelPending_ = false;
         if (model().UIAdLoading) model().UIAdLoading->SetActive(true);
       },
       true, this);

@@ -20,6 +20,9 @@ class EndlessAdverts : public GameplayConcern {
   float initialTime = 0.0f;  // game clock of the last advert, or of the start
 
   void ShowAdWithLoading();
+  // The announcement panel is on its way (its 1 s delay is running): no pause may start now, or
+  // the panel's restore would set the world going under the pause window.
+  bool panelPending() const { return panelPending_; }
 
   void Start() override;
   void OnDisable() override;
@@ -28,6 +31,7 @@ class EndlessAdverts : public GameplayConcern {
  private:
   Sequence AdLoader();
   bool started_ = false;
+  bool panelPending_ = false;
 };
 
 }  // namespace mech

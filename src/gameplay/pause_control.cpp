@@ -2,6 +2,7 @@
 
 #include "ads/ads_utility.h"
 #include "foundation/event_manager.h"
+#include "gameplay/endless_adverts.h"
 #include "gameplay/hud_view.h"
 #include "platform/input/touch_controls.h"
 
@@ -20,6 +21,7 @@ bool PauseControl::CanPause() const {
   const LevelPhaseState& phase = hub().phase;
   LevelPhase p = phase.current();
   if (p != LevelPhase::Playing && p != LevelPhase::LastTarget) return false;
+  if (Part<EndlessAdverts>().panelPending()) return false;
   return !(model().UIAdLoading && model().UIAdLoading->activeInHierarchy());
 }
 

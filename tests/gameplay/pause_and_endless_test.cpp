@@ -170,12 +170,30 @@ TEST_F(PauseTest, TheEndlessAdvertComesOnceTheGameClockHasRunThreeMinutes) {
   EXPECT_FALSE(panel.activeSelf());
   Real(4.5);  // the test about once a second, a 1 s wait, the panel's own 1 s delay
   EXPECT_TRUE(panel.activeSelf());
+  pause().Pause();  // the countdown holds the world itself
+  EXPECT_FALSE(pause().isPaused);
   EXPECT_LT(Time::timeScale(), 0.001f);
   EXPECT_TRUE(gc().Part<LevelTargets>().bossEnemyDead);
   Real(4.0);  // three countdown images and half a second
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_GT(gc().Part<EndlessAdverts>().initialTime, 179.0f);
+}
+
+TEST_F(PauseTest, NoPauseStartsWhileTheAdvertPanelIsOnItsWay) {
+  Build(OneLevel(kEndless));
+  Start();
+  gc().Part<EndlessAdverts>().ShowAdWithLoading();
+  Seconds(0.5);
+  pause().Pause();
+  EXPECT_FALSE(pause().isPaused);
+  Seconds(0.6);
+  EXPECT_TRUE(model().UIAdLoading->activeSelf());
+  Seconds(4.0);
+  EXPECT_FALSE(model().UIAdLoading->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  pause().Pause();
+  EXPECT_TRUE(pause().isPaused);
 }
 
 TEST_F(PauseTest, ABossInTheFightPostponesTheEndlessAdvertUntilItIsGone) {
