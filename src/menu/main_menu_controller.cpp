@@ -97,6 +97,10 @@ void MainMenuController::OnEnable() {
             [this] {
               MainMenuModel* m = mainMenuModel.get();
               if (!m || Showing(m->UIConsent) || Showing(m->UILoadingScreen) || Showing(m->DailyRewardPanel)) return;
+              // A player who answered and pressed Play within these 3 s is already further on.
+              if (Showing(m->UIPlayerSelection) || Showing(m->UIModeSelection) || Showing(m->UILevelSelection) ||
+                  Showing(m->UILevelSelectionUntoldMode))
+                return;
               if (Prefs::GetInt(keys::kFirst1, 0) != 2) return;
               Log::Info("------------555555555555555555555555555");
               Show(m->UIMainMenu, true);

@@ -78,6 +78,17 @@ TEST_F(MenuTest, ReturningDeclinerWhoAnswersLateStillReachesTheTitle) {
   EXPECT_TRUE(Shown(model().UIMainMenu));
 }
 
+TEST_F(MenuTest, PlayPressedBeforeTheTitlesMomentIsNotCoveredByTheTitle) {
+  Start();
+  Seconds(0.5);
+  engine.Find("MainMenu/UIConsent/Card/YesButton")->GetComponent<Button>()->onClick.Invoke();
+  Frames(1);
+  menu().Play();
+  Seconds(3.0);
+  EXPECT_TRUE(Shown(model().UIPlayerSelection));
+  EXPECT_FALSE(Shown(model().UIMainMenu)) << "two screens at once";
+}
+
 TEST_F(MenuTest, DailyBonusPanelHidesLoadingAndTitleEachFrame) {
   Returning();
   Prefs::SetInt(keys::kFirstP, 0);

@@ -172,12 +172,25 @@ void BuildLevelScreens(MenuParts& p) {
   TopBar(
       u, "UNTOLD", [&c = p.controller] { c.BackToModeSelection(); }, false);
   const std::vector<LevelData>& untold = p.levels.modes.size() > 2 ? p.levels.modes[2].levels : noLevels;
-  const char* forms[] = {"ROBOT", "CAR", "JET", "BEAST"};
+  // Each story is named after the form it is played as.
+  auto formWord = [](const LevelData& level) -> std::string {
+    if (level.players.empty()) return "ROBOT";
+    switch (level.players.front()) {
+      case PlayerType::Car:
+        return "CAR";
+      case PlayerType::Flying:
+        return "JET";
+      case PlayerType::Animal:
+        return "BEAST";
+      default:
+        return "ROBOT";
+    }
+  };
   for (size_t i = 0; i < untold.size() && i < 4; i++) {
     int index = static_cast<int>(i);
     Button& card =
-        LevelCard(u, "UntoldLevelCard" + std::to_string(i), "STORY " + std::to_string(i + 1), forms[i], &untold[i],
-                  Anchor::At(0.5f, 0.5f), {(static_cast<float>(i) - 1.5f) * 280.0f, -20}, {250, 380},
+        LevelCard(u, "UntoldLevelCard" + std::to_string(i), "STORY " + std::to_string(i + 1), formWord(untold[i]),
+                  &untold[i], Anchor::At(0.5f, 0.5f), {(static_cast<float>(i) - 1.5f) * 280.0f, -20}, {250, 380},
                   {0.62f, 0.36f, 0.95f, 1.0f}, [&c = p.controller, index] { c.SelectLevel(index); });
     if (Transform* n = card.transform().Find("Number")) n->gameObject().GetComponent<Text>()->fontSize = 44;
     PopIn(card.gameObject(), 0.05f + 0.08f * static_cast<float>(i), 0.3f);
