@@ -65,7 +65,9 @@ class GameplayModel : public Behaviour {
   std::vector<Ref<PlayerController>> playersList;
   std::map<PlayerType, std::vector<Ref<PlayerController>>> players;
   std::vector<Ref<ModeController>> modes;
-  Prefab Tank, Helicopter, Parachute, Police;
+  // Boss waves: vehicles created at a spawn point, and the parachute drop shown in place.
+  Prefab Tank, Helicopter, Police;
+  Ref<GameObject> Parachute;
 
   void SetCountBarBG(TargetType type);
 };

@@ -22,7 +22,8 @@ void SpawnController::Bind(TypeBinder<SpawnController>& b) {
       .Op("SpawnPickups", &SpawnController::SpawnPickups);
 }
 
-void SpawnController::SpawnEnemies() { StartSequence(EnemySpawnSequence()); }
+void SpawnController::SpawnEnemies() { StartEnemySpawnSequence(); }
+SequenceHandle SpawnController::StartEnemySpawnSequence() { return StartSequence(EnemySpawnSequence()); }
 void SpawnController::SpawnPickups() { StartSequence(PickupSequence()); }
 
 static bool IsEndless() {

@@ -35,6 +35,8 @@ class SpawnController : public Singleton<SpawnController> {
   int maxFreePointDraws = 64;
 
   void SpawnEnemies();
+  // The same, handing back the sequence so that a caller can tell when it has run its course.
+  SequenceHandle StartEnemySpawnSequence();
   void SpawnPickups();
   Transform* GetRandomSpawnPoint();
   Transform* MixRandomSpawnPoint();

@@ -200,4 +200,21 @@ void BuildCivilianModel(GameObject& root, int variant) {
   Person(root, o);
 }
 
+void BuildPolicemanModel(GameObject& root) {
+  static MaterialPtr shirt = Material::Make("PoliceShirt", Rgb(50, 80, 160));
+  static MaterialPtr trousers = Material::Make("PoliceTrousers", Rgb(26, 30, 50));
+  static MaterialPtr cap = Material::Make("PoliceCap", Rgb(20, 24, 44));
+  static MaterialPtr skin = Material::Make("PoliceSkin", Rgb(200, 150, 112));
+  static MaterialPtr metal = Material::Make("Pistol", Rgb(30, 30, 34));
+  static MaterialPtr badge = Material::Make("PoliceStar", Rgb(240, 200, 60));
+  Outfit o{shirt, trousers, skin, cap, SoldierBoots(), true};
+  GameObject& torso = Person(root, o);
+  Part(torso, "Badge", Box(), badge, Vec3(-0.1f, 0.4f, 0.115f), Vec3(0), Vec3(0.07f, 0.07f, 0.01f));
+  Part(torso, "Belt", Box(), metal, Vec3(0.0f, 0.04f, 0.0f), Vec3(0), Vec3(0.42f, 0.06f, 0.24f));
+  Transform* fore = torso.transform().FindDeep("RightForearm");
+  GameObject& gun = Pivot(fore->gameObject(), "Pistol", Vec3(0.0f, -0.32f, 0.06f));
+  Part(gun, "Frame", Box(), metal, Vec3(0.0f, -0.08f, 0.0f), Vec3(0), Vec3(0.05f, 0.2f, 0.08f));
+  Pivot(gun, "Muzzle", Vec3(0.0f, -0.2f, 0.0f));
+}
+
 }  // namespace mech::content::models

@@ -56,6 +56,12 @@ void BuildTankModel(GameObject& root);
 void BuildHelicopterModel(GameObject& root);  // hovering rotor spun by PartSpinner
 void BuildTrafficCarModel(GameObject& root, const Vec4& colour);
 void BuildCivilianModel(GameObject& root, int variant = 0);
+void BuildPoliceCarModel(GameObject& root);  // light bar "LightBar" blinking red and blue
+void BuildPolicemanModel(GameObject& root);  // a soldier's build in uniform, pistol in the right hand
+// The fighting robots that end a level: 0 green, 1 yellow; the mech's joints, heavier armour.
+void BuildBossRobotModel(GameObject& root, int variant);
+// A canopy on cords over the origin, where the harness hangs.
+void BuildParachuteModel(GameObject& root, const Vec4& colour);
 
 // Pickups. The coin and the health cross are centred on the origin (the caller spins them); the
 // checkpoint beacon stands on it.

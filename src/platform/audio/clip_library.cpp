@@ -37,6 +37,9 @@ const std::map<std::string, Maker>& Makers() {
       {"alarm", synth::Alarm},
       {"transform", synth::Transformation},
       {"music", synth::MusicLoop},
+      {"siren", synth::Siren},
+      {"rotor_loop", synth::RotorLoop},
+      {"boss_warning", synth::BossWarning},
   };
   return m;
 }

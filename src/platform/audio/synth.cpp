@@ -341,4 +341,48 @@ Samples VoiceTone(const std::string& text) {
   return s;
 }
 
+
+Samples Siren() {
+  // The pitch sweeps up and down once a second; the phase is carried so the wail has no clicks,
+  // and two whole sweeps end where they began.
+  Samples s(Count(2.0f));
+  float phase = 0.0f;
+  for (size_t i = 0; i < s.size(); i++) {
+    float t = static_cast<float>(i) / kRate;
+    float f = 900.0f + 350.0f * std::sin(kTau * 1.0f * t - 1.5707963f);
+    phase += kTau * f / kRate;
+    float v = std::sin(phase) + 0.3f * std::sin(2.0f * phase);
+    s[i] = v;
+  }
+  Normalize(s, 0.45f);
+  return s;
+}
+
+Samples RotorLoop() {
+  // Low noise thumped twelve times a second: the blades passing.
+  Samples s(Count(1.0f));
+  Noise n(97);
+  LowPass rumble(220.0f);
+  for (size_t i = 0; i < s.size(); i++) {
+    float t = static_cast<float>(i) / kRate;
+    float beat = std::fmod(t * 12.0f, 1.0f);
+    float thump = std::exp(-beat * 9.0f);
+    s[i] = rumble(n.Next()) * (0.25f + thump) + 0.2f * std::sin(kTau * 48.0f * t) * thump;
+  }
+  Normalize(s, 0.55f);
+  return s;
+}
+
+Samples BossWarning() {
+  Samples out;
+  for (int i = 0; i < 3; i++) {
+    Samples blast = Tone(0.6f, 140.0f, 120.0f, 0.02f, 1.2f, 0.8f);
+    Mix(blast, Tone(0.6f, 210.0f, 180.0f, 0.02f, 1.2f, 0.8f), 0, 0.6f);
+    Mix(out, blast, Count(0.8f) * static_cast<size_t>(i));
+  }
+  Normalize(out, 0.75f);
+  Fade(out, 0.02f);
+  return out;
+}
+
 }  // namespace mech::synth

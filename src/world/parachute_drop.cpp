@@ -1,0 +1,77 @@
+#include "world/parachute_drop.h"
+
+#include <cmath>
+
+#include "gameplay/gameplay_controller.h"
+#include "platform/nav/navigation_world.h"
+#include "player/player_controller.h"
+#include "world/spawn_controller.h"
+
+namespace mech {
+
+void Paratrooper::Bind(TypeBinder<Paratrooper>& b) {
+  b.Field("fallSpeed", &Paratrooper::fallSpeed).Field("landingPoint", &Paratrooper::landingPoint);
+  b.ReadOnly("landed", [](Paratrooper& p) { return p.landed(); });
+}
+
+void Paratrooper::Begin(const Vec3& from, const Vec3& landing) {
+  landingPoint = landing;
+  landed_ = false;
+  landedSoldier.reset();
+  swayPhase_ = static_cast<float>(Random::Range(0, 628)) / 100.0f;
+  transform().SetPosition(from);
+  gameObject().SetActive(true);
+}
+
+void Paratrooper::Update() {
+  if (landed_) return;
+  Vec3 at = transform().position();
+  at.y -= fallSpeed * Time::deltaTime();
+  // A slow swing under the canopy, so the drop reads as floating rather than sliding.
+  float t = Time::time() + swayPhase_;
+  transform().SetRotation(FromEuler({6.0f * std::sin(t * 1.3f), 0.0f, 6.0f * std::cos(t * 1.1f)}));
+  if (at.y <= landingPoint.y) {
+    transform().SetPosition(landingPoint);
+    Land();
+    return;
+  }
+  transform().SetPosition(at);
+}
+
+void Paratrooper::Land() {
+  landed_ = true;
+  gameObject().SetActive(false);
+  if (!soldier) return;
+  SpawnController* sc = SpawnController::Instance();
+  Transform* parent = sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform()
+                                                                           : nullptr;
+  GameObject& man = gameObject().engine().Instantiate(soldier, landingPoint, Identity(), parent);
+  landedSoldier = Ref<GameObject>(&man);
+  if (sc) {
+    sc->currentInstancedEnemies++;
+    sc->instancedCount++;
+  }
+}
+
+void ParachuteDrop::Bind(TypeBinder<ParachuteDrop>& b) {
+  b.Field("dropHeight", &ParachuteDrop::dropHeight).Field("ringRadius", &ParachuteDrop::ringRadius);
+}
+
+void ParachuteDrop::OnEnable() {
+  GameplayController* gc = GameplayController::Instance();
+  Vec3 centre = gc && gc->currentPlayerController ? gc->currentPlayerController->transform().position()
+                                                   : transform().position();
+  transform().SetPosition(centre);
+  const size_t n = paratroopers.size();
+  for (size_t i = 0; i < n; i++) {
+    if (!paratroopers[i]) continue;
+    float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+    Vec3 landing = centre + Vec3(ringRadius * std::cos(a), 0.0f, ringRadius * std::sin(a));
+    // Land on the walkable surface (a street, not inside a house), else on the ground level.
+    if (auto onSurface = NavMesh::SamplePosition(landing, ringRadius)) landing = *onSurface;
+    else landing.y = 0.0f;
+    paratroopers[i]->Begin(landing + Vec3(0.0f, dropHeight, 0.0f), landing);
+  }
+}
+
+}  // namespace mech
