@@ -47,8 +47,9 @@ void Helicopter::Update() {
   LevelModel* level = LevelModel::LModel.get();
   bool skyLevel = level && level->isBuildingEnemySpawning && level->isFlyingEnemySpawning;
   groundOffset = skyLevel || gc.currentPlayerType == PlayerType::Flying ? kHighFlight : kLowFlight;
-  // The agent writes the position after this frame's Update: it must agree on the height.
-  if (agent_) agent_->baseOffset = groundOffset;
+  // The agent writes the position after this frame's Update, from the surface up: it must agree
+  // on the height over the world, whatever the surface's own height there.
+  if (agent_) agent_->baseOffset = groundOffset - agent_->nextPosition().y;
   Vec3 at = transform().position();
   transform().SetPosition({at.x, groundOffset, at.z});
   RequestSpawn();

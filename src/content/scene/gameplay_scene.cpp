@@ -1,6 +1,7 @@
 #include "content/scene/gameplay_scene.h"
 
 #include "content/city/city.h"
+#include "content/scene/boss_content.h"
 #include "content/layers.h"
 #include "content/scene/effects.h"
 #include "content/scene/forms.h"
@@ -30,6 +31,7 @@
 #include "player/player_controller.h"
 #include "player/weapon_hooks.h"
 #include "ui_motion/type_writer.h"
+#include "world/enemy_aircraft.h"
 #include "world/pickups.h"
 #include "world/spawn_controller.h"
 
@@ -108,6 +110,7 @@ std::vector<AudioClipPtr> Voices(std::initializer_list<const char*> lines) {
 void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   layers::RegisterLayerNames();
   weapon_hooks::Install(engine);
+  enemy_aircraft::Install(engine);
   Points points;
   CityLayout city;
   if (options.fullCity) {
@@ -134,7 +137,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   vitals.maxRegenHealth = 1000.0f;
   vitals.healthRegenDelay = 5.0f;
 
-  engine.CreateObject("CutsceneUI").AddComponent<CutsceneUI>();
+  BuildCutsceneFrame(engine);
   engine.CreateObject("TypeWriter").AddComponent<TypeWriter>();
 
   // Camera rigs of the forms.
@@ -160,6 +163,13 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   if (points.roofRoot)
     for (Transform* t : points.roofRoot->transform().children()) spawnModel.buildingsSpawnTransforms.emplace_back(t);
   spawnModel.TargetParent = Ref<GameObject>(&enemies);
+  {
+    // The robot bosses stand at two spawn points across the level from each other.
+    auto& pts = spawnModel.spawnTransforms;
+    Transform* green = pts.empty() ? nullptr : pts.front().get();
+    Transform* yellow = pts.empty() ? nullptr : pts[pts.size() / 2].get();
+    BuildBossEncounter(engine, model, hub, green, yellow);
+  }
   spawnerObject.AddComponent<SpawnController>().spawnModel = Ref<SpawnModel>(&spawnModel);
 
   // Which level the menu chose decides what the streets offer.

@@ -17,7 +17,7 @@ void FlightAI::Bind(TypeBinder<FlightAI>& b) {
 }
 
 void FlightAI::Update() {
-  if (const auto& hook = HookTable::Get(engine(), thinkHook)) hook(*this);
+  if (const auto& hook = HookTable::Get(gameObject().engine(), thinkHook)) hook(*this);
   float dt = Time::deltaTime();
   Transform& t = transform();
   Vec3 forward = t.forward();
