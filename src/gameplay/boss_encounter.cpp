@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "gameplay/enemy_boss.h"
-#include "gameplay/gameplay_controller.h"
+#include "gameplay/hud_view.h"
+#include "gameplay/level_targets.h"
 #include "gameplay/mode_level.h"
 #include "menu/cutscene_ui.h"
 #include "platform/tween/tween.h"
@@ -11,40 +12,51 @@
 
 namespace mech {
 
-void BossEncounter::Bind(TypeBinder<BossEncounter>& b) {
+void BossEncounter::Expose(ConcernBinder<BossEncounter>& b) {
   b.Op("SpawnBossEnemies", &BossEncounter::SpawnBossEnemies);
-  b.ReadOnly("lastSpecial", [](BossEncounter& e) { return e.lastSpecial(); });
+  b.ReadOnly("lastBossWave", [](BossEncounter& e) { return e.lastSpecial(); });
 }
 
 std::string BossEncounter::BannerText(Special special, const std::string& robotWarning) {
   switch (special) {
-    case Special::Tank: return "DEFEND YOURSELF FROM TANK ATTACK";
-    case Special::Helicopter: return "DEFEND YOURSELF FROM HELICOPTER ATTACK";
-    case Special::Parachute: return "MORE ENEMIES ARE COMING IN";
-    case Special::Robot: return robotWarning;
-    case Special::Police: return "POLICE IS ALERTED. DEFEND YOURSELF";
-    case Special::None: break;
+    case Special::Tank:
+      return "DEFEND YOURSELF FROM TANK ATTACK";
+    case Special::Helicopter:
+      return "DEFEND YOURSELF FROM HELICOPTER ATTACK";
+    case Special::Parachute:
+      return "MORE ENEMIES ARE COMING IN";
+    case Special::Robot:
+      return robotWarning;
+    case Special::Police:
+      return "POLICE IS ALERTED. DEFEND YOURSELF";
+    case Special::None:
+      break;
   }
   return "";
 }
 
 void BossEncounter::SpawnBossEnemies() {
-  GameplayController* gc = GameplayController::Instance();
-  if (!gc || !gc->gameplayModel || !gc->currentLevelController || !gc->currentLevelController->levelModel) return;
-  GameplayModel& m = *gc->gameplayModel;
-  gc->bossEnemyDead = false;
+  GameplayController& g = hub();
+  if (!g.gameplayModel || !g.currentLevelController || !g.currentLevelController->levelModel) return;
+  GameplayModel& m = model();
+  LevelTargets& targets = Part<LevelTargets>();
+  targets.BossWaveBegun();
 
   std::vector<Special> candidates;
   int robot = -1;
-  switch (gc->currentLevelController->levelModel->BigBossType_) {
+  switch (g.currentLevelController->levelModel->BigBossType_) {
     case BigBossType::Random:
       if (m.Tank) candidates.push_back(Special::Tank);
       if (m.Helicopter) candidates.push_back(Special::Helicopter);
       if (m.Police) candidates.push_back(Special::Police);
       if (m.Parachute) candidates.push_back(Special::Parachute);
       break;
-    case BigBossType::GreenRobot: robot = 0; break;
-    case BigBossType::YellowRobot: robot = 1; break;
+    case BigBossType::GreenRobot:
+      robot = 0;
+      break;
+    case BigBossType::YellowRobot:
+      robot = 1;
+      break;
     case BigBossType::Helicopter:
       if (m.Helicopter) candidates.push_back(Special::Helicopter);
       break;
@@ -71,6 +83,7 @@ void BossEncounter::SpawnBossEnemies() {
   Ref<Transform> point(sc ? sc->GetRandomSpawnPoint() : nullptr);
   Special special = Random::Element(candidates);
   lastSpecial_ = special;
+  Log::Info(std::string("Boss wave: ") + EnumName(special));
 
   // Something must hold the boss's place from now on (an endless level calls no second wave
   // meanwhile): a vehicle's own marker until the vehicle itself takes over, else a placeholder
@@ -79,22 +92,22 @@ void BossEncounter::SpawnBossEnemies() {
   Ref<GameObject> marker(&engine.CreateObject(special == Special::Tank         ? "TankOnItsWay"
                                               : special == Special::Helicopter ? "HelicopterOnItsWay"
                                                                                : "BossPlaceholder"));
-  gc->currentBossEnemy = marker;
+  targets.SetBossEnemy(marker.get());
   if (special != Special::Tank && special != Special::Helicopter) {
     Tween::DelayedCall(
         kPlaceholderClearedAt,
-        [marker, special] {
-          GameplayController* now = GameplayController::Instance();
+        [this, marker, special] {
+          LevelTargets& now = Part<LevelTargets>();
           EnemyBoss* bosses = EnemyBoss::Instance();
-          if (now && (now->currentBossEnemy == marker ||
-                      (special == Special::Robot && bosses && now->currentBossEnemy.get() == bosses->latestBoss())))
-            now->currentBossEnemy.reset();
+          if (now.currentBossEnemy == marker ||
+              (special == Special::Robot && bosses && now.currentBossEnemy.get() == bosses->latestBoss()))
+            now.SetBossEnemy(nullptr);
           if (marker) marker->engine().Destroy(marker.get());
         },
         true, this);
   }
 
-  gc->GameplayUI(false, Time::deltaTime());
+  Part<HudView>().GameplayUI(false, Time::deltaTime());
   if (CutsceneUI* cut = CutsceneUI::Instance()) cut->StartCutscene("");
   EnemyBoss* bosses = EnemyBoss::Instance();
   if (m.WarningTextComponent)
@@ -108,17 +121,18 @@ void BossEncounter::SpawnBossEnemies() {
         if (banner) banner->SetActive(false);
       },
       true, this);
-  Tween::DelayedCall(kArrivalAt, [this, special, point, marker] { Arrive(special, point, marker); }, true, this);
+  Tween::DelayedCall(
+      kArrivalAt, [this, special, point, marker] { Arrive(special, point, marker); }, true, this);
 }
 
 void BossEncounter::Arrive(Special special, Ref<Transform> point, Ref<GameObject> marker) {
-  GameplayController* gc = GameplayController::Instance();
   SpawnController* sc = SpawnController::Instance();
-  if (!gc || !gc->gameplayModel) return;
-  GameplayModel& m = *gc->gameplayModel;
+  if (!hasModel()) return;
+  GameplayModel& m = model();
+  LevelTargets& targets = Part<LevelTargets>();
   Engine& engine = gameObject().engine();
-  Transform* parent = sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform()
-                                                                           : nullptr;
+  Transform* parent =
+      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
   auto create = [&](const Prefab& prefab, Transform* at) -> GameObject& {
     if (sc) {
       sc->currentInstancedEnemies++;
@@ -132,9 +146,10 @@ void BossEncounter::Arrive(Special special, Ref<Transform> point, Ref<GameObject
     case Special::Tank:
     case Special::Helicopter: {
       GameObject& vehicle = create(special == Special::Tank ? m.Tank : m.Helicopter, point.get());
-      if (gc->currentBossEnemy == marker) gc->currentBossEnemy = Ref<GameObject>(&vehicle);
+      if (targets.currentBossEnemy == marker) targets.SetBossEnemy(&vehicle);
       if (marker) engine.Destroy(marker.get());
-      Tween::DelayedCall(kHudBackAt - kArrivalAt, [this] { EndWaveCutscene(); }, true, this);
+      Tween::DelayedCall(
+          kHudBackAt - kArrivalAt, [this] { EndWaveCutscene(); }, true, this);
       break;
     }
     case Special::Police: {
@@ -143,7 +158,8 @@ void BossEncounter::Arrive(Special special, Ref<Transform> point, Ref<GameObject
         GameObject& car = create(m.Police, at);
         car.SetName("PoliceCar" + std::to_string(i + 1));
       }
-      Tween::DelayedCall(kHudBackAt - kArrivalAt, [this] { EndWaveCutscene(); }, true, this);
+      Tween::DelayedCall(
+          kHudBackAt - kArrivalAt, [this] { EndWaveCutscene(); }, true, this);
       break;
     }
     case Special::Parachute: {
@@ -159,13 +175,15 @@ void BossEncounter::Arrive(Special special, Ref<Transform> point, Ref<GameObject
       break;
     }
     case Special::Robot:
-    case Special::None: break;
+    case Special::None:
+      break;
   }
 }
 
 void BossEncounter::EndWaveCutscene() {
   if (CutsceneUI* cut = CutsceneUI::Instance()) cut->EndCutscene();
-  if (GameplayController* gc = GameplayController::Instance()) gc->GameplayUI(true, 1.0f);
+  // A level decided during the wave's arrival keeps its HUD hidden for the end.
+  if (!hub().phase.finished() && !hub().phase.playerDown()) Part<HudView>().GameplayUI(true, 1.0f);
 }
 
 }  // namespace mech

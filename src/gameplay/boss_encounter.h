@@ -10,14 +10,12 @@
 #include <string>
 
 #include "foundation/game_types.h"
-#include "platform/core/runtime.h"
+#include "gameplay/gameplay_concern.h"
 
 namespace mech {
 
-class GameplayController;
-
-class BossEncounter : public Behaviour {
-  MECH_COMPONENT(BossEncounter, Behaviour)
+class BossEncounter : public GameplayConcern {
+  MECH_COMPONENT(BossEncounter, GameplayConcern)
 
  public:
   enum class Special { None, Tank, Helicopter, Police, Parachute, Robot };
@@ -38,7 +36,7 @@ class BossEncounter : public Behaviour {
   // What the latest wave brought (None before the first).
   Special lastSpecial() const { return lastSpecial_; }
 
-  static void Bind(TypeBinder<BossEncounter>& b);
+  static void Expose(ConcernBinder<BossEncounter>& b);
 
  private:
   void Arrive(Special special, Ref<Transform> point, Ref<GameObject> marker);

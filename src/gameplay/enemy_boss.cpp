@@ -2,6 +2,9 @@
 
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/hud_view.h"
+#include "gameplay/level_end.h"
+#include "gameplay/level_targets.h"
 #include "menu/cutscene_ui.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
@@ -18,8 +21,9 @@ void EnemyBoss::Bind(TypeBinder<EnemyBoss>& b) {
 
 void EnemyBoss::Spawn(int bossID) {
   GameplayController* gc = GameplayController::Instance();
-  if (gc) gc->FadeInFadeOut(1.0f);
-  Tween::DelayedCall(kCutsceneAfter, [this, bossID] { BeginCutscene(bossID); }, true, this);
+  if (gc) gc->Part<LevelEnd>().FadeInFadeOut(1.0f);
+  Tween::DelayedCall(
+      kCutsceneAfter, [this, bossID] { BeginCutscene(bossID); }, true, this);
   Tween::DelayedCall(
       kWarningAfter,
       [this] {
@@ -46,7 +50,7 @@ void EnemyBoss::BeginCutscene(int bossID) {
   Prefs::SetInt(keys::kBossId, (stored + 1) % count);
   int index = bossID != -1 && bossID >= 0 && bossID < count ? bossID : stored;
   Boss& boss = bosses[static_cast<size_t>(index)];
-  if (gc) gc->currentBigBossDeathDuration = boss.currentBigBossDeathDuration;
+  if (gc) gc->Part<LevelEnd>().currentBigBossDeathDuration = boss.currentBigBossDeathDuration;
   const float d = boss.cutsceneDuration;
 
   Camera* cam = boss.cutsceneObject ? boss.cutsceneObject->GetComponentInChildren<Camera>(true) : nullptr;
@@ -74,7 +78,7 @@ void EnemyBoss::BeginCutscene(int bossID) {
   Tween::DelayedCall(
       0.4f * d,
       [this, index, d] {
-        if (GameplayController* now = GameplayController::Instance()) now->FadeInFadeOut(0.2f * d);
+        if (GameplayController* now = GameplayController::Instance()) now->Part<LevelEnd>().FadeInFadeOut(0.2f * d);
         Boss& b = bosses[static_cast<size_t>(index)];
         if (b.cameraTransforms.size() == 1) return;
         Tween::DelayedCall(
@@ -93,11 +97,11 @@ void EnemyBoss::BeginCutscene(int bossID) {
   if (boss.cutsceneObject) boss.cutsceneObject->SetActive(true);
   Ref<Camera> formCamera(gc ? gc->GetCurrentCamera(gc->currentPlayerType) : nullptr);
   if (formCamera) formCamera->SetEnabled(false);
-  if (gc) gc->GameplayUI(false, Time::deltaTime());
+  if (gc) gc->Part<HudView>().GameplayUI(false, Time::deltaTime());
 
   // Game time: at the slowed speed this is longer in real seconds.
-  Tween::DelayedCall(0.45f * d, [this, index, formCamera] { EndEntrance(static_cast<size_t>(index), formCamera); },
-                     false, this);
+  Tween::DelayedCall(
+      0.45f * d, [this, index, formCamera] { EndEntrance(static_cast<size_t>(index), formCamera); }, false, this);
 
   if (SpawnController* sc = SpawnController::Instance()) {
     sc->currentInstancedEnemies++;
@@ -112,19 +116,20 @@ void EnemyBoss::EndEntrance(size_t index, Ref<Camera> formCamera) {
   if (boss.realObjectTemplate) {
     Transform* at = boss.SpawnerPosition.get();
     SpawnController* sc = SpawnController::Instance();
-    Transform* parent = sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform()
-                                                                             : nullptr;
+    Transform* parent =
+        sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
     GameObject& fighter = gameObject().engine().Instantiate(boss.realObjectTemplate, at ? at->position() : Vec3(0.0f),
                                                             at ? at->rotation() : Identity(), parent);
     latestBoss_ = Ref<GameObject>(&fighter);
-    if (gc) gc->currentBossEnemy = latestBoss_;
+    if (gc) gc->Part<LevelTargets>().SetBossEnemy(latestBoss_.get());
   }
   // The form may have changed during the cutscene: the camera of the form played now comes on.
   Camera* now = gc ? gc->GetCurrentCamera(gc->currentPlayerType) : formCamera.get();
-  if (now) now->SetEnabled(true);
-  if (gc) gc->GameplayUI(true, Time::deltaTime());
-  // A level decided meanwhile keeps the speed its end set.
-  if (!gc || !gc->isFinished) {
+  // A level decided or lost meanwhile keeps the views, the HUD and the speed its end set.
+  const bool over = gc && (gc->phase.finished() || gc->phase.playerDown());
+  if (!over) {
+    if (now) now->SetEnabled(true);
+    if (gc) gc->Part<HudView>().GameplayUI(true, Time::deltaTime());
     Time::SetTimeScale(1.0f);
     Time::SetFixedDeltaTime(kFixedStep);
   }

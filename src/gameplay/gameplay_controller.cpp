@@ -1,6 +1,7 @@
 #include "gameplay/gameplay_controller.h"
 
 #include "ads/ads_utility.h"
+#include "gameplay/boss_encounter.h"
 #include "gameplay/endless_adverts.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/form_transformation.h"
@@ -39,7 +40,8 @@ struct ConcernList {
 // The level's concerns, added with the hub in this order (which is also the order they think
 // in). A new concern is one more entry here.
 using Concerns = ConcernList<LevelFlow, PlayerForms, HudView, PlayerVitals, LevelTargets, FireControl, LevelEnd,
-                             LevelExit, PauseControl, EndlessAdverts, FormTransformation>;
+                             LevelExit, PauseControl, EndlessAdverts, FormTransformation,
+                             BossEncounter>;
 
 }  // namespace
 

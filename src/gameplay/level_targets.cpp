@@ -1,6 +1,7 @@
 #include "gameplay/level_targets.h"
 
 #include "foundation/pref_keys.h"
+#include "gameplay/boss_encounter.h"
 #include "gameplay/hud_view.h"
 #include "gameplay/level_end.h"
 #include "gameplay/mode_level.h"
@@ -80,9 +81,7 @@ void LevelTargets::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
       if (form->AirRaidButton) form->AirRaidButton->SetActive(false);
       form->isAirRaid = false;
     }
-    bossEnemyDead = false;
     g.phase.Enter(LevelPhase::LastTarget);
-    currentBossEnemy = Ref<GameObject>(&gameObject().engine().CreateObject("BossPlaceholder"));
     SpawnBossEnemies();
   }
   if (currentTargetAchieved >= level->targetCount) {
@@ -91,15 +90,10 @@ void LevelTargets::OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition) {
   }
 }
 
-// TODO: the boss wave is not in this build. A level's spawner budget leaves its last target to
-// the boss, so in the meantime the spawner gets room for one more soldier to be that target.
+// The spawner's budget leaves the last target to the boss wave, which brings it.
 void LevelTargets::SpawnBossEnemies() {
   bossWavesCalled++;
-  Log::Info("Boss wave: not in this build; one more soldier comes as the last target");
-  if (SpawnController* sc = SpawnController::Instance()) {
-    sc->maximumEnemies++;
-    sc->SpawnEnemies();
-  }
+  Part<BossEncounter>().SpawnBossEnemies();
 }
 
 void LevelTargets::Update() {

@@ -19,6 +19,9 @@ class LevelTargets : public GameplayConcern {
   void UpdateTarget();
   void OnEnemyDeath(GameObject* enemy, const Vec3& hitPosition);
   void SpawnBossEnemies();
+  // The boss wave's marks: a wave has begun; what holds the boss's place (none: no boss).
+  void BossWaveBegun() { bossEnemyDead = false; }
+  void SetBossEnemy(GameObject* boss) { currentBossEnemy = Ref<GameObject>(boss); }
 
   void Update() override;
   static void Expose(ConcernBinder<LevelTargets>& b);

@@ -64,7 +64,8 @@ void CutsceneTweener::ShowShot(size_t index) {
         if (fade) Tween::Fade(*fade, 1.0f, d * 0.1f);
       },
       true, this);
-  Tween::DelayedCall(d, [this] { NextShot(); }, true, this);
+  Tween::DelayedCall(
+      d, [this] { NextShot(); }, true, this);
 }
 
 void CutsceneTweener::OnDisable() {

@@ -8,6 +8,11 @@
 #include "gameplay/form_transformation.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/input/input.h"
+#include "platform/kits/weapons/health_pool.h"
+#include "platform/kits/weapons/weapon_targets.h"
+#include "platform/nav/navigation_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_input.h"
@@ -53,24 +58,33 @@ void AutoplayBot::Release() {
   firingGun_ = false;
 }
 
-Patrol* AutoplayBot::NearestSoldier(const Vec3& from) const {
-  Patrol* best = nullptr;
+// A live enemy under the spawner's enemy parent: a soldier (or a robot boss) not yet down, or a
+// vehicle whose health pool still holds.
+static bool IsLiveEnemy(GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  if (auto* p = go.GetComponent<Patrol>()) return !p->isDead();
+  if (auto* pool = go.GetComponent<HealthPool>()) return !pool->dead() && go.tag() == "Enemy";
+  return false;
+}
+
+GameObject* AutoplayBot::NearestEnemy(const Vec3& from) const {
+  GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  // The spawner puts every soldier, controller on its root, directly under its enemy parent:
+  // The spawner puts every enemy, controller on its root, directly under its enemy parent:
   // looking there spares a walk of the whole city every frame.
-  std::vector<Patrol*> soldiers;
+  std::vector<GameObject*> enemies;
   SpawnController* spawner = SpawnController::Instance();
   if (spawner && spawner->spawnModel && spawner->spawnModel->TargetParent) {
-    for (Transform* t : spawner->spawnModel->TargetParent->transform().children())
-      if (auto* p = t->gameObject().GetComponent<Patrol>(); p && t->gameObject().activeInHierarchy()) soldiers.push_back(p);
-  } else
-    soldiers = gameObject().engine().FindObjectsOfType<Patrol>();
-  for (Patrol* p : soldiers) {
-    if (p->isDead()) continue;
-    float d = glm::distance(p->transform().position(), from);
+    for (Transform* t : spawner->spawnModel->TargetParent->transform().children()) enemies.push_back(&t->gameObject());
+  } else {
+    for (Patrol* p : gameObject().engine().FindObjectsOfType<Patrol>()) enemies.push_back(&p->gameObject());
+  }
+  for (GameObject* go : enemies) {
+    if (!IsLiveEnemy(*go)) continue;
+    float d = glm::distance(go->transform().position(), from);
     if (d < bestDistance) {
       bestDistance = d;
-      best = p;
+      best = go;
     }
   }
   return best;
@@ -94,6 +108,37 @@ void AutoplayBot::PlayMenu() {
     PressWhenShown(path);
     return;
   }
+}
+
+bool AutoplayBot::ClearShot(PlayerController& from, GameObject& target) const {
+  Vec3 origin = from.transform().position() + Vec3(0.0f, 1.6f, 0.0f);
+  Vec3 aim = target.transform().position() + Vec3(0.0f, 1.0f, 0.0f);
+  Vec3 d = aim - origin;
+  float length = glm::length(d);
+  if (length < 1e-3f) return true;
+  for (const RaycastHit& hit : Physics::RaycastAll(origin, d / length, length, kAllLayers, QueryTriggers::Ignore)) {
+    if (!hit.collider) continue;
+    GameObject& go = hit.collider->gameObject();
+    if (IsPartOf(go, &from.gameObject()) || IsPartOf(go, &target)) continue;
+    if (go.GetComponentInParent<Patrol>() || go.GetComponentInParent<HealthPool>())
+      continue;  // another enemy: a hit too
+    return false;
+  }
+  return true;
+}
+
+Vec3 AutoplayBot::WalkDirection(const Vec3& from, const Vec3& to) {
+  if (Time::unscaledTime() >= nextPathTime_ || glm::distance(to, pathGoal_) > 3.0f) {
+    nextPathTime_ = Time::unscaledTime() + 0.25f;
+    pathGoal_ = to;
+    if (!NavMesh::CalculatePath(from, to, path_)) path_.ClearCorners();
+  }
+  for (const Vec3& corner : path_.corners) {
+    Vec3 d = corner - from;
+    d.y = 0.0f;
+    if (glm::length(d) > 1.5f) return glm::normalize(d);
+  }
+  return Vec3(0.0f);
 }
 
 void AutoplayBot::Update() {
@@ -151,7 +196,7 @@ void AutoplayBot::Drive() {
   Camera* cam = gc->GetCurrentCamera(gc->currentPlayerType);
   if (!pc || !cam) return Release();
   Vec3 me = pc->transform().position();
-  Patrol* target = NearestSoldier(me);
+  GameObject* target = NearestEnemy(me);
   if (!target) return Release();
   Vec3 to = target->transform().position() - me;
   to.y = 0.0f;
@@ -162,8 +207,10 @@ void AutoplayBot::Drive() {
   Vec3 right = cam->transform().right();
   right.y = 0.0f;
   float h = 0.0f, v = 0.0f;
-  if (distance > engageDistance && glm::length(fwd) > 1e-3f && glm::length(right) > 1e-3f) {
-    Vec3 dir = to / distance;
+  // Something flying is only in the lock-on cone from afar: keep back from it, as a player would.
+  const bool aerial = target->transform().position().y - me.y > 3.0f;
+  const float wanted = aerial ? aerialDistance : engageDistance;
+  auto stick = [&](const Vec3& dir) {
     v = glm::dot(dir, glm::normalize(fwd));
     h = glm::dot(dir, glm::normalize(right));
     float m = std::max(std::abs(h), std::abs(v));
@@ -171,14 +218,27 @@ void AutoplayBot::Drive() {
       h /= m;
       v /= m;
     }
-  } else if (distance > 1e-3f && glm::length(right) > 1e-3f) {
+  };
+  const bool canSteer = glm::length(fwd) > 1e-3f && glm::length(right) > 1e-3f && distance > 1e-3f;
+  // A tree, a lamp post or a house corner in the way takes every shot: then closer, or round it.
+  const bool clear = ClearShot(*pc, *target);
+  if (canSteer && (distance > wanted || (!clear && !aerial && distance > 6.0f))) {
+    // Along the walkable surface, round the houses a straight line would run into.
+    Vec3 walk = WalkDirection(me, target->transform().position());
+    stick(glm::length(walk) > 1e-3f ? walk : to / distance);
+  } else if (canSteer && aerial && distance < wanted - 4.0f) {
+    stick(-to / distance);
+  } else if (canSteer && aerial && !clear) {
+    // Something stands between it and us: side-step round it rather than come under it.
+    stick(glm::normalize(glm::cross(Vec3(0.0f, 1.0f, 0.0f), to / distance)));
+  } else if (canSteer) {
     // Close enough: turn to face it with a small step, so that the lock-on cone finds it.
     h = glm::dot(to / distance, glm::normalize(right)) * 0.6f;
     v = 0.15f;
   }
   Input::SetAxisOverride("Horizontal", h);
   Input::SetAxisOverride("Vertical", v);
-  bool run = distance > engageDistance * 2.0f;
+  bool run = distance > wanted * 2.0f;
   if (run != running_) Input::FeedKey("LeftShift", run);
   running_ = run;
   // Swing the camera onto the target with the right stick, so that the lock-on cone (which looks

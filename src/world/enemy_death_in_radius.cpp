@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gameplay/gameplay_controller.h"
+#include "gameplay/level_targets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
@@ -18,7 +18,8 @@ void EnemyDeathInRadius::Bind(TypeBinder<EnemyDeathInRadius>& b) {
 
 void EnemyDeathInRadius::OnEnable() {
   // Owned by this component: a blast whose object is gone by then does not go off.
-  Tween::DelayedCall(delay, [this] { KillAround(); }, true, this);
+  Tween::DelayedCall(
+      delay, [this] { KillAround(); }, true, this);
 }
 
 void EnemyDeathInRadius::KillAround() {
@@ -34,7 +35,8 @@ void EnemyDeathInRadius::KillAround() {
   }
   for (auto& soldier : soldiers) {
     if (!soldier) continue;
-    if (GameplayController* gc = GameplayController::Instance()) gc->OnEnemyDeath(&soldier->gameObject(), centre);
+    if (GameplayController* gc = GameplayController::Instance())
+      gc->Part<LevelTargets>().OnEnemyDeath(&soldier->gameObject(), centre);
     if (soldier) soldier->Death();
   }
 }

@@ -37,7 +37,7 @@ void Helicopter::Update() {
   if (!player) return;
   GameplayController& gc = *GameplayController::Instance();
   Vec3 target = player->transform().position();
-  if (agent_) agent_->SetDestination(target);
+  if (agent_) vehicles::Chase(*agent_, target);
   Vec3 look = target - transform().position();
   if (glm::length(look) > 1e-4f) transform().SetRotation(LookRotation(look));
   if (weaponLauncher && (!agent_ || glm::length(agent_->velocity()) < 0.25f)) {

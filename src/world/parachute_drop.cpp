@@ -43,8 +43,8 @@ void Paratrooper::Land() {
   gameObject().SetActive(false);
   if (!soldier) return;
   SpawnController* sc = SpawnController::Instance();
-  Transform* parent = sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform()
-                                                                           : nullptr;
+  Transform* parent =
+      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
   GameObject& man = gameObject().engine().Instantiate(soldier, landingPoint, Identity(), parent);
   landedSoldier = Ref<GameObject>(&man);
   if (sc) {
@@ -59,8 +59,8 @@ void ParachuteDrop::Bind(TypeBinder<ParachuteDrop>& b) {
 
 void ParachuteDrop::OnEnable() {
   GameplayController* gc = GameplayController::Instance();
-  Vec3 centre = gc && gc->currentPlayerController ? gc->currentPlayerController->transform().position()
-                                                   : transform().position();
+  Vec3 centre =
+      gc && gc->currentPlayerController ? gc->currentPlayerController->transform().position() : transform().position();
   transform().SetPosition(centre);
   const size_t n = paratroopers.size();
   for (size_t i = 0; i < n; i++) {
@@ -68,8 +68,10 @@ void ParachuteDrop::OnEnable() {
     float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
     Vec3 landing = centre + Vec3(ringRadius * std::cos(a), 0.0f, ringRadius * std::sin(a));
     // Land on the walkable surface (a street, not inside a house), else on the ground level.
-    if (auto onSurface = NavMesh::SamplePosition(landing, ringRadius)) landing = *onSurface;
-    else landing.y = 0.0f;
+    if (auto onSurface = NavMesh::SamplePosition(landing, ringRadius))
+      landing = *onSurface;
+    else
+      landing.y = 0.0f;
     paratroopers[i]->Begin(landing + Vec3(0.0f, dropHeight, 0.0f), landing);
   }
 }

@@ -19,7 +19,7 @@ void PoliceCar::Update() {
   if (policeManInstanced_) return;
   PlayerController* player = vehicles::ChaseTarget();
   if (!player) return;
-  if (agent_) agent_->SetDestination(player->transform().position());
+  if (agent_) vehicles::Chase(*agent_, player->transform().position());
   if (agent_) {
     // A car fresh from its spawn point has not started yet: standing still only counts once it
     // has driven or when it is already where it was sent.
@@ -33,8 +33,8 @@ void PoliceCar::Update() {
   if (!policeMan) return;
   Transform& at = policeManSpawnTransform ? *policeManSpawnTransform : transform();
   SpawnController* sc = SpawnController::Instance();
-  Transform* parent = sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform()
-                                                                           : nullptr;
+  Transform* parent =
+      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
   GameObject& man = gameObject().engine().Instantiate(policeMan, at.position(), at.rotation(), parent);
   policeManInstance = Ref<GameObject>(&man);
   // He is one more enemy alive, as the car was when it came; each death then lowers the count once.

@@ -17,7 +17,7 @@ void Tank::Update() {
   PlayerController* player = vehicles::ChaseTarget();
   if (!player) return;
   Vec3 target = player->transform().position();
-  if (agent_) agent_->SetDestination(target);
+  if (agent_) vehicles::Chase(*agent_, target);
   if (turretTransform) {
     Vec3 v = target - transform().position();
     v.y = 0.0f;

@@ -37,6 +37,14 @@ class LevelEndTest : public GameplayFixture {
   }
   // Waits (in play) until a soldier is up, then kills it where it stands or, given an offset,
   // at that offset from the player.
+  // A level's last target comes with its boss wave: here the parachute drop, whose soldiers land
+  // about 12 s after the call.
+  void DropSoldiersAsTheLastTarget() {
+    GameplayModel& m = *gc().gameplayModel;
+    m.Tank = {};
+    m.Helicopter = {};
+    m.Police = {};
+  }
   Patrol* WaitForSoldier() {
     for (int i = 0; i < 40 && Alive().empty(); i++) Seconds(0.5);
     auto alive = Alive();
@@ -86,6 +94,7 @@ class LevelWon : public LevelEndTest, public ::testing::WithParamInterface<WonCa
 TEST_P(LevelWon, DecidingKillRunsTheChainToTheWindow) {
   const WonCase c = GetParam();
   Build(OneLevel(kThreeKills));
+  DropSoldiersAsTheLastTarget();
   Start();
   const int coinsAtStart = Coins();
   Log::Clear();
@@ -99,6 +108,7 @@ TEST_P(LevelWon, DecidingKillRunsTheChainToTheWindow) {
   EXPECT_TRUE(gc().phase.onLastTarget());  // one left: the boss wave was called
   Patrol* last = WaitForSoldier();
   ASSERT_NE(last, nullptr) << "the last target never came";
+  ASSERT_EQ(last->gameObject().transform().parent(), &spawner().spawnModel->TargetParent->transform());
   levelEnd().currentBigBossDeathDuration = c.bossDeathDuration;
   KillAt(*last, {c.distance, 0.0f, 0.0f});
 
@@ -178,13 +188,14 @@ TEST_F(LevelEndTest, SecondToLastKillCallsTheBossWaveAndGroundsTheAirRaid) {
   EXPECT_TRUE(gc().phase.onLastTarget());
   EXPECT_FALSE(targets().bossEnemyDead);
   EXPECT_TRUE(targets().currentBossEnemy);
-  EXPECT_EQ(Log::CountContaining("Boss wave: not in this build"), 1u);
+  EXPECT_TRUE(gc().gameplayModel->UIWarningLevelBoss->activeSelf());
+  EXPECT_FALSE(gc().gameplayModel->WarningTextComponent->text.empty());
   for (auto& pc : gc().gameplayModel->playersList) {
     EXPECT_FALSE(pc->isAirRaid);
     ASSERT_TRUE(pc->AirRaidButton);
     EXPECT_FALSE(pc->AirRaidButton->activeSelf());
   }
-  EXPECT_EQ(spawner().maximumEnemies, budget + 1);  // room for the stand-in last target
+  EXPECT_EQ(spawner().maximumEnemies, budget) << "the last target is the boss wave's, not one more soldier";
   EXPECT_FALSE(gc().phase.finished());
 }
 
@@ -202,6 +213,7 @@ TEST_F(LevelEndTest, SingleTargetLevelCallsNoBossWaveAndEndsOnTheFirstKill) {
 
 TEST_F(LevelEndTest, DeathsAfterTheLevelIsDecidedAreIgnored) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 2, "maximumEnemiesAtATime": 2, "players": ["Robot"]})"));
+  DropSoldiersAsTheLastTarget();
   Start();
   Patrol* a = WaitForSoldier();
   ASSERT_NE(a, nullptr);

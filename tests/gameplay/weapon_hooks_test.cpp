@@ -50,9 +50,14 @@ TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
     int before = targets().bossWavesCalled;
     GameObject& s = engine.Instantiate(content::SoldierPrefab(true), Vec3(0.0f, 0.0f, -40.0f), Identity());
     targets().OnEnemyDeath(&s, s.transform().position());
-    if (targets().bossWavesCalled != before) calledAt.push_back(kill);
+    if (targets().bossWavesCalled != before) {
+      calledAt.push_back(kill);
+      // The wave's boss is gone before the next multiple (a live one holds the next wave back).
+      targets().SetBossEnemy(nullptr);
+    }
   }
   EXPECT_EQ(calledAt, (std::vector<int>{15, 30}));
+  EXPECT_TRUE(gc().gameplayModel->UIWarningLevelBoss->activeSelf()) << "the wave's banner";
 }
 
 }  // namespace

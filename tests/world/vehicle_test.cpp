@@ -30,7 +30,7 @@ class VehicleTest : public SoldierFixture {
 
 TEST_F(VehicleTest, ATankFiresOnlyWhileItStandsWithItsLauncherHiddenOnTheMove) {
   StartQuiet();
-  gc().currentHealth = 1000000;
+  vitals().currentHealth = 1000000;
   Tank& tank = *Place(content::TankPrefab(), {0.0f, 0.0f, 60.0f}).GetComponent<Tank>();
   WeaponLauncher& gun = *tank.weaponLauncher;
   int movingFrames = 0, standingFrames = 0;
@@ -81,7 +81,7 @@ TEST_F(VehicleTest, AHelicopterFliesLowOverTheCarAndHighOnceThePlayerIsTheJet) {
 TEST_F(VehicleTest, AHelicopterKeepsSoldiersComingWithinTheSpawnersCap) {
   StartQuiet(R"({"levelObjective": "x", "isEndless": true, "targetCount": 1, "maximumEnemiesAtATime": 3,
                  "players": ["Robot"]})");
-  gc().currentHealth = 1000000;
+  vitals().currentHealth = 1000000;
   Place(content::HelicopterPrefab(), {40.0f, 0.0f, -40.0f});
   spawner().currentInstancedEnemies++;  // as its wave counts it
   Helicopter& heli = *engine.FindObjectOfType<Helicopter>();
@@ -99,7 +99,7 @@ TEST_F(VehicleTest, AHelicopterKeepsSoldiersComingWithinTheSpawnersCap) {
 
 TEST_F(VehicleTest, APoliceCarDropsExactlyOnePolicemanWhenItFirstStandsStill) {
   StartQuiet();
-  gc().currentHealth = 1000000;
+  vitals().currentHealth = 1000000;
   PoliceCar& car = *Place(content::PoliceCarPrefab(), {0.0f, 0.0f, 50.0f}).GetComponent<PoliceCar>();
   const int created = spawner().instancedCount;
   bool droveFirst = false;
@@ -133,7 +133,7 @@ TEST_F(VehicleTest, VehiclesStandStillOnceThePlayerIsDead) {
   StartQuiet();
   Tank& tank = *Place(content::TankPrefab(), {0.0f, 0.0f, 60.0f}).GetComponent<Tank>();
   HeldFrames(2);
-  gc().isPlayerDead = true;
+  gc().phase.Enter(LevelPhase::PlayerDown);
   const int shots = tank.weaponLauncher->shotsFired();
   HoldPlayerAt({0.0f, 0.0f, 58.0f});  // right in front of it: a live player would be shot at once
   HeldSeconds(3.0);
@@ -147,11 +147,11 @@ TEST_F(VehicleTest, ADestroyedVehicleCountsAsAKill) {
     SCOPED_TRACE(prefab.name);
     Ref<GameObject> vehicle(&Place(prefab, {0.0f, 0.0f, 60.0f}));
     HeldFrames(1);
-    const int kills = gc().currentTargetAchieved;
+    const int kills = targets().currentTargetAchieved;
     HealthPool& pool = *vehicle->GetComponent<HealthPool>();
     pool.ApplyDamageRecord(DamageRecord{pool.hitPoints, Ref<GameObject>(&player())});
     HeldFrames(1);
-    EXPECT_EQ(gc().currentTargetAchieved, kills + 1);
+    EXPECT_EQ(targets().currentTargetAchieved, kills + 1);
     EXPECT_FALSE(vehicle);
   }
 }
@@ -173,19 +173,19 @@ TEST_F(VehicleTest, ARadiusKillReportsEachSoldierInsideBeforeItDiesAndSparesTheR
   blast.SetActive(true);
   HeldSeconds(0.9);
   EXPECT_FALSE(dead(near));
-  EXPECT_EQ(gc().currentTargetAchieved, 0);
+  EXPECT_EQ(targets().currentTargetAchieved, 0);
   HeldSeconds(0.2);
   EXPECT_TRUE(dead(near));
   EXPECT_TRUE(dead(edge));
   EXPECT_FALSE(dead(outside));
-  EXPECT_EQ(gc().currentTargetAchieved, 2);
+  EXPECT_EQ(targets().currentTargetAchieved, 2);
   // The order shows in how the second soldier fell: reported first, it died as the kill that left
   // one target for the boss wave, with its body kept up and no blast shown; killed before its
   // report it would have burst like any other kill.
   int blasts = 0;
   for (auto& b : edgeBlasts) blasts += b && b->activeSelf();
   EXPECT_EQ(blasts, 0);
-  EXPECT_TRUE(gc().isLastEnemy);
+  EXPECT_TRUE(gc().phase.onLastTarget());
 }
 
 TEST_F(VehicleTest, EnemyAircraftGoAfterTheFormBeingPlayed) {
@@ -201,6 +201,23 @@ TEST_F(VehicleTest, EnemyAircraftGoAfterTheFormBeingPlayed) {
   float start = glm::distance(plane.transform().position(), playerSpot);
   HeldSeconds(8.0);
   EXPECT_LT(glm::distance(plane.transform().position(), playerSpot), start) << "it turned round to the player";
+}
+
+}  // namespace
+}  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+TEST_F(VehicleTest, AHelicopterHoversAtItsRangeFromThePlayer) {
+  StartQuiet();
+  vitals().currentHealth = 1000000;
+  Helicopter& heli = *Place(content::HelicopterPrefab(), {0.0f, 0.0f, 70.0f}).GetComponent<Helicopter>();
+  HeldSeconds(20.0);
+  Vec3 at = heli.transform().position();
+  float flat = glm::distance(Vec3(at.x, 0.0f, at.z), Vec3(playerSpot.x, 0.0f, playerSpot.z));
+  EXPECT_GT(flat, 20.0f);
+  EXPECT_LT(flat, 40.0f);
 }
 
 }  // namespace

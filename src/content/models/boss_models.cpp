@@ -92,7 +92,8 @@ void BuildBossRobotModel(GameObject& root, int variant) {
   if (Transform* torso = root.transform().FindDeep("Torso")) {
     GameObject& gun = Pivot(torso->gameObject(), "BackGun", Vec3(0.35f, 0.9f, -0.3f));
     Part(gun, "GunBody", Box(), dark, Vec3(0.0f), Vec3(0), Vec3(0.26f, 0.26f, 0.5f));
-    Part(gun, "GunBarrel", CylinderZ(), palette::DarkMetal(), Vec3(0.0f, 0.0f, 0.55f), Vec3(0), Vec3(0.12f, 0.12f, 0.7f));
+    Part(gun, "GunBarrel", CylinderZ(), palette::DarkMetal(), Vec3(0.0f, 0.0f, 0.55f), Vec3(0),
+         Vec3(0.12f, 0.12f, 0.7f));
   }
 }
 

@@ -75,6 +75,8 @@ WeaponLauncher& EnemyLauncher(GameObject& vehicle, Transform& muzzle, const std:
   Prefab shell = ShellPrefab();
   l.projectile = Prefab{round, [shell, damage, speed, owner = Ref<GameObject>(&vehicle)](GameObject& root) {
                           shell.build(root);
+                          // Not the player's "Bullet": what an enemy round wrecks pays the player nothing.
+                          root.SetTag("EnemyRound");
                           if (auto* p = root.GetComponent<BulletProjectile>()) p->speed = speed;
                           if (auto* d = root.GetComponent<ProjectileDamage>()) {
                             d->damage = damage;
@@ -160,7 +162,8 @@ Prefab BossBodyPrefab(int variant) {
 Prefab AerialExplosionPrefab(float size) {
   return {"AerialExplosion", [size](GameObject& root) {
             GameObject& fire = root.engine().CreateObject("ExplodeVideoParticles", &root.transform());
-            auto& f = Burst(fire, 90, {1.0f, 0.85f, 0.35f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 9.0f * size, 1.6f * size, 1.1f);
+            auto& f =
+                Burst(fire, 90, {1.0f, 0.85f, 0.35f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 9.0f * size, 1.6f * size, 1.1f);
             f.additive = true;
             f.playOnAwake = false;
             GameObject& sparks = root.engine().CreateObject("SparkTrailsParticles", &root.transform());
@@ -169,7 +172,8 @@ Prefab AerialExplosionPrefab(float size) {
             s.gravityModifier = 1.0f;
             s.playOnAwake = false;
             GameObject& smoke = root.engine().CreateObject("Smoke", &root.transform());
-            auto& k = Burst(smoke, 40, {0.2f, 0.2f, 0.2f, 0.85f}, {0.15f, 0.15f, 0.15f, 0.0f}, 4.0f * size, 2.6f * size, 3.0f);
+            auto& k = Burst(smoke, 40, {0.2f, 0.2f, 0.2f, 0.85f}, {0.15f, 0.15f, 0.15f, 0.0f}, 4.0f * size, 2.6f * size,
+                            3.0f);
             k.gravityModifier = -0.15f;
             auto& boom = root.AddComponent<AerialExplosion>();
             boom.ExplodeVideoParticles = Ref<ParticleSystem>(&f);
@@ -207,12 +211,13 @@ Prefab HelicopterPrefab() {
             GameObject& model = root.engine().CreateObject("Model", &root.transform());
             models::BuildHelicopterModel(model);
             EnemyBody(root, 800, 1.6f);
-            root.AddComponent<BoxCollider>(Vec3(3.0f, 3.2f, 8.0f), Vec3(0.0f, 1.6f, -1.0f));
+            // Down to below the skids: shots aimed at the helicopter go for its root.
+            root.AddComponent<BoxCollider>(Vec3(3.2f, 4.0f, 9.0f), Vec3(0.0f, 1.2f, -0.8f));
             auto& agent = root.AddComponent<NavMeshAgent>();
             agent.speed = 8.0f;
             agent.acceleration = 5.0f;
             agent.radius = 1.5f;
-            agent.stoppingDistance = 25.0f;
+            agent.stoppingDistance = 30.0f;
             agent.updateRotation = false;  // it faces the player itself
             agent.avoidance = NavAvoidance::None;
             auto& heli = root.AddComponent<Helicopter>();
@@ -280,7 +285,7 @@ Prefab BossRobotPrefab(int variant) {
             auto& patrol = root.AddComponent<Patrol>();
             patrol.enemyType = Patrol::EnemyType::Range;
             patrol.health = variant == 0 ? 2500 : 3500;
-            patrol.AttackRange = 26.0f;
+            patrol.AttackRange = 15.0f;  // close enough that a house seldom stands between
             patrol.StartChaseDistance = 400.0f;
             patrol.LoseDistance = 500.0f;
             patrol.WalkSpeed = 4.0f;
@@ -329,6 +334,7 @@ Prefab BossRobotPrefab(int variant) {
 
 GameObject& BuildCutsceneFrame(Engine& engine) {
   GameObject& canvas = MakeCanvas(engine, "CutsceneUI", 5);
+  canvas.SetActive(false);  // the frame gathers its ribbons' motions when it wakes, once they exist
   auto& ui = canvas.AddComponent<CutsceneUI>();
   constexpr float kRibbon = 96.0f;
   auto ribbon = [&](const char* name, float edge, float sign) -> GameObject& {
@@ -351,6 +357,7 @@ GameObject& BuildCutsceneFrame(Engine& engine) {
   ui.topRibbon = Ref<GameObject>(&top);
   ui.bottomRibbon = Ref<GameObject>(&bottom);
   ui.cutsceneText = Ref<Text>(&Label(bottom, "CutsceneText", "", 28, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
+  canvas.SetActive(true);
   return canvas;
 }
 
@@ -416,13 +423,11 @@ GameObject& BuildParachuteDrop(Engine& engine) {
 
 }  // namespace
 
-void BuildBossEncounter(Engine& engine, GameplayModel& model, GameObject& hub, Transform* greenSpot,
-                        Transform* yellowSpot) {
+void BuildBossEncounter(Engine& engine, GameplayModel& model, Transform* greenSpot, Transform* yellowSpot) {
   model.Tank = TankPrefab();
   model.Helicopter = HelicopterPrefab();
   model.Police = PoliceCarPrefab();
   model.Parachute = Ref<GameObject>(&BuildParachuteDrop(engine));
-  hub.AddComponent<BossEncounter>();
   auto& bosses = engine.CreateObject("EnemyBoss").AddComponent<EnemyBoss>();
   bosses.warning_sound = ClipLibrary::Get("boss_warning");
   bosses.EnemyBossWarningString = "WARNING: A GIANT ROBOT IS COMING";

@@ -22,10 +22,8 @@ Prefab AerialExplosionPrefab(float size = 1.0f);
 
 // The cutscene frame: the CutsceneUI object with its two ribbons and the caption.
 GameObject& BuildCutsceneFrame(Engine& engine);
-// The boss waves of a level: the templates into the model, the parachute drop, EnemyBoss with the
-// two robot bosses standing at `bossSpots` (two spawn points, in boss order), and the wave itself
-// beside the controller on `hub`.
-void BuildBossEncounter(Engine& engine, GameplayModel& model, GameObject& hub, Transform* greenSpot,
-                        Transform* yellowSpot);
+// The boss waves of a level: the templates into the model, the parachute drop, and EnemyBoss with
+// the two robot bosses standing at their spots (two spawn points, in boss order).
+void BuildBossEncounter(Engine& engine, GameplayModel& model, Transform* greenSpot, Transform* yellowSpot);
 
 }  // namespace mech::content

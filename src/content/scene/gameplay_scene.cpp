@@ -1,8 +1,8 @@
 #include "content/scene/gameplay_scene.h"
 
 #include "content/city/city.h"
-#include "content/scene/boss_content.h"
 #include "content/layers.h"
+#include "content/scene/boss_content.h"
 #include "content/scene/effects.h"
 #include "content/scene/forms.h"
 #include "content/scene/gameplay_hud.h"
@@ -168,7 +168,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
     auto& pts = spawnModel.spawnTransforms;
     Transform* green = pts.empty() ? nullptr : pts.front().get();
     Transform* yellow = pts.empty() ? nullptr : pts[pts.size() / 2].get();
-    BuildBossEncounter(engine, model, hub, green, yellow);
+    BuildBossEncounter(engine, model, green, yellow);
   }
   spawnerObject.AddComponent<SpawnController>().spawnModel = Ref<SpawnModel>(&spawnModel);
 

@@ -341,7 +341,6 @@ Samples VoiceTone(const std::string& text) {
   return s;
 }
 
-
 Samples Siren() {
   // The pitch sweeps up and down once a second; the phase is carried so the wail has no clicks,
   // and two whole sweeps end where they began.
