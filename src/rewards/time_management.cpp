@@ -18,6 +18,9 @@ void TimeManagement::Awake() {
     instance = Ref<TimeManagement>(this);
     Engine::Get().DontDestroyOnLoad(gameObject());
   } else if (instance.get() != this) {
+    // The survivor measures too: what the menu shows as it opens reads the survivor, whose last
+    // measurement may be from before the level just played.
+    instance->GetTheTimeDifference();
     Engine::Get().Destroy(&gameObject());
   }
   GetTheTimeDifference();

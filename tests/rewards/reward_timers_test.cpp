@@ -31,6 +31,18 @@ TEST_F(RewardsTest, BadgeCountsDownToTheNextBonus) {
   EXPECT_EQ(BadgeText(model()), "22:38:57");
 }
 
+// Back in the menu after a level in the same run: the surviving time keeper is measured again.
+TEST_F(RewardsTest, BadgeReadsTheTimeLeftWhenTheMenuOpensAgainInTheSameRun) {
+  StartAndDecide();
+  Claim(0);
+  Seconds(1.0);
+  Clock::Advance(4830);  // 1 h 20 min 30 s later
+  Relaunch();
+  Seconds(3.2);
+  ASSERT_TRUE(Shown(model().UIMainMenu));
+  EXPECT_EQ(BadgeText(model()), "22:39:29");
+}
+
 TEST_F(RewardsTest, BadgeStartsAgainFromAFullDayWhenABonusIsTakenWhileItShows) {
   Constants::SetDailyBonusNumber(1);
   Constants::SetDailyBonusDontShowAgain(1);

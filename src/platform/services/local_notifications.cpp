@@ -155,8 +155,9 @@ std::vector<PendingNotification> LocalNotifications::Pending() {
 std::vector<PendingNotification> LocalNotifications::DeliverDue() {
   std::vector<PendingNotification> list = Pending();
   DateTime now = Clock::Now();
-  std::vector<PendingNotification> due, kept;
-  for (auto& n : list) (n.due <= now ? due : kept).push_back(std::move(n));
+  std::vector<PendingNotification> due;
+  for (auto& n : list)
+    if (n.due <= now) due.push_back(std::move(n));
   if (due.empty()) return due;
   for (const PendingNotification& n : due) {
     DeliveryResult r = presenter() ? presenter()(n.params) : ShowOnDesktop(n.params);
@@ -167,8 +168,15 @@ std::vector<PendingNotification> LocalNotifications::DeliverDue() {
       Log::Info("Notification: no notification daemon (" + r.reason + "); delivered to the log (id " +
                 std::to_string(n.params.id) + "): " + what);
   }
-  // Removed only once delivered: a crash in between delivers again rather than never.
-  Save(std::move(kept));
+  // Removed only once delivered: a crash in between delivers again rather than never. The list is
+  // read again first, so a notification the running game scheduled meanwhile (a timer delivering
+  // while the game is open) is kept.
+  std::vector<PendingNotification> latest = Load();
+  std::erase_if(latest, [&](const PendingNotification& n) {
+    return std::any_of(due.begin(), due.end(),
+                       [&](const PendingNotification& d) { return d.params.id == n.params.id && d.due == n.due; });
+  });
+  Save(std::move(latest));
   return due;
 }
 

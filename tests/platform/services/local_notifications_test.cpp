@@ -169,6 +169,17 @@ TEST_F(LocalNotificationsTest, DueNotificationsAreDeliveredOnceOnTheDesktopOrInT
   }
 }
 
+TEST_F(LocalNotificationsTest, AScheduleMadeWhileDeliveringIsKept) {
+  LocalNotifications::Schedule(Note(1, 0));
+  // The game reschedules its reminder while another process delivers the due one.
+  LocalNotifications::SetPresenter([](const NotificationParams&) {
+    LocalNotifications::Schedule(Note(1234, 86400));
+    return DeliveryResult{true, ""};
+  });
+  ASSERT_EQ(LocalNotifications::DeliverDue().size(), 1u);
+  EXPECT_EQ(PendingIds(), (std::vector<int>{1234}));
+}
+
 TEST_F(LocalNotificationsTest, ThePumpDeliversWhileTheGameRuns) {
   Engine engine;
   engine.System<LocalNotificationPump>();
