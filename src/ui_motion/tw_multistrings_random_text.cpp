@@ -100,11 +100,28 @@ const std::u32string& TW_MultiStrings_RandomText::Decoded() {
   if (ORIGINAL_TEXT != decodedFrom_) {
     decodedFrom_ = ORIGINAL_TEXT;
     decoded_ = utf8::Decode(decodedFrom_);
-    breaks_.clear();
+    settled_.clear();
+    settledLetters_ = 0;
+    n_l_list.clear();
     for (size_t i = 0; i < decoded_.size(); i++)
-      if (decoded_[i] == U'\n') breaks_.push_back(static_cast<int>(i));
+      if (decoded_[i] == U'\n') n_l_list.push_back(static_cast<int>(i));
   }
   return decoded_;
+}
+
+// The first `letters` letters as text, kept between frames: the cursor moves a letter at a time,
+// so a frame encodes at most the letters it gained.
+const std::string& TW_MultiStrings_RandomText::SettledBytes(int letters) {
+  if (letters < settledLetters_) {
+    settled_.clear();
+    settledLetters_ = 0;
+  }
+  if (letters > settledLetters_) {
+    settled_ += utf8::Encode(decoded_.substr(static_cast<size_t>(settledLetters_),
+                                             static_cast<size_t>(letters - settledLetters_)));
+    settledLetters_ = letters;
+  }
+  return settled_;
 }
 
 Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
@@ -117,21 +134,20 @@ Sequence TW_MultiStrings_RandomText::Step(bool lineBreakVariant) {
   // The flicker covers the rest of a line-sized text, and the next kNoiseWindow letters of a longer
   // one, so that a frame costs the same whatever the length.
   int noiseEnd = std::min(length, shown + kNoiseWindow);
-  std::u32string display = text.substr(0, static_cast<size_t>(shown));
-  for (int i = shown; i < noiseEnd; i++)
-    display.push_back(alphabet[flicker_() % alphabet.size()]);
+  std::u32string tail;
+  for (int i = shown; i < noiseEnd; i++) tail.push_back(alphabet[flicker_() % alphabet.size()]);
   if (lineBreakVariant) {
-    n_l_list = breaks_;
     // Each break goes in at its own index of the string as it stands, earlier insertions
-    // included, so the flickering tail shows a break at every position the text has one.
-    for (int p : n_l_list) {
-      if (p < charIndex) continue;
+    // included, so the flickering tail shows a break at every position the text has one. Breaks
+    // at or after the cursor fall in the tail.
+    for (auto it = std::lower_bound(n_l_list.begin(), n_l_list.end(), charIndex); it != n_l_list.end(); ++it) {
+      int p = *it;
       if (p >= noiseEnd) break;
-      size_t at = std::min(display.size(), static_cast<size_t>(p));
-      display.insert(display.begin() + static_cast<long>(at), U'\n');
+      size_t at = std::min(tail.size(), static_cast<size_t>(p - shown));
+      tail.insert(tail.begin() + static_cast<long>(at), U'\n');
     }
   }
-  Display(utf8::Encode(display));
+  Display(SettledBytes(shown) + utf8::Encode(tail));
   time += 1.0f;
   co_await WaitRealSeconds{Time::unscaledDeltaTime() / 4.0f};
   CharIndexPlus(length);

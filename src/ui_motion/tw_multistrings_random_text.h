@@ -39,12 +39,14 @@ class TW_MultiStrings_RandomText : public Behaviour {
  private:
   static constexpr int kNoiseWindow = 256;
   const std::u32string& Decoded();
+  const std::string& SettledBytes(int letters);
   Sequence Step(bool lineBreakVariant);
   void CharIndexPlus(int length);
   void Display(const std::string& s);
   std::string decodedFrom_;
   std::u32string decoded_;
-  std::vector<int> breaks_;
+  std::string settled_;
+  int settledLetters_ = 0;
   // The flicker is decoration: its own stream, so that what a label shows (and how long it is)
   // never shifts the game's random draws.
   std::minstd_rand flicker_{20261224u};
