@@ -68,3 +68,44 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
 
 }  // namespace
 }  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+// The shipped campaign's first level ends with its robot boss: the bot takes the boss down as the
+// last target, and the deciding kill's slow motion and window follow.
+TEST(AutoplayTest, BotBeatsTheFirstCampaignLevelsRobotBoss) {
+  ScratchDir data("autoplay_boss");  // outlives the session below
+  Session s("--headless --autoplay --seed 4 --scene 1 --data-dir " + data.string());
+  json log = json::array();
+  auto drain = [&] {
+    json answer = s.Ask({{"cmd", "log"}});
+    if (answer.contains("lines"))
+      for (auto& l : answer["lines"]) log.push_back(l);
+  };
+  bool won = false;
+  for (int step = 0; step < 3000 && !won; step++) {  // at most 300 s of real time
+    s.Ask({{"cmd", "step"}, {"seconds", 0.1}});
+    won = s.Ask({{"cmd", "get"}, {"path", "Windows/UILevelComplete"}})["active"] == true;
+    if (step % 50 == 0) drain();
+  }
+  drain();
+  ASSERT_TRUE(won) << log.dump();
+  EXPECT_EQ(CountLines(log, "Boss wave: Robot"), 1);
+  EXPECT_EQ(CountLines(log, "Enemy down:"), 5);
+  // The spawner's budget ends at four soldiers: the kill after the wave came is its boss's.
+  int waveAt = -1, decidingAt = -1;
+  for (size_t i = 0; i < log.size(); i++) {
+    const std::string line = log[i].get<std::string>();
+    if (line.find("Boss wave: Robot") != std::string::npos) waveAt = static_cast<int>(i);
+    if (line.find("Enemy down: 5 / 5") != std::string::npos) decidingAt = static_cast<int>(i);
+  }
+  EXPECT_GT(decidingAt, waveAt);
+  EXPECT_EQ(CountLines(log, "Enemy down: 4 / 5"), 1);
+  json unlocked = s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}});
+  EXPECT_EQ(unlocked["value"], 2);
+  s.Ask({{"cmd", "quit"}});
+}
+
+}  // namespace
+}  // namespace mech::test

@@ -338,3 +338,35 @@ TEST_F(BossWaveTest, TheWaveLetterboxesTheScreenUntilTheHudComesBack) {
 
 }  // namespace
 }  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+// The robot boss as the deciding kill from afar: the bullet view is watched for the boss's own
+// death duration, set by its entrance, before the level-won sequence (the robot form: at once).
+TEST_F(BossWaveTest, AFarDecidingBossKillPlaysTheBulletViewForTheBossesDeathDuration) {
+  StartQuiet(Level("GreenRobot", 2));
+  EnemyBoss::Instance()->bosses[0].currentBigBossDeathDuration = 5.5f;
+  GameObject& first = engine.Instantiate(content::SoldierPrefab(true), {0.0f, 0.0f, -40.0f}, Identity());
+  first.GetComponent<Patrol>()->OnHit(first.transform().position());
+  ASSERT_TRUE(gc().phase.onLastTarget());
+  Seconds(9.0);
+  GameObject* bossObject = engine.Find("Enemies/GreenRobotBoss");
+  ASSERT_NE(bossObject, nullptr);
+  EXPECT_FLOAT_EQ(levelEnd().currentBigBossDeathDuration, 5.5f);
+  Patrol& boss = *bossObject->GetComponent<Patrol>();
+  Vec3 at = gc().currentPlayerController->transform().position() + Vec3(25.0f, 0.0f, 0.0f);
+  at.y = 0.0f;
+  boss.transform().SetPosition(at);
+  boss.health = 100;
+  boss.OnHit(at);
+  ASSERT_TRUE(gc().phase.finished());
+  ASSERT_TRUE(levelEnd().currentLastBulletCamera);
+  EXPECT_EQ(levelEnd().currentLastBulletCamera->name(), "BulletCam");
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+  double complete = SecondsUntil([&] { return gc().phase.ended(); }, 10.0);
+  EXPECT_NEAR(complete, 5.5, 0.05);
+}
+
+}  // namespace
+}  // namespace mech::test
