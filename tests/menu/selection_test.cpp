@@ -1,6 +1,7 @@
 // Robot selection and the skin shop on the real scene.
 #include "content/models/models.h"
 #include "menu_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace mech::test {
@@ -71,6 +72,24 @@ TEST_F(MenuTest, ChangingSkinRepaintsTheModelAndItsGlow) {
   ASSERT_NE(skinned, nullptr);
   EXPECT_EQ(skinned->sharedMaterials(), t.material[2]);
   for (size_t j = 0; j < t.particles.size(); j++) EXPECT_EQ(t.particles[j]->activeSelf(), j == 2) << "glow " << j;
+}
+
+TEST_F(MenuTest, ANewSkinMakesTheRobotStrikeAPose) {
+  Prefs::SetInt(keys::kTutorial, 1);  // the tour would take the robot off the stage for a while
+  Start();
+  OpenSelection();
+  auto* animator = shop().players[0]->GetComponentInChildren<Animator>();
+  ASSERT_NE(animator, nullptr);
+  Frames(2);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Idle");
+  selection().NextPlayer();  // skin 1: trigger C2
+  Seconds(0.3);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Aim");
+  Seconds(1.5);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Idle");
+  selection().NextPlayer();  // skin 2: trigger C3
+  Seconds(0.3);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Flex");
 }
 
 TEST_F(MenuTest, ConfirmingWalksTheFormsAndNextShowsOnTheLast) {

@@ -11,6 +11,9 @@
 #include "menu/player_selection_controller.h"
 #include "menu/screen_events.h"
 #include "menu/selection_labels.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/anim/clip_library.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "ui_motion/blinking_tweener.h"
@@ -53,6 +56,26 @@ void SetLayerDeep(GameObject& go, int layer) {
   for (int i = 0; i < t.childCount(); i++) SetLayerDeep(t.GetChild(i)->gameObject(), layer);
 }
 
+// The robot on the turntable strikes a pose at each new skin: the skin trigger "C" + n (n from 1)
+// starts one of two poses, and it settles back into its idle.
+const AnimatorControllerPtr& ShowroomRobotController() {
+  static AnimatorControllerPtr c = [] {
+    auto ctrl = AnimatorController::Create("ShowroomRobot");
+    ctrl->AddState("Idle", clip_library::Idle());
+    ctrl->AddState("Flex", clip_library::Throw());
+    ctrl->AddState("Aim", clip_library::Shoot({}, 0.5f));
+    for (int n = 1; n <= models::kSkinsPerForm; n++) {
+      std::string trigger = "C" + std::to_string(n);
+      ctrl->AddTrigger(trigger);
+      ctrl->AddAnyStateTransition(n % 2 == 1 ? "Flex" : "Aim").If(trigger).ToSelf().Duration(0.1f);
+    }
+    ctrl->AddTransition("Flex", "Idle").ExitTime(1.0f).Duration(0.2f);
+    ctrl->AddTransition("Aim", "Idle").ExitTime(1.0f).Duration(0.2f);
+    return ctrl;
+  }();
+  return c;
+}
+
 // One form on the turntable: a slot (shown and hidden by the selection) holding the model that
 // takes the skins, and a glow of sparks per skin in that skin's colour.
 GameObject& BuildFormSlot(Engine& engine, Transform& turntable, int form) {
@@ -81,6 +104,7 @@ GameObject& BuildFormSlot(Engine& engine, Transform& turntable, int form) {
       models::BuildAnimalModel(model, skins.front());
       break;
   }
+  if (form == 0) model.AddComponent<Animator>(ShowroomRobotController());
   auto& texture = model.AddComponent<PlayerTextureSelection>();
   texture.Meshes.push_back(Ref<GameObject>(&model));
   for (const auto& skin : skins) texture.material.push_back(models::SkinMaterials(skin));
