@@ -1,14 +1,15 @@
-// The automation scripts of the movement kits, played through the automation driver against the
-// controllers' test scenes (registered at build indices 7 to 10), as `mechshift --headless
-// --script` plays them where the binary registers those scenes.
+// The automation scripts of the movement kits (tests/platform/kits/scripts), played through the
+// automation driver against the controllers' test scenes (registered at build indices 7 to 10), as
+// `mechshift --headless --script` plays them where the binary registers those scenes. It lives with
+// the app's tests because the driver is the app's.
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/automation_driver.h"
-#include "controllers_fixture.h"
 #include "platform/kits/controllers/test_scene.h"
+#include "platform/kits/controllers_fixture.h"
 
 namespace mech::test {
 namespace {

@@ -1,0 +1,2 @@
+#include "platform/kits/bad.h"
+  #  include <world/street.h>
