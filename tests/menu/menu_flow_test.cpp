@@ -236,6 +236,24 @@ TEST_F(MenuTest, ModeCardsDropIntoPlaceEachTimeTheScreenOpens) {
   }
 }
 
+TEST_F(MenuTest, TheBackgroundCyclesItsShotsEachMovingForItsLength) {
+  Returning();
+  Start();
+  GameObject* jet = engine.Find("MenuBackground/JetPass");
+  GameObject* helicopter = engine.Find("MenuBackground/HelicopterPatrol");
+  ASSERT_TRUE(jet && helicopter);
+  EXPECT_TRUE(jet->activeSelf());
+  EXPECT_FALSE(helicopter->activeSelf());
+  Vec3 before = jet->transform().position();
+  Seconds(2.0);
+  EXPECT_GT(glm::distance(jet->transform().position(), before), 20.0f) << "the jet flies across";
+  Seconds(3.2);
+  EXPECT_FALSE(jet->activeSelf());
+  EXPECT_TRUE(helicopter->activeSelf()) << "after the jet's 5 s pass, the helicopter";
+  Seconds(15.2);
+  EXPECT_TRUE(jet->activeSelf()) << "round again after the last shot";
+}
+
 TEST_F(MenuTest, CoinsBadgeAndOutsideAddresses) {
   Returning();
   Prefs::SetInt(keys::kCoins, 1234);

@@ -13,14 +13,18 @@
 #include "foundation/pref_keys.h"
 #include "menu/animation_handler.h"
 #include "menu/main_menu_controller.h"
+#include "menu/main_menu_cutscene.h"
 #include "menu/player_selection_controller.h"
 #include "menu/screen_events.h"
 #include "menu/screen_wipe.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/legacy_animation.h"
 #include "platform/audio/clip_library.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/prefs.h"
+#include "ui_motion/animation_speed_controller.h"
 #include "ui_motion/blinking_tweener.h"
 #include "ui_motion/fade_tweener.h"
 #include "ui_motion/heart_tweener.h"
@@ -113,6 +117,46 @@ GameObject& BuildTitleStage(Engine& engine) {
   models::BuildAnimalModel(place("Animal", {0.6f, 0.0f, -2.2f}, 250.0f, 0.8f), confirmed(3));
   models::BuildJetModel(place("Jet", {0.0f, 3.6f, 2.6f}, 180.0f, 0.35f), confirmed(2));
   return stage;
+}
+
+// The sky behind the title never stands still: a jet streaks past, a helicopter drifts along the
+// skyline, a jet pair climbs away, one after the other, round and round.
+void BuildBackgroundCycle(Engine& engine) {
+  GameObject& root = engine.CreateObject("MenuBackground");
+  root.SetActive(false);
+  auto& cycle = root.AddComponent<MainMenuCutscene>();
+  struct Shot {
+    const char* name;
+    int kind;  // 0 jet, 1 helicopter
+    Vec3 from, to;
+    float seconds, yaw, bank, scale;
+  };
+  const Shot shots[] = {{"JetPass", 0, {-90, 24, 60}, {90, 30, 60}, 5.0f, 90.0f, -18.0f, 1.0f},
+                        {"HelicopterPatrol", 1, {40, 12, 42}, {-40, 16, 46}, 9.0f, -90.0f, 6.0f, 1.0f},
+                        {"JetClimb", 0, {70, 14, 70}, {-80, 42, 90}, 6.0f, -70.0f, 22.0f, 1.0f}};
+  for (const Shot& shot : shots) {
+    GameObject& go = engine.CreateObject(shot.name, &root.transform());
+    go.SetActive(false);
+    GameObject& model = engine.CreateObject("Model", &go.transform());
+    model.transform().SetLocalEulerAngles({0.0f, shot.yaw, shot.bank});
+    model.transform().SetLocalScale(Vec3(shot.scale));
+    if (shot.kind == 0) {
+      models::BuildJetModel(model, models::FormSkins(2).at(4));
+    } else {
+      models::BuildHelicopterModel(model);
+    }
+    auto clip = AnimationClip::Create(std::string(shot.name) + "Path", shot.seconds);
+    clip->Position("", {{0.0f, shot.from}, {shot.seconds, shot.to}}, Interpolation::Linear);
+    auto& player = go.AddComponent<Animation>();
+    player.playAutomatically = false;
+    player.AddClip(clip);
+    go.AddComponent<AnimationSpeedController>().animationClip = clip;
+    auto& entry = go.AddComponent<AnimationTransition>();
+    entry.animationClip = clip;
+    entry.animatingObject = Ref<GameObject>(&go);
+    cycle.animationTransition.emplace_back(&entry);
+  }
+  root.SetActive(true);
 }
 
 Camera& BuildSelectionCamera(Engine& engine, MainMenuModel& model) {
@@ -260,6 +304,7 @@ void BuildMainMenuScene(Engine& engine, const LevelSet& levels) {
   CreateAdMediationManager(engine);
   DuskLighting(engine);
   GameObject& titleStage = BuildTitleStage(engine);
+  BuildBackgroundCycle(engine);
 
   GameObject& control = engine.CreateObject("MainMenuController");
   control.SetActive(false);
