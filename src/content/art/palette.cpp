@@ -2,8 +2,6 @@
 
 namespace mech::content::art::palette {
 namespace {
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 MaterialPtr Patterned(const char* name, ProceduralTexture kind, const Vec4& a, const Vec4& b, float scale) {
   auto m = Material::Make(name, Vec4(1.0f));
   m->texture = kind;

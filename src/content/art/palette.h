@@ -3,6 +3,11 @@
 // renderer for materials(), which copies.
 #include "platform/render/material.h"
 
+namespace mech::content {
+// An opaque colour from 0-255 channels, the way the art is picked.
+constexpr Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+}  // namespace mech::content
+
 namespace mech::content::art::palette {
 
 const MaterialPtr& Steel();

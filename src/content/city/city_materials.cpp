@@ -1,11 +1,10 @@
 #include "content/city/city_materials.h"
 
+#include "content/art/palette.h"
 #include "content/city/city_plan.h"
 
 namespace mech::content::city {
 namespace {
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 MaterialPtr Flat(const char* name, const Vec4& c) { return Material::Make(name, c); }
 MaterialPtr Pattern(const char* name, ProceduralTexture kind, const Vec4& a, const Vec4& b, float scale) {
   auto m = Material::Make(name, Vec4(1.0f));

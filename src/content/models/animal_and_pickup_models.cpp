@@ -15,8 +15,6 @@ using namespace art::shapes;
 
 enum Slot { kPrimary = 0, kSecondary = 1, kAccent = 2, kGlow = 3 };
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 MaterialPtr Glowing(const char* name, const Vec4& c, float strength) {
   auto m = Material::Make(name, c);
   m->emission = Vec3(c) * strength;

@@ -14,8 +14,6 @@ namespace {
 using namespace art;
 using namespace art::shapes;
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 MaterialPtr Glowing(const char* name, Vec4 colour) {
   auto m = Material::Make(name, colour);
   m->emission = Vec3(colour) * 1.2f;

@@ -1,12 +1,12 @@
 #include <algorithm>
 
 #include "content/art/assembly.h"
+#include "content/art/palette.h"
 #include "content/models/models.h"
 #include "platform/core/game_object.h"
 
 namespace mech::content::models {
 namespace {
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 Skin S(Vec4 primary, Vec4 secondary, Vec4 accent, Vec4 emissive) { return {primary, secondary, accent, emissive}; }
 
 // Seven looks per form, each a bold main colour over a darker or lighter frame, with an accent

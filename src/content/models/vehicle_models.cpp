@@ -15,8 +15,6 @@ using namespace art::shapes;
 
 enum Slot { kPrimary = 0, kSecondary = 1, kAccent = 2, kGlow = 3 };
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 // A wheel hub (the pivot a car controller spins about X) with its tyre and rim.
 void Wheel(GameObject& car, const char* name, const Vec3& at, float diameter, float width, const MaterialPtr& rim) {
   GameObject& hub = Pivot(car, name, at);

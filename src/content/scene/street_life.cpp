@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/palette.h"
 #include "content/layers.h"
 #include "content/models/models.h"
 #include "content/scene/effects.h"
@@ -21,8 +22,6 @@
 
 namespace mech::content {
 namespace {
-
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 std::vector<AudioClipPtr> Clips(std::initializer_list<const char*> names) {
   std::vector<AudioClipPtr> out;

@@ -142,7 +142,7 @@ void PhysicsWorldImpl::CollectAndDeliverContacts() {
   }
 
   auto velocityOf = [](const ColliderSlot* s) { return s->body ? s->body->velocityBeforeStep : Vec3(0.0f); };
-  std::vector<Event> exits, events;
+  std::vector<Event> events;
   for (auto& [key, f] : found) {
     bool trigger = f.a->trigger || f.b->trigger;
     auto it = pairs.find(key);
@@ -172,18 +172,7 @@ void PhysicsWorldImpl::CollectAndDeliverContacts() {
   std::vector<uint64_t> gone;
   for (auto& [key, p] : pairs)
     if (p.lastSeenStep != stepIndex) gone.push_back(key);
-  std::sort(gone.begin(), gone.end());
-  for (uint64_t key : gone) {
-    auto it = pairs.find(key);
-    if (it->second.trigger && it->second.announced)
-      exits.push_back({EventKind::TriggerExit, key, it->second.a, it->second.b, {}, {}, {}});
-    pairs.erase(it);
-  }
-
-  for (const Event& e : exits) {
-    DeliverSide(e, true);
-    DeliverSide(e, false);
-  }
+  EndPairs(std::move(gone));
   for (const Event& e : events) {
     if (e.kind == EventKind::TriggerEnter || e.kind == EventKind::CollisionEnter) {
       // A pair dropped by an earlier callback (a collider disabled) is not entered any more.
@@ -200,6 +189,12 @@ void PhysicsWorldImpl::DeliverExitsOf(ColliderSlot& s) {
   std::vector<uint64_t> keys;
   for (auto& [key, p] : pairs)
     if (p.idA == s.id || p.idB == s.id) keys.push_back(key);
+  EndPairs(std::move(keys));
+}
+
+void PhysicsWorldImpl::EndPairs(std::vector<uint64_t> keys) {
+  // In key order, so that exits come in the same order on every run; all pairs are gone before
+  // the first callback, which may add or remove colliders.
   std::sort(keys.begin(), keys.end());
   std::vector<Event> exits;
   for (uint64_t key : keys) {

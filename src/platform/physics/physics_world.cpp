@@ -418,23 +418,23 @@ void PhysicsWorldImpl::Detach(ColliderSlot& s) {
   s.childIndex = -1;
 }
 
-void PhysicsWorldImpl::RemoveCollider(Collider& c) {
+std::unique_ptr<ColliderSlot> PhysicsWorldImpl::TakeSlot(Collider& c) {
   auto it = colliders.find(c.creationOrder());
-  if (it == colliders.end()) return;
+  if (it == colliders.end()) return nullptr;
   std::unique_ptr<ColliderSlot> owned = std::move(it->second);
   colliders.erase(it);
   Detach(*owned);
   c.slot_ = nullptr;
-  DeliverExitsOf(*owned);
+  return owned;
+}
+
+void PhysicsWorldImpl::RemoveCollider(Collider& c) {
+  if (std::unique_ptr<ColliderSlot> owned = TakeSlot(c)) DeliverExitsOf(*owned);
 }
 
 void PhysicsWorldImpl::ForgetCollider(Collider& c) {
-  auto it = colliders.find(c.creationOrder());
-  if (it == colliders.end()) return;
-  std::unique_ptr<ColliderSlot> owned = std::move(it->second);
-  colliders.erase(it);
-  Detach(*owned);
-  c.slot_ = nullptr;
+  std::unique_ptr<ColliderSlot> owned = TakeSlot(c);
+  if (!owned) return;
   for (auto p = pairs.begin(); p != pairs.end();) {
     if (p->second.idA == owned->id || p->second.idB == owned->id)
       p = pairs.erase(p);

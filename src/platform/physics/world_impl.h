@@ -118,6 +118,8 @@ struct PhysicsWorldImpl {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);   // also delivers the exits it owes
   void ForgetCollider(Collider& c);   // from a destructor: no callbacks, no reads of the object
+  // Out of the world and the collider table; the slot is the caller's to finish.
+  std::unique_ptr<ColliderSlot> TakeSlot(Collider& c);
   void RebuildCollider(Collider& c);  // shape or trigger flag changed
   void AddBody(Rigidbody& rb);
   void RemoveBody(Rigidbody& rb, bool reattachColliders = true);  // false from a destructor
@@ -146,6 +148,8 @@ struct PhysicsWorldImpl {
   // ---- contacts (contacts.cpp)
   void CollectAndDeliverContacts();
   void DeliverExitsOf(ColliderSlot& s);
+  // Forgets these pairs and tells both sides of each announced trigger pair that it ended.
+  void EndPairs(std::vector<uint64_t> keys);
   ColliderSlot* PartOf(const btCollisionObject* obj, int childIndex) const;
 
   // ---- helpers

@@ -68,10 +68,11 @@ struct GlRenderer::Impl {
   }
 
   bool Init() {
-    bool ok = mesh.Build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment) &&
+    bool ok = mesh.Build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment.c_str()) &&
               sky.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) &&
               shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment) &&
-              particle.Build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment) && ui.Init();
+              particle.Build("particle", gl::shaders::kParticleVertex.c_str(), gl::shaders::kParticleFragment) &&
+              ui.Init();
     if (!ok) return false;
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &particleVao);

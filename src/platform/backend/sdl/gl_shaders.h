@@ -1,7 +1,21 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs.
+#include <string>
 
 namespace mech::gl::shaders {
+
+// How much of a colour survives the fog at a distance from the camera (1: all, 0: none); shared
+// by the programs that fog, so that meshes and particles fade alike.
+inline constexpr const char* kFog = R"(
+uniform int uFogMode;  // -1 off, 0 linear, 1 exp, 2 exp2
+uniform vec3 uFogParams;  // start, end, density
+float FogFactor(float dist) {
+  if (uFogMode == 0) return clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+  if (uFogMode == 1) return exp(-uFogParams.z * dist);
+  if (uFogMode == 2) return exp(-pow(uFogParams.z * dist, 2.0));
+  return 1.0;
+}
+)";
 
 // Lit meshes: per-pixel light from a hemisphere ambient, directional and point lights, a little
 // specular, procedural patterns in object units, emission, then fog.
@@ -29,7 +43,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline const std::string kMeshFragment = std::string(R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vPatternPos;
@@ -55,10 +69,8 @@ uniform vec3 uDirColor[2];
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
-uniform int uFogMode;  // -1 off, 0 linear, 1 exp, 2 exp2
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // start, end, density
-
+)") + kFog + R"(
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -142,14 +154,7 @@ void main() {
     color = base.rgb * light + spec;
   }
   color += uEmission + glowOut;
-  if (uFogMode >= 0) {
-    float dist = length(uCameraPos - vWorldPos);
-    float f;
-    if (uFogMode == 0) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-    else if (uFogMode == 1) f = exp(-uFogParams.z * dist);
-    else f = exp(-pow(uFogParams.z * dist, 2.0));
-    color = mix(uFogColor, color, f);
-  }
+  if (uFogMode >= 0) color = mix(uFogColor, color, FogFactor(length(uCameraPos - vWorldPos)));
   fragColor = vec4(color, base.a);
 }
 )";
@@ -213,25 +218,20 @@ void main() {
 )";
 
 // Particles: camera-facing quads expanded on the CPU; a soft round spot.
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+inline const std::string kParticleVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
+)") + kFog + R"(
 out vec2 vCorner;
 out vec4 vColor;
 out float vFog;
 void main() {
   vCorner = aCorner;
   vColor = aColor;
-  float dist = length(uCameraPos - aPosition);
-  vFog = 1.0;
-  if (uFogMode == 0) vFog = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-  else if (uFogMode == 1) vFog = exp(-uFogParams.z * dist);
-  else if (uFogMode == 2) vFog = exp(-pow(uFogParams.z * dist, 2.0));
+  vFog = FogFactor(length(uCameraPos - aPosition));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
