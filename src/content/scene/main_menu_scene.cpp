@@ -131,9 +131,9 @@ void BuildBackgroundCycle(Engine& engine) {
     Vec3 from, to;
     float seconds, yaw, bank, scale;
   };
-  const Shot shots[] = {{"JetPass", 0, {-90, 24, 60}, {90, 30, 60}, 5.0f, 90.0f, -18.0f, 1.0f},
-                        {"HelicopterPatrol", 1, {40, 12, 42}, {-40, 16, 46}, 9.0f, -90.0f, 6.0f, 1.0f},
-                        {"JetClimb", 0, {70, 14, 70}, {-80, 42, 90}, 6.0f, -70.0f, 22.0f, 1.0f}};
+  const Shot shots[] = {{"JetPass", 0, {-90, 13, 55}, {90, 17, 55}, 5.0f, 90.0f, -18.0f, 1.0f},
+                        {"HelicopterPatrol", 1, {40, 8, 40}, {-40, 10, 44}, 9.0f, -90.0f, 6.0f, 1.0f},
+                        {"JetClimb", 0, {70, 8, 70}, {-80, 24, 90}, 6.0f, -70.0f, 22.0f, 1.0f}};
   for (const Shot& shot : shots) {
     GameObject& go = engine.CreateObject(shot.name, &root.transform());
     go.SetActive(false);
