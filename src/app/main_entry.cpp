@@ -11,6 +11,7 @@
 #include "app/advert_setup.h"
 #include "app/automation_driver.h"
 #include "app/game_setup.h"
+#include "app/display_settings.h"
 #include "app/options.h"
 #include "app/ports.h"
 #include "content/scene/store_notice.h"
@@ -138,6 +139,7 @@ int MainEntry(int argc, char** argv) {
     Prefs::Close();
     return 0;
   }
+  ApplyDisplaySettings(o);
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
 
   Engine engine;

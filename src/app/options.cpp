@@ -40,6 +40,7 @@ Window:
   --size WxH            window size, e.g. 1600x900
   --screenshot FILE     write what the window shows to FILE (PNG) after --frames frames, then quit
   --frames N            frames to run before the screenshot (default 120)
+  --fps                 show the frame time and frames per second on screen
 
 Automation:
   --headless            no window, no audio device
@@ -96,6 +97,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     else if (a == "--windowed") { o.windowed = true; o.fullscreen = false; }
     else if (a == "--fullscreen") { o.fullscreen = true; o.windowed = false; }
     else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--fps") o.fps = true;
     else if (a == "--size") {
       auto v = need(i, "--size");
       if (!v) return std::nullopt;

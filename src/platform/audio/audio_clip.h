@@ -25,6 +25,8 @@ class AudioClip {
   // Set on a clip that stands in for speech: the line logged when it starts playing, so that a
   // player without speech synthesis still reads what is said.
   std::string subtitle;
+  // The words of a voice line, spoken or not: what the on-screen subtitle shows.
+  std::string spokenText;
 
  private:
   std::string name_;

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/subtitles.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -60,6 +61,7 @@ void AudioSystem::Track(AudioSource* s) {
 void AudioSystem::StartVoice(AudioSource& s, VoiceId id, const AudioClipPtr& clip, double from, bool loop,
                              float volumeScale) {
   if (!clip->subtitle.empty()) Log::Info(clip->subtitle);
+  if (!clip->spokenText.empty()) Subtitles::Say(clip->spokenText, clip->length() - static_cast<float>(from));
   if (output_) output_->Start(id, clip, static_cast<float>(from), loop, MixFor(s, volumeScale));
 }
 
@@ -89,6 +91,7 @@ VoiceMix AudioSystem::MixFor(const AudioSource& s, float volumeScale) const {
 
 void AudioSystem::Step() {
   const double dt = engine_.time().realDelta;
+  Subtitles::Advance(dt);
   auto sources = active_;  // a finished clip may end an object whose source is in the list
   for (auto& r : sources)
     if (AudioSource* s = r.get()) s->Advance(dt, listenerPaused);

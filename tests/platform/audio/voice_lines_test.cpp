@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +40,7 @@ TEST_F(VoiceFixture, WithoutSynthesizerALineIsAToneCarryingItsSubtitle) {
   ASSERT_NE(clip, nullptr);
   EXPECT_GT(clip->length(), 0.3f);
   EXPECT_EQ(clip->subtitle, "[voice] Head towards the target");
+  EXPECT_EQ(clip->spokenText, "Head towards the target");
   EXPECT_EQ(VoiceLines::Get("Head towards the target"), clip);
 }
 
@@ -74,6 +77,24 @@ TEST_F(VoiceFixture, SynthesizerGetsTheTextThroughAFileAndItsWavIsCachedAndResam
   VoiceLines::ClearMemory();
   VoiceLines::SetSynthesizer("");
   EXPECT_TRUE(VoiceLines::Get(line)->subtitle.empty());
+}
+
+TEST_F(VoiceFixture, TheLinkedLibrarySpeaksIntoMemoryAndTheCache) {
+  VoiceLines::ResetSynthesizer();
+  if (VoiceLines::synthesizer() != "libespeak-ng") GTEST_SKIP() << "built without the espeak-ng library";
+  AudioClipPtr clip = VoiceLines::Get("Defend yourself!");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->subtitle.empty());  // speech, not the tone
+  EXPECT_EQ(clip->spokenText, "Defend yourself!");
+  EXPECT_GT(clip->length(), 0.4f);
+  float peak = 0.0f;
+  for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LE(peak, 1.0f);
+  ASSERT_TRUE(fs::exists(VoiceLines::CachePath("Defend yourself!")));
+  std::optional<std::vector<float>> cached = ReadWav(VoiceLines::CachePath("Defend yourself!"));
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->size(), clip->samples().size());
 }
 
 TEST_F(VoiceFixture, FailingSynthesizerFallsBackToTheTone) {

@@ -12,8 +12,10 @@
 #include "platform/backend/sdl/gl_shaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/audio/subtitles.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_readout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
@@ -116,6 +118,31 @@ struct UiPainter::Impl {
   GLuint fontTexture = 0, vao = 0, vbo = 0, ibo = 0;
   Program program;
   int vertices = 0;
+
+  // Over every canvas: the subtitle of what is being said, and the frame readout when asked for.
+  void DrawOverlayLines(ImDrawList* dl, float w, float h) {
+    const float scale = h / 720.0f;
+    if (const std::string& line = Subtitles::current(); !line.empty()) {
+      float px = std::round(30.0f * scale);
+      ImFont* font = px <= 22.0f ? small : large;
+      float wrap = w * 0.7f;
+      ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, wrap, line.c_str());
+      ImVec2 at(std::round((w - size.x) * 0.5f), std::round(h * 0.82f - size.y));
+      float pad = 10.0f * scale;
+      dl->AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.6f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.6f),
+                        IM_COL32(0, 0, 0, 170), 6.0f * scale);
+      dl->AddText(font, px, at, IM_COL32(255, 255, 255, 255), line.c_str(), nullptr, wrap);
+    }
+    if (FrameReadout::enabled()) {
+      const std::string& fps = FrameReadout::text().empty() ? std::string("-- ms  -- FPS") : FrameReadout::text();
+      float px = std::round(18.0f * scale);
+      ImVec2 size = small->CalcTextSizeA(px, FLT_MAX, 0.0f, fps.c_str());
+      ImVec2 at(std::round(w - size.x - 12.0f * scale), std::round(h - size.y - 10.0f * scale));
+      dl->AddRectFilled(ImVec2(at.x - 6, at.y - 3), ImVec2(at.x + size.x + 6, at.y + size.y + 3), IM_COL32(0, 0, 0, 150),
+                        4.0f);
+      dl->AddText(small, px, at, IM_COL32(255, 255, 160, 255), fps.c_str());
+    }
+  }
 
   ImFont* FontFor(const Text& t, float px) const {
     if (!t.font.empty() && NameHas(t.font, "Bold", "bold") && bold) return bold;
@@ -376,6 +403,8 @@ void UiPainter::Paint(const Engine& engine, int w, int h) {
       m.DrawText(dl, *text, v, flip);
     if (clipped) dl->PopClipRect();
   });
+  FrameReadout::Record(engine.time().realDelta);
+  m.DrawOverlayLines(dl, static_cast<float>(w), static_cast<float>(h));
   ImGui::Render();
   m.DrawData(ImGui::GetDrawData(), w, h);
   ImGui::SetCurrentContext(previous ? previous : m.context);

@@ -1,0 +1,23 @@
+#pragma once
+// The frame time and rate shown in a corner of the screen (--fps, or the stored setting
+// kSettingKey). Averaged over about half a second of real frames so the figures can be read.
+#include <string>
+
+namespace mech {
+
+class FrameReadout {
+ public:
+  static constexpr const char* kSettingKey = "ShowFps";
+  static constexpr double kWindow = 0.5;  // seconds of frames in one average
+
+  static void SetEnabled(bool on);
+  static bool enabled();
+
+  // One presented frame that took realSeconds since the one before.
+  static void Record(double realSeconds);
+  // "16.7 ms  60 FPS" once a window of frames is in; "" before.
+  static const std::string& text();
+  static void Reset();
+};
+
+}  // namespace mech
