@@ -1,6 +1,7 @@
 #pragma once
-// The parachute drop of a boss wave. When its object is shown it gathers over the form being
-// played and lets its paratroopers float down from the sky on a ring around the player; each one
+// The parachute drop of a boss wave. When its object is shown it gathers ahead of the form being
+// played, where its camera looks, and lets its paratroopers float down from the sky on a small
+// ring there, so that the player sees them come; each one
 // that touches the ground becomes a fighting soldier under the spawner's enemy parent (counted
 // as one more enemy alive and created). Showing the object again starts a fresh drop.
 #include <vector>
@@ -15,7 +16,7 @@ class Paratrooper : public Behaviour {
 
  public:
   Prefab soldier;           // what lands
-  float fallSpeed = 4.5f;   // units per second of game time
+  float fallSpeed = 3.8f;   // units per second of game time
   Vec3 landingPoint{0.0f};  // set by the drop before the descent
   bool landed() const { return landed_; }
   Ref<GameObject> landedSoldier;
@@ -35,8 +36,9 @@ class ParachuteDrop : public Behaviour {
 
  public:
   ParachuteDrop() { SetThinks(false); }
-  float dropHeight = 30.0f;  // over the landing points
-  float ringRadius = 16.0f;  // of the landing points around the player
+  float dropHeight = 26.0f;     // over the landing points
+  float aheadDistance = 30.0f;  // from the player to the ring's centre, along the camera's view
+  float ringRadius = 8.0f;      // of the landing points
   std::vector<Ref<Paratrooper>> paratroopers;
 
   void OnEnable() override;

@@ -145,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Waves, WaveTimetable,
                                            WaveCase{"Parachute", "MORE ENEMIES ARE COMING IN", 5.0, 13.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The drop: soldiers float down from high up around the player and each lands as one enemy.
-TEST_F(BossWaveTest, TheParachuteDropBringsSoldiersDownFromTheSky) {
+// The drop: soldiers float down from high up ahead of the player, where it looks, and each lands
+// as one enemy.
+TEST_F(BossWaveTest, TheParachuteDropBringsSoldiersDownFromTheSkyAheadOfThePlayer) {
   StartQuiet(Level("Random"));
   m().Tank = {};
   m().Helicopter = {};
@@ -156,14 +157,18 @@ TEST_F(BossWaveTest, TheParachuteDropBringsSoldiersDownFromTheSky) {
   auto troopers = engine.FindObjectsOfType<Paratrooper>();
   ASSERT_EQ(troopers.size(), 3u);
   Vec3 player = gc().currentPlayerController->transform().position();
+  Vec3 look = gc().GetCurrentCamera(gc().currentPlayerType)->transform().forward();
+  look = glm::normalize(Vec3(look.x, 0.0f, look.z));
   for (Paratrooper* p : troopers) {
     EXPECT_GT(p->transform().position().y, 20.0f) << "in the sky";
-    EXPECT_LT(glm::distance(Vec3(p->landingPoint.x, 0, p->landingPoint.z), Vec3(player.x, 0, player.z)), 20.0f);
+    Vec3 to = Vec3(p->landingPoint.x, 0.0f, p->landingPoint.z) - Vec3(player.x, 0.0f, player.z);
+    EXPECT_GT(glm::dot(glm::normalize(to), look), 0.7f) << "in front of the camera";
+    EXPECT_LT(glm::length(to), 45.0f);
   }
   const int alive = spawner().currentInstancedEnemies;
   Seconds(4.0);
   EXPECT_EQ(Count<Patrol>(), 0) << "still coming down";
-  Seconds(4.0);
+  Seconds(3.5);
   EXPECT_EQ(Count<Patrol>(), 3);
   EXPECT_EQ(spawner().currentInstancedEnemies, alive + 3);
 }
