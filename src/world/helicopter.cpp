@@ -40,7 +40,7 @@ void Helicopter::Update() {
   if (agent_) vehicles::Chase(*agent_, target);
   Vec3 look = target - transform().position();
   if (glm::length(look) > 1e-4f) transform().SetRotation(LookRotation(look));
-  if (weaponLauncher && (!agent_ || glm::length(agent_->velocity()) < 0.25f)) {
+  if (weaponLauncher && vehicles::MayFire() && (!agent_ || glm::length(agent_->velocity()) < 0.25f)) {
     weaponLauncher->target = Ref<GameObject>(&player->gameObject());
     weaponLauncher->Fire();
   }

@@ -30,7 +30,7 @@ void Tank::Update() {
   if (!weaponLauncher) return;
   bool moving = agent_ && glm::length(agent_->velocity()) > 0.0f;
   weaponLauncher->gameObject().SetActive(!moving);
-  if (moving) return;
+  if (moving || !vehicles::MayFire()) return;
   weaponLauncher->target = Ref<GameObject>(&player->gameObject());
   weaponLauncher->Fire();
 }

@@ -15,6 +15,8 @@ PlayerController* ChaseTarget();
 // the crow flies: a path through the streets may not end where the player stands (on a kerb, a
 // car), and an agent that never sees its path's end would otherwise drive right up to it.
 void Chase(NavMeshAgent& agent, const Vec3& target);
+// Vehicles hold their fire while a cutscene runs: the player cannot answer it then.
+bool MayFire();
 }  // namespace vehicles
 
 }  // namespace mech

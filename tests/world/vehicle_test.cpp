@@ -1,6 +1,7 @@
 // The vehicles of the boss waves and the two effect components: how each one chases, when it
 // fires, how high the helicopter flies, the police car's one policeman, and the radius kill.
 #include "content/scene/boss_content.h"
+#include "menu/cutscene_ui.h"
 #include "platform/kits/controllers/flight_ai.h"
 #include "platform/kits/weapons/health_pool.h"
 #include "platform/kits/weapons/weapon_launcher.h"
@@ -218,6 +219,28 @@ TEST_F(VehicleTest, AHelicopterHoversAtItsRangeFromThePlayer) {
   float flat = glm::distance(Vec3(at.x, 0.0f, at.z), Vec3(playerSpot.x, 0.0f, playerSpot.z));
   EXPECT_GT(flat, 20.0f);
   EXPECT_LT(flat, 40.0f);
+}
+
+}  // namespace
+}  // namespace mech::test
+
+namespace mech::test {
+namespace {
+
+// While the boss wave's cutscene holds the player still, the vehicles hold their fire.
+TEST_F(VehicleTest, VehiclesHoldTheirFireDuringACutscene) {
+  StartQuiet();
+  vitals().currentHealth = 1000000;
+  Tank& tank = *Place(content::TankPrefab(), {0.0f, 0.0f, 20.0f}).GetComponent<Tank>();
+  Helicopter& heli = *Place(content::HelicopterPrefab(), {20.0f, 0.0f, 0.0f}).GetComponent<Helicopter>();
+  CutsceneUI::Instance()->StartCutscene("");
+  HeldSeconds(4.0);
+  EXPECT_EQ(tank.weaponLauncher->shotsFired(), 0);
+  EXPECT_EQ(heli.weaponLauncher->shotsFired(), 0);
+  CutsceneUI::Instance()->EndCutscene();
+  HeldSeconds(4.0);
+  EXPECT_GT(tank.weaponLauncher->shotsFired(), 0);
+  EXPECT_GT(heli.weaponLauncher->shotsFired(), 0);
 }
 
 }  // namespace
