@@ -1,11 +1,14 @@
 #include "app/main_entry.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "ads/custom_analytics.h"
 #include "app/advert_setup.h"
@@ -14,16 +17,33 @@
 #include "app/display_settings.h"
 #include "app/options.h"
 #include "app/ports.h"
+#include "content/scene/console_overlay.h"
 #include "content/scene/store_notice.h"
 #include "platform/core/runtime.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/local_notifications.h"
 #include "platform/store/clock.h"
+#include "platform/store/data_dir.h"
 #include "platform/store/date_time.h"
 #include "platform/store/prefs.h"
 
 namespace mech::app {
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Ctrl-C and SIGTERM end an unattended run at the next frame, so that it closes the store.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+constexpr double kStatusEverySeconds = 5.0;
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -55,11 +75,23 @@ int RunScript(Engine& engine, const AppOptions& o, Presentation& presentation) {
   return 0;
 }
 
-// Plays without a script: interactively in a window, or unattended with status lines.
+// Plays without a script: interactively in a window, or unattended with status lines. Without a
+// window the frames keep to the real clock (each frame's fixed length, slept out) unless the run
+// is unpaced; the status line comes every few seconds of real time either way.
 int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentation, const GameHooks& hooks) {
-  double nextStatus = 0.0;
+  using Clock = std::chrono::steady_clock;
+  const bool paced = !presentation.hasWindow() && !o.unpaced;
+  const auto started = Clock::now();
+  auto frameDue = started;
+  auto nextStatus = started;
   long long frames = 0;
+  CatchStopSignals();
   for (;;) {
+    if (g_stopSignal) {
+      Log::Status(std::string("stopped by ") + (g_stopSignal == SIGTERM ? "SIGTERM" : "Ctrl-C") +
+                  "; progress is saved");
+      break;
+    }
     if (!presentation.Frame(engine, o.dt)) break;
     frames++;
     if (o.screenshot && frames >= o.frames) {
@@ -67,14 +99,23 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
         Log::Error(*err);
         return 1;
       }
-      Log::Info("screenshot written to " + *o.screenshot);
+      Log::Status("screenshot written to " + *o.screenshot);
       return 0;
     }
-    if (!presentation.hasWindow() && engine.time().gameTime >= nextStatus) {
-      Log::Info("[status] " + (hooks.status ? hooks.status() : std::string()));
-      nextStatus = engine.time().gameTime + 5.0;
+    auto now = Clock::now();
+    if (!presentation.hasWindow() && now >= nextStatus) {
+      Log::Status("[status] " + (hooks.status ? hooks.status() : std::string()));
+      nextStatus =
+          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStatusEverySeconds));
     }
     if (o.quitAfter > 0.0 && engine.time().gameTime >= o.quitAfter) break;
+    if (paced) {
+      frameDue += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.dt));
+      // A run that fell far behind (a slow machine, a stop in a debugger) picks up from now
+      // instead of racing to catch up.
+      if (now - frameDue > std::chrono::seconds(1)) frameDue = now;
+      std::this_thread::sleep_until(frameDue);
+    }
   }
   return 0;
 }
@@ -106,7 +147,7 @@ int MainEntry(int argc, char** argv) {
       std::fprintf(stderr, "mechshift: --screenshot needs a display (try xvfb-run)\n");
       return 2;
     }
-    Log::Info("No display found: playing the autoplay demo headless (use --headless to silence this)");
+    Log::Status("No display found: playing the autoplay demo headless (use --headless to silence this)");
     o.headless = true;
     if (!o.script) o.autoplay = true;
   }
@@ -131,6 +172,8 @@ int MainEntry(int argc, char** argv) {
     CustomAnalytics::AnalyticsOKToUse = true;
   }
   Prefs::Open(o.dataDir);
+  Log::SetVerbose(o.verbose);
+  Log::OpenFile(ResolveDataDir(o.dataDir) / "mechshift.log");
   if (o.deliverDueNotifications) {
     auto delivered = LocalNotifications::DeliverDue();
     for (const auto& n : delivered)
@@ -150,11 +193,13 @@ int MainEntry(int argc, char** argv) {
   if (!presentation) return 1;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);
+  content::InstallConsoleOverlay(engine);
   engine.LoadSceneNow(o.scene);
 
   int rc = o.script ? RunScript(engine, o, *presentation) : RunUnattended(engine, o, *presentation, hooks);
   presentation->Close();
   Prefs::Close();
+  Log::CloseFile();
   return rc;
 }
 

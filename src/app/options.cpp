@@ -49,6 +49,9 @@ Automation:
   --seed N              seed of the random source
   --dt S                real seconds per frame in headless and scripted runs (default 1/60)
   --quit-after S        stop after S seconds of game time
+  --unpaced             a headless demo runs as fast as it can (it plays at real time otherwise)
+  --verbose             every console line on the terminal (it shows status, warnings and errors
+                        otherwise; every line goes to mechshift.log in the data folder)
   --data-dir DIR        folder of the stored settings (also MECHSHIFT_DATA_DIR)
   --memory-mb N         device memory the game sees, in MB
   --now ISO             wall clock at start, local time, e.g. 2026-12-22T20:00:00
@@ -98,6 +101,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     else if (a == "--fullscreen") { o.fullscreen = true; o.windowed = false; }
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--fps") o.fps = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--unpaced") o.unpaced = true;
     else if (a == "--size") {
       auto v = need(i, "--size");
       if (!v) return std::nullopt;

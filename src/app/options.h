@@ -32,6 +32,8 @@ struct AppOptions {
   std::optional<unsigned long long> adsSeed;
   std::optional<std::string> adsConfig;
   bool deliverDueNotifications = false;  // deliver what is due and exit
+  bool verbose = false;                  // every console line on the terminal, not only status, warnings, errors
+  bool unpaced = false;                  // a headless demo runs as fast as it can instead of at real time
   bool help = false;
   bool version = false;
 };

@@ -20,9 +20,9 @@ const std::map<std::string, std::string>& KeyTable() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
     auto add = [&](const std::string& canonical) { t[Fold(canonical)] = canonical; };
-    for (const char* k : {"Space", "Escape", "Return", "Tab", "Backspace", "Delete", "LeftShift", "RightShift",
-                          "LeftControl", "RightControl", "LeftAlt", "RightAlt", "UpArrow", "DownArrow", "LeftArrow",
-                          "RightArrow", "Mouse0", "Mouse1", "Mouse2"})
+    for (const char* k : {"Space",     "Escape",     "Return",      "Tab",          "BackQuote", "Backspace", "Delete",
+                          "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",   "RightAlt",  "UpArrow",
+                          "DownArrow", "LeftArrow",  "RightArrow",  "Mouse0",       "Mouse1",    "Mouse2"})
       add(k);
     for (char c = 'A'; c <= 'Z'; c++) add(std::string(1, c));
     for (char c = '0'; c <= '9'; c++) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if MECH_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -170,21 +173,43 @@ class MixerOutput final : public AudioOutput {
 };
 }  // namespace
 
+namespace {
+#if MECH_HAVE_ALSA
+// ALSA writes its own lines to standard error while SDL probes for a device; the game says once
+// that there is none instead.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void SilenceSoundLibraries() {
+#if MECH_HAVE_ALSA
+  snd_lib_error_set_handler(&QuietAlsa);
+#endif
+}
+
+void SayNoSoundDevice(const std::string& why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  Log::Warning("No sound device (" + why + "); playing silently");
+}
+}  // namespace
+
 bool OpenAudio() {
   if (g_device.open) return true;
+  SilenceSoundLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("No sound device (") + SDL_GetError() + "); playing silently");
+    SayNoSoundDevice(SDL_GetError());
     return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Info(std::string("No sound device (") + Mix_GetError() + "); playing silently");
+    SayNoSoundDevice(Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Uint16 format = 0;
   Mix_QuerySpec(&g_device.frequency, &format, &g_device.channels);
   if (format != AUDIO_S16SYS) {
-    Log::Info("Sound device does not take 16-bit samples; playing silently");
+    Log::Warning("Sound device does not take 16-bit samples; playing silently");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

@@ -31,6 +31,8 @@ std::string KeyName(SDL_Keycode k) {
       return "Return";
     case SDLK_TAB:
       return "Tab";
+    case SDLK_BACKQUOTE:
+      return "BackQuote";
     case SDLK_BACKSPACE:
       return "Backspace";
     case SDLK_DELETE:
