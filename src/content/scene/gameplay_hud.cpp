@@ -91,6 +91,8 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.JumpSprite = Ref<Image>(jump.gameObject().GetComponent<Image>());
   m.RobotJump = Sprite{"robot_jump", -1, {0, 0, 110, 110}};
   m.BullJump = Sprite{"bull_jump", -1, {0, 0, 110, 110}};
+  // Drawn from the start: a level begun in the car never sets the robot's or the bull's sprite.
+  m.JumpSprite->sprite = m.RobotJump;
   // The missile button fires on a click and draws its cool-down as a radial fill; the gun fires
   // while held.
   Button& fire = MakeButton(touch, "FireButton", "FIRE", Anchor::At(1, 0), {-220, 70}, {100, 100}, kBad,
@@ -114,21 +116,24 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   TouchKey(touch, "GrabButton", "GRAB", "O", "", Anchor::At(1, 0.5f), {-70, -60}, {110, 50}, kButton);
   TouchKey(touch, "PauseButton", "II", "Escape", "", Anchor::At(1, 1), {-240, -30}, {44, 36}, kPanel);
 
-  // The transformation buttons, with the key (1-4, the d-pad on a controller) in their corner.
-  GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 0.5f), {50, 0}, {80, 260}, Colors::Clear);
+  // The transformation buttons, with the key (1-4, the d-pad on a controller) in their corner: a
+  // row under the minimap, pinned to the top like it, so a top banner moves them together and the
+  // joystick's corner stays clear.
+  GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 1), {170, -290}, {300, 56}, Colors::Clear);
   auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op,
-                           float y) {
+                           int slot) {
     std::string operation = op;
-    Button& b = MakeButton(convert, name, label, Anchor::At(0.5f, 1), {0, y}, {70, 56}, kPanel, [operation] {
-      OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); });
-    });
+    Button& b = MakeButton(convert, name, label, Anchor::At(0, 0.5f), {35.0f + 76.67f * slot, 0}, {70, 56}, kPanel,
+                           [operation] {
+                             OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); });
+                           });
     Label(b.gameObject(), "Key", key, 14, Anchor::At(0, 1), {9, -9}, {16, 16}, kAccent);
     return Ref<Button>(&b);
   };
-  m.ConvertToRobotButton = convertButton("ConvertToRobotButton", "BOT", "1", "MakeMeARobot", -30);
-  m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", -95);
-  m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", -160);
-  m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", -225);
+  m.ConvertToRobotButton = convertButton("ConvertToRobotButton", "BOT", "1", "MakeMeARobot", 0);
+  m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", 1);
+  m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", 2);
+  m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", 3);
 
   // ---- windows over the HUD
   GameObject& windows = MakeCanvas(engine, "Windows", 10);
