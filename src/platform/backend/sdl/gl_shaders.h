@@ -96,32 +96,49 @@ vec2 FaceCoords(vec3 p, vec3 n) {
 
 vec3 glowOut = vec3(0.0);
 
+// The patterns are filtered over the pixel's footprint (a box filter, worked out in closed form),
+// so distant windows, checks and stripes fade to their average instead of shimmering into moire.
+// How much of [0, x] a pulse covering [a, b) of every unit period lies over.
+float PulseRun(float x, float a, float b) { return floor(x) * (b - a) + clamp(fract(x), a, b) - a; }
+// Coverage of that pulse over a footprint of width w centred on x.
+float FilteredPulse(float x, float w, float a, float b) {
+  w = max(w, 1e-4);
+  return (PulseRun(x + 0.5 * w, a, b) - PulseRun(x - 0.5 * w, a, b)) / w;
+}
+
 vec4 Pattern() {
   vec3 p = vPatternPos * uTexScale;
   vec3 n = vPatternNormal;
+  // Derivatives first, while every pixel of the quad still runs the same code.
+  vec3 dp = fwidth(p);
+  vec2 uv = FaceCoords(p, n);
+  vec2 fw = FaceCoords(dp, n);
   if (uTexture == 1) {
-    vec2 c = floor(FaceCoords(p, n) + 1e-3);
-    return mod(c.x + c.y, 2.0) < 0.5 ? uTexA : uTexB;
+    float sx = FilteredPulse(uv.x + 1e-3, fw.x, 0.0, 0.5);
+    float sy = FilteredPulse(uv.y + 1e-3, fw.y, 0.0, 0.5);
+    return mix(uTexB, uTexA, sx * sy + (1.0 - sx) * (1.0 - sy));
   }
   if (uTexture == 2) {
-    return fract(FaceCoords(p, n).x) < 0.5 ? uTexA : uTexB;
+    return mix(uTexB, uTexA, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
   }
   if (uTexture == 3) {
     // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
-    float v = Noise(p * 2.0) * 0.75 + Hash(floor(p * 9.0)) * 0.25;
+    // The speckle gives way to its mean once its cells shrink below a pixel.
+    float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
+    float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
     return mix(uTexB, uTexA, v);
   }
   if (uTexture == 4) {
     if (abs(n.y) > 0.6) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
-    vec2 uv = FaceCoords(p, n);
-    vec2 cell = fract(uv);
     vec2 id = floor(uv);
-    bool window = cell.x > 0.22 && cell.x < 0.78 && cell.y > 0.28 && cell.y < 0.82;
-    if (!window) return uTexA;
-    float lit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
-    vec4 glass = uTexB * (0.75 + 0.5 * lit);
-    if (lit > 0.82) glowOut = uTexB.rgb * 0.35;
-    return vec4(glass.rgb, 1.0);
+    float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
+    // Lit and dark panes average out when a whole cell is about a pixel.
+    float far = smoothstep(0.3, 0.9, max(fw.x, fw.y));
+    float cellLit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
+    vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
+    // About one pane in five glows; far off, each pane glows that share.
+    glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
+    return vec4(mix(uTexA.rgb, glass.rgb, glassShare), 1.0);
   }
   return vec4(1.0);
 }

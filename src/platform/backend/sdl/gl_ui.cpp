@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/backend/sdl/fill_fan.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_shaders.h"
 #include "platform/core/engine.h"
@@ -58,25 +59,6 @@ void Triangles(ImDrawList* dl, const std::vector<Vec2>& fan, Vec2 centre, const 
   }
 }
 
-// Points around the element from angle a0 sweeping `sweep` radians, on its rectangle's edge or
-// on the ellipse inside it.
-std::vector<Vec2> Arc(const UiRect& r, float a0, float sweep, bool ellipse) {
-  Vec2 c = r.center(), half = r.size() * 0.5f;
-  int steps = std::max(2, static_cast<int>(std::abs(sweep) / (2 * kPi) * 72.0f) + 1);
-  std::vector<Vec2> out;
-  for (int i = 0; i <= steps; i++) {
-    float a = a0 + sweep * static_cast<float>(i) / steps;
-    Vec2 d{std::cos(a), std::sin(a)};
-    if (ellipse) {
-      out.push_back(c + d * half);
-    } else {
-      float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : FLT_MAX;
-      float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : FLT_MAX;
-      out.push_back(c + d * std::min(tx, ty));
-    }
-  }
-  return out;
-}
 }  // namespace
 
 // A world-space canvas lies in the plane of its transform, in its own units; its elements are
@@ -160,7 +142,7 @@ struct UiPainter::Impl {
       static constexpr float kStart[] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
       float a0 = kStart[std::clamp(img.fillOrigin, 0, 3)];
       float sweep = fill * 2 * kPi * (img.fillClockwise ? -1.0f : 1.0f);
-      Triangles(dl, Arc(r, a0, sweep, ellipse), r.center(), v.placement, flip, col);
+      Triangles(dl, FillFan(r, a0, sweep, ellipse), r.center(), v.placement, flip, col);
       return;
     }
     if (img.type == ImageType::Filled && fill < 1.0f) {
@@ -181,7 +163,7 @@ struct UiPainter::Impl {
     const std::string& name = img.sprite.name;
     bool jump = NameHas(name, "jump", "Jump");
     if (ellipse || jump) {
-      Triangles(dl, Arc(r, 0.0f, 2 * kPi, true), r.center(), v.placement, flip, col);
+      Triangles(dl, FillFan(r, 0.0f, 2 * kPi, true), r.center(), v.placement, flip, col);
       if (jump) DrawArrowUp(dl, r, v.placement, flip, col);
       return;
     }

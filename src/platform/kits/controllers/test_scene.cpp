@@ -22,6 +22,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 
 namespace mech::kits {
 
@@ -137,7 +138,16 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
   concrete->texture = ProceduralTexture::Windows;
   auto crate = Material::Make("Crate", {0.8f, 0.6f, 0.3f, 1.0f});
 
-  Block(engine, world, "Ground", {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f}, ground);
+  Block(engine, world, "Ground", {0.0f, -0.5f, 0.0f}, {1600.0f, 1.0f, 1600.0f}, ground);
+  // The fields fade into the haze well inside their edge, and under the horizon the sky is that
+  // haze too, so that from the air the ground meets the sky with no band between them.
+  RenderSettings& looks = RenderSettings::Current();
+  looks.fog = true;
+  looks.fogMode = FogMode::Linear;
+  looks.fogStartDistance = 100.0f;
+  looks.fogEndDistance = 600.0f;
+  looks.fogColor = looks.skyHorizonColor;
+  looks.skyGroundColor = looks.skyHorizonColor;
   // A low step to jump on, a wall to bump into and a roof to climb, all on the left, so that the
   // way ahead and to the right stays open for driving and flying; towers to fly round.
   Block(engine, world, "Step", {-4.0f, 0.4f, 8.0f}, {3.0f, 0.8f, 3.0f}, crate);
