@@ -138,9 +138,11 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
   concrete->texture = ProceduralTexture::Windows;
   auto crate = Material::Make("Crate", {0.8f, 0.6f, 0.3f, 1.0f});
 
-  Block(engine, world, "Ground", {0.0f, -0.5f, 0.0f}, {1600.0f, 1.0f, 1600.0f}, ground);
-  // The fields fade into the haze well inside their edge, and under the horizon the sky is that
+  Block(engine, world, "Ground", {0.0f, -0.5f, 0.0f}, {600.0f, 1.0f, 600.0f}, ground);
+  // Fields to look at beyond the solid ground, a hair lower so the ground hides them where both
+  // are. They fade into the haze well inside their edge, and under the horizon the sky is that
   // haze too, so that from the air the ground meets the sky with no band between them.
+  Piece(engine, world, "Fields", {0.0f, -0.55f, 0.0f}, {1600.0f, 1.0f, 1600.0f}, ground);
   RenderSettings& looks = RenderSettings::Current();
   looks.fog = true;
   looks.fogMode = FogMode::Linear;
