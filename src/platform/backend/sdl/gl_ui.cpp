@@ -2,11 +2,13 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <imgui_freetype.h>
 #include <imgui_internal.h>  // the white pixel of the font atlas, for raw triangles
 
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/fill_fan.h"
 #include "platform/backend/sdl/gl_program.h"
@@ -94,9 +96,18 @@ bool ProjectWorldSpace(UiVisit& v) {
 
 struct UiPainter::Impl {
   ImGuiContext* context = nullptr;
+  // Baked through FreeType at the sizes the UI uses, so a label is drawn from the nearest size at
+  // or above its own and never blown up from a smaller one.
+  static constexpr float kSizes[] = {16.0f, 20.0f, 26.0f, 34.0f, 48.0f, 64.0f, 96.0f};
+  std::vector<ImFont*> regular, boldSizes;
   ImFont* small = nullptr;
-  ImFont* large = nullptr;
-  ImFont* bold = nullptr;
+
+  static ImFont* Nearest(const std::vector<ImFont*>& fonts, float px) {
+    for (ImFont* f : fonts)
+      if (f->FontSize >= px - 0.5f) return f;
+    return fonts.empty() ? nullptr : fonts.back();
+  }
+  ImFont* Regular(float px) const { return Nearest(regular, px); }
   GLuint fontTexture = 0, vao = 0, vbo = 0, ibo = 0;
   Program program;
   int vertices = 0;
@@ -106,7 +117,7 @@ struct UiPainter::Impl {
     const float scale = h / 720.0f;
     if (const std::string& line = Subtitles::current(); !line.empty()) {
       float px = std::round(30.0f * scale);
-      ImFont* font = px <= 22.0f ? small : large;
+      ImFont* font = Regular(px);
       float wrap = w * 0.7f;
       ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, wrap, line.c_str());
       ImVec2 at(std::round((w - size.x) * 0.5f), std::round(h * 0.82f - size.y));
@@ -127,8 +138,8 @@ struct UiPainter::Impl {
   }
 
   ImFont* FontFor(const Text& t, float px) const {
-    if (!t.font.empty() && NameHas(t.font, "Bold", "bold") && bold) return bold;
-    return px <= 22.0f ? small : large;
+    if (!t.font.empty() && NameHas(t.font, "Bold", "bold") && !boldSizes.empty()) return Nearest(boldSizes, px);
+    return Regular(px);
   }
 
   void DrawImage(ImDrawList* dl, const Image& img, const UiVisit& v, const Flip& flip) {
@@ -310,17 +321,25 @@ bool UiPainter::Init() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+  io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   ImFontConfig config;
-  config.OversampleH = 2;
-  m.small = io.Fonts->AddFontFromFileTTF(kRegularFont, 20.0f, &config);
-  m.large = io.Fonts->AddFontFromFileTTF(kRegularFont, 48.0f, &config);
-  m.bold = io.Fonts->AddFontFromFileTTF(kBoldFont, 48.0f, &config);
-  if (!m.small || !m.large) {
+  bool found = true;
+  for (float size : Impl::kSizes) {
+    ImFont* regular = io.Fonts->AddFontFromFileTTF(kRegularFont, size, &config);
+    ImFont* bold = io.Fonts->AddFontFromFileTTF(kBoldFont, size, &config);
+    if (!regular) found = false;
+    if (regular) m.regular.push_back(regular);
+    if (bold) m.boldSizes.push_back(bold);
+  }
+  m.small = m.Regular(20.0f);
+  if (!found) {
     Log::Error(std::string("no DejaVu font at ") + kRegularFont +
                " (package fonts-dejavu-core); using the built-in one");
     io.Fonts->Clear();
-    m.small = m.large = io.Fonts->AddFontDefault();
-    m.bold = nullptr;
+    m.regular = {io.Fonts->AddFontDefault()};
+    m.boldSizes.clear();
+    m.small = m.regular.front();
   }
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
