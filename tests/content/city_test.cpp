@@ -62,6 +62,23 @@ TEST(City, HasEnoughVariedBuildingsOnAMapOfAtLeast300) {
   EXPECT_GE(fail->size().x, city.boundsSize().x);
 }
 
+TEST(City, TheEdgeOfTheMapStopsWalkersAndFlyersAtEveryHeight) {
+  // The jet flies above the visible wall; without a barrier up there it leaves the map and a
+  // change of form out over the fields drops the player through nothing.
+  Engine engine;
+  BuildCity(engine);
+  const float inside = city::kHalfMap - 2.0f;
+  const Vec3 outward[] = {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)};
+  for (float height : {1.5f, 20.0f, 45.0f, 70.0f, 150.0f}) {
+    for (const Vec3& dir : outward) {
+      Vec3 from = dir * inside + Vec3(0, height, 0);
+      RaycastHit hit;
+      EXPECT_TRUE(Physics::Raycast(from, dir, hit, 10.0f, BuildingsMask(), QueryTriggers::Ignore))
+          << "open at height " << height << " towards " << dir.x << "," << dir.z;
+    }
+  }
+}
+
 TEST(City, GroundSpawnPointsAreChildrenOfOneRootAndStandClearOfBuildings) {
   Engine engine;
   CityLayout city = BuildCity(engine);

@@ -31,6 +31,7 @@ constexpr float kMarkingTop = 0.035f;
 constexpr float kPavementTop = 0.09f;
 constexpr float kShopBand = 3.2f;
 constexpr float kWallHeight = 3.0f;
+constexpr float kSkyFenceHeight = 400.0f;  // far above any level's flying ceiling
 
 std::string Numbered(const char* base, size_t i) {
   char buf[64];
@@ -158,6 +159,13 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
     nav.area = NavSourceArea::Obstacle;
     Part(wall, "Coping", shapes::Box(), m.trim, at + Vec3(0, kWallHeight * 0.5f + 0.1f, 0), Vec3(0),
          piece[1] + Vec3(0.3f, -kWallHeight + 0.2f, 0.3f));
+    // An unseen barrier above it keeps the jet over the city too: past the edge there is no
+    // ground, so a change of form out there would drop the player out of the level.
+    GameObject& fence = city.engine().CreateObject("SkyFence", &wall.transform());
+    fence.SetLayer(layers::kBuildings);
+    Vec3 fenceSize(piece[1].x, kSkyFenceHeight - kWallHeight, piece[1].z);
+    fence.transform().SetLocalPosition(piece[0] + Vec3(0, kWallHeight + fenceSize.y * 0.5f, 0));
+    fence.AddComponent<BoxCollider>(fenceSize, Vec3(0));
   }
 }
 
