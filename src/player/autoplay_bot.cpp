@@ -7,7 +7,9 @@
 #include "gameplay/fire_control.h"
 #include "gameplay/form_transformation.h"
 #include "gameplay/gameplay_controller.h"
+#include "gameplay/mode_level.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/car_controller.h"
 #include "platform/kits/weapons/health_pool.h"
 #include "platform/kits/weapons/weapon_targets.h"
 #include "platform/nav/navigation_world.h"
@@ -19,6 +21,7 @@
 #include "player/player_controller.h"
 #include "rewards/daily_bonus.h"
 #include "world/patrol.h"
+#include "world/pickups.h"
 #include "world/spawn_controller.h"
 
 namespace mech {
@@ -163,8 +166,97 @@ void AutoplayBot::Update() {
     PressWhenShown("Windows/UIObjective/Card/StartButton");
     return;
   }
+  if (PlaysForCheckpoints(*gc)) return DriveToCheckpoints(*gc);
   ChangeFormOnce(*gc);
   Drive();
+}
+
+bool AutoplayBot::PlaysForCheckpoints(GameplayController& gc) const {
+  LevelController* level = gc.currentLevelController.get();
+  return level && level->levelModel && level->levelModel->targetType == TargetType::Checkpoint;
+}
+
+// On foot, like a stick pushed towards the checkpoint relative to the camera, running.
+void AutoplayBot::WalkToCheckpoints(GameplayController& gc) {
+  PlayerController* pc = gc.currentPlayerController.get();
+  Camera* cam = gc.GetCurrentCamera(gc.currentPlayerType);
+  if (!pc || !cam) return Release();
+  bool found = false;
+  Vec3 me = pc->transform().position();
+  Vec3 to = NearestCheckpoint(me, found) - me;
+  to.y = 0.0f;
+  Vec3 fwd = cam->transform().forward(), right = cam->transform().right();
+  fwd.y = right.y = 0.0f;
+  if (!found || glm::length(to) < 1e-3f || glm::length(fwd) < 1e-3f || glm::length(right) < 1e-3f) return Release();
+  Vec3 dir = glm::normalize(to);
+  float v = glm::dot(dir, glm::normalize(fwd)), h = glm::dot(dir, glm::normalize(right));
+  float m = std::max(std::abs(h), std::abs(v));
+  Input::SetAxisOverride("Horizontal", h / m);
+  Input::SetAxisOverride("Vertical", v / m);
+  if (!running_) Input::FeedKey("LeftShift", true);
+  running_ = true;
+}
+
+Vec3 AutoplayBot::NearestCheckpoint(const Vec3& from, bool& found) const {
+  found = false;
+  Vec3 best{0.0f};
+  float bestDistance = std::numeric_limits<float>::max();
+  for (AddCoins* c : gameObject().engine().FindObjectsOfType<AddCoins>()) {
+    if (!c->isTarget || c->collected()) continue;
+    float d = glm::distance(c->transform().position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c->transform().position();
+      found = true;
+    }
+  }
+  return best;
+}
+
+// A checkpoint level is a drive (its form buttons are hidden: it is played in the form it starts
+// in): the car steers at the nearest checkpoint, backing off a wall it has stuck on.
+void AutoplayBot::DriveToCheckpoints(GameplayController& gc) {
+  if (gc.currentPlayerType != PlayerType::Car) return WalkToCheckpoints(gc);
+  PlayerController* pc = gc.currentPlayerController.get();
+  if (!pc) return Release();
+  bool found = false;
+  Vec3 me = pc->transform().position();
+  Vec3 goal = NearestCheckpoint(me, found);
+  if (!found) {
+    Input::SetAxisOverride("Horizontal", 0.0f);
+    Input::SetAxisOverride("Vertical", 0.0f);
+    return;
+  }
+  Vec3 to = goal - me;
+  to.y = 0.0f;
+  Vec3 fwd = pc->transform().forward();
+  fwd.y = 0.0f;
+  if (glm::length(to) < 1e-3f || glm::length(fwd) < 1e-3f) return;
+  Vec3 f = glm::normalize(fwd), d = glm::normalize(to);
+  // Signed angle from the car's heading to the goal, positive to the right.
+  float err = glm::degrees(std::atan2(f.z * d.x - f.x * d.z, glm::dot(f, d)));
+  float steer = std::clamp(err / 30.0f, -1.0f, 1.0f);
+  float throttle = std::abs(err) > 100.0f ? 0.5f : 1.0f;
+  float speed = 0.0f;
+  if (auto* car = pc->gameObject().GetComponentInChildren<CarController>()) speed = std::abs(car->forwardSpeed());
+  float now = Time::unscaledTime();
+  if (now < reverseUntil_) {
+    // Backing off: the wheels turned the other way swing the nose round towards the goal.
+    Input::SetAxisOverride("Horizontal", -steer);
+    Input::SetAxisOverride("Vertical", -1.0f);
+    return;
+  }
+  if (speed < 1.0f) {
+    if (stuckSince_ < 0.0f) stuckSince_ = now;
+    if (now - stuckSince_ > 1.5f) {
+      reverseUntil_ = now + 1.2f;
+      stuckSince_ = -1.0f;
+    }
+  } else {
+    stuckSince_ = -1.0f;
+  }
+  Input::SetAxisOverride("Horizontal", steer);
+  Input::SetAxisOverride("Vertical", throttle);
 }
 
 // A while into each level, a change of form by its key, as a player trying the buttons would: the

@@ -39,6 +39,13 @@ class AutoplayBot : public Behaviour {
   Vec3 WalkDirection(const Vec3& from, const Vec3& to);
   void Release();
   void ChangeFormOnce(GameplayController& gc);
+  // Checkpoint levels: into the car, and on to the nearest checkpoint still standing.
+  bool PlaysForCheckpoints(GameplayController& gc) const;
+  void DriveToCheckpoints(GameplayController& gc);
+  void WalkToCheckpoints(GameplayController& gc);
+  Vec3 NearestCheckpoint(const Vec3& from, bool& found) const;
+  float stuckSince_ = -1.0f;
+  float reverseUntil_ = -1.0f;
   float seenSince_ = -1.0f;
   std::string seenButton_;
   bool firingGun_ = false;

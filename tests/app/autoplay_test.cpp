@@ -35,11 +35,12 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
       ADD_FAILURE() << "log answered " << answer.dump();
   };
   double finishedAt = -1.0, completeAt = -1.0, timeScaleBackAt = -1.0, windowAt = -1.0;
-  std::set<std::string> forms;  // the forms played in before the level ended
+  std::set<std::string> forms;                               // the forms played in before the level ended
   for (int step = 0; step < 2400 && windowAt < 0; step++) {  // at most 240 s of real time
     json t = s.Ask({{"cmd", "step"}, {"seconds", 0.1}});
     double now = t["realtime"].get<double>();
-    bool finished = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isFinished"}})["value"] == true;
+    bool finished =
+        s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isFinished"}})["value"] == true;
     if (finished && finishedAt < 0) finishedAt = now;
     bool over = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isLevelEnd"}})["value"] == true;
     if (over && completeAt < 0) completeAt = now;
@@ -47,7 +48,9 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
     if (finishedAt >= 0 && timeScaleBackAt < 0 && scale < 0.9) timeScaleBackAt = -2.0;  // slow motion seen
     if (timeScaleBackAt == -2.0 && scale > 0.99) timeScaleBackAt = now;
     if (s.Ask({{"cmd", "get"}, {"path", "Windows/UILevelComplete"}})["active"] == true) windowAt = now;
-    if (!over) forms.insert(s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentPlayerType"}})["value"].get<std::string>());
+    if (!over)
+      forms.insert(s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentPlayerType"}})["value"]
+                       .get<std::string>());
     if (step % 50 == 0) drain();
   }
   drain();
@@ -63,6 +66,35 @@ TEST(AutoplayTest, BotWinsAThreeKillLevel) {
   EXPECT_EQ(coins["value"], 100 + 10 * kills + 1000 + 10 * pickups);
   json unlocked = s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}});
   EXPECT_EQ(unlocked["value"], 2);
+  s.Ask({{"cmd", "quit"}});
+}
+
+// A checkpoint level hides the form buttons and is played as the car it starts in: the bot drives
+// it through the checkpoints to the level's end.
+TEST(AutoplayTest, BotDrivesTheCarThroughACheckpointLevel) {
+  ScratchDir data("autoplay-checkpoints");
+  Session s("--headless --autoplay --seed 5 --scene 1 --levels " + std::string(MECH_SOURCE_DIR) +
+            "/tests/data/levels_checkpoints.json --data-dir " + data.string());
+  bool finished = false;
+  std::set<std::string> forms;
+  for (int step = 0; step < 240 && !finished; step++) {  // at most 240 s of real time
+    s.Ask({{"cmd", "step"}, {"seconds", 1.0}});
+    finished = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isFinished"}})["value"] == true;
+    bool started =
+        s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "gameStarted"}})["value"] == true;
+    json form = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentPlayerType"}})["value"];
+    bool firstLevel =
+        s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentLevelID"}})["value"] == 0;
+    // The level-won celebration changes back into the robot: the forms that count are those played
+    // before the last checkpoint.
+    bool before =
+        s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "currentTargetAchieved"}})["value"] < 3;
+    if (started && firstLevel && before && form.is_string()) forms.insert(form.get<std::string>());
+  }
+  json log = s.Ask({{"cmd", "log"}})["lines"];
+  ASSERT_TRUE(finished) << "the bot did not finish the checkpoint level\n" << log.dump();
+  EXPECT_EQ(forms, std::set<std::string>{"Car"});
+  EXPECT_EQ(CountLines(log, "(checkpoint)"), 3);
   s.Ask({{"cmd", "quit"}});
 }
 
