@@ -89,6 +89,8 @@ void BM_StreetLifeFrame(benchmark::State& state) {
 BENCHMARK(BM_StreetLifeFrame)
     ->Args({100, 50})
     ->Args({100, 0})
+    ->Args({200, 50})
+    ->Args({400, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1200);

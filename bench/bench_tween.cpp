@@ -36,7 +36,7 @@ void BM_TweenUpdate_Moves(benchmark::State& state) {
   for (auto _ : state) tweens.Update(kFrame, kFrame);
   Report(state, n + kCalls);
 }
-BENCHMARK(BM_TweenUpdate_Moves)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenUpdate_Moves)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 // A mix of the kinds the game uses: moves, rotations, scales, UI slides and fades, shakes.
 void BM_TweenUpdate_Mixed(benchmark::State& state) {
@@ -78,7 +78,7 @@ void BM_TweenUpdate_Mixed(benchmark::State& state) {
   for (auto _ : state) tweens.Update(kFrame, kFrame);
   Report(state, n + kCalls);
 }
-BENCHMARK(BM_TweenUpdate_Mixed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenUpdate_Mixed)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 // The same moves inside whole engine frames, to see what the frame around them adds.
 void BM_EngineFrame_WithTweens(benchmark::State& state) {

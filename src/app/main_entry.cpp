@@ -20,6 +20,7 @@
 #include "content/scene/console_overlay.h"
 #include "content/scene/store_notice.h"
 #include "platform/core/runtime.h"
+#include "platform/nav/navigation_world.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/local_notifications.h"
 #include "platform/store/clock.h"
@@ -186,6 +187,9 @@ int MainEntry(int argc, char** argv) {
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
 
   Engine engine;
+  // The city's walkable surface is the same on every start with the same layout: baked once, then
+  // read back from the data folder instead of running the bake again.
+  engine.System<NavigationWorld>().SetCacheDirectory(ResolveDataDir(o.dataDir) / "navmesh-cache");
   engine.System<LocalNotificationPump>();
   GameHooks hooks = RegisterGame(o);
   SetUpAdverts(engine, o);

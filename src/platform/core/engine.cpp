@@ -134,6 +134,7 @@ void Engine::DestroyNow(GameObject* go) {
     auto& siblings = p->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), go->transform_), siblings.end());
     go->transform_->parent_ = nullptr;
+    go->transform_->Changed();
   } else {
     DetachRoot(go);
   }

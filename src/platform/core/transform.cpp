@@ -8,20 +8,63 @@
 
 namespace mech {
 
-Vec3 Transform::position() const {
-  return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::Changed() {
+  dirty_ = inverseDirty_ = true;
+  ++stamp_;
+  for (Transform* c : children_) c->Changed();
 }
+
+void Transform::Refresh() const {
+  Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->World() * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  Changed();
+}
+
+void Transform::SetLocalRotation(const Quat& r) {
+  localRotation_ = glm::normalize(r);
+  Changed();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  Changed();
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& e) {
+  localRotation_ = FromEuler(e);
+  Changed();
+}
+
+Vec3 Transform::position() const { return parent_ ? Vec3(World()[3]) : localPosition_; }
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+  Changed();
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  World();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& r) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
@@ -29,23 +72,30 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
   SetRotation(r);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  World();
+  return worldScale_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::localToWorldMatrix() const { return World(); }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Mat4 Transform::worldToLocalMatrix() const {
+  if (inverseDirty_ || dirty_) {
+    inverse_ = glm::inverse(World());
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(World() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
 
 void Transform::Rotate(const Vec3& e, bool worldSpace) {
   Quat q = FromEuler(e);
   if (worldSpace) SetRotation(q * rotation());
-  else localRotation_ = glm::normalize(localRotation_ * q);
+  else
+    SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
@@ -76,11 +126,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else engine.roots_.push_back(&go);
+  Changed();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   go.RefreshHierarchyActive();
 }

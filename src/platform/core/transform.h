@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale, and the parent/child links of the hierarchy. World values are
-// computed from the parent chain on demand, so there is no cache to fall out of date.
+// cached: every change marks the transform and its whole subtree stale and gives each a new
+// change stamp, and the next read recomputes only what is stale, from the root down.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,13 @@ class Transform final : public Component {
 
  public:
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p);
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
+  void SetLocalRotation(const Quat& r);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s);
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = FromEuler(e); }
+  void SetLocalEulerAngles(const Vec3& e);
 
   Vec3 position() const;
   void SetPosition(const Vec3& p);
@@ -64,16 +66,34 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& other) const;
   int GetSiblingIndex() const;
 
+  // Moves on whenever the world pose may have changed: this transform's own values, an
+  // ancestor's, or the parent itself. Equal stamps mean an unchanged world pose, so a consumer
+  // (physics, culling) may skip the transform.
+  uint64_t changeStamp() const { return stamp_; }
+
   static void Bind(TypeBinder<Transform>& b);
 
  private:
   friend class GameObject;
   friend class Engine;
+  void Changed();        // this and its subtree: world values stale, new stamps
+  void Refresh() const;  // recompute stale world values, parents first
+  const Mat4& World() const {
+    if (dirty_) Refresh();
+    return world_;
+  }
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_ = 0;
+  mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverse_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace mech

@@ -3,9 +3,11 @@
 // per layout when the caller names a folder.
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <sstream>
+#include <string>
 
 #include "platform/nav/nav_baked_data.h"
 
@@ -14,7 +16,7 @@ namespace mech {
 namespace {
 
 // Bumped whenever the bake or the file layout changes, so old files and digests stop matching.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 constexpr char kMagic[4] = {'M', 'N', 'A', 'V'};
 constexpr size_t kMemoryEntries = 8;
 
@@ -100,13 +102,25 @@ std::filesystem::path NavCacheFilePath(const std::filesystem::path& folder, uint
 }
 
 std::optional<NavBakedData> ReadNavCacheFile(const std::filesystem::path& folder, uint64_t hash) {
-  std::ifstream in(NavCacheFilePath(folder, hash), std::ios::binary);
-  if (!in) return std::nullopt;
+  std::ifstream file(NavCacheFilePath(folder, hash), std::ios::binary);
+  if (!file) return std::nullopt;
   char magic[4];
   uint32_t version = 0;
   uint64_t storedHash = 0;
-  if (!in.read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return std::nullopt;
-  if (!Get(in, version) || version != kFormatVersion || !Get(in, storedHash) || storedHash != hash) return std::nullopt;
+  if (!file.read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return std::nullopt;
+  if (!Get(file, version) || version != kFormatVersion || !Get(file, storedHash) || storedHash != hash)
+    return std::nullopt;
+  // The tiles go to the navigation library as they are, so a file damaged on disk must never get
+  // that far: the body ends in its own digest.
+  std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  uint64_t digest = 0;
+  if (body.size() < sizeof digest) return std::nullopt;
+  std::memcpy(&digest, body.data() + body.size() - sizeof digest, sizeof digest);
+  body.resize(body.size() - sizeof digest);
+  Fnv1a check;
+  check.Bytes(body.data(), body.size());
+  if (check.h != digest) return std::nullopt;
+  std::istringstream in(body);
   NavBakedData d;
   uint32_t tileCount = 0;
   if (!Get(in, d.origin) || !Get(in, d.tileWidth) || !Get(in, d.tileHeight) || !Get(in, d.maxTiles) ||
@@ -116,10 +130,11 @@ std::optional<NavBakedData> ReadNavCacheFile(const std::filesystem::path& folder
   d.tiles.resize(tileCount);
   for (auto& tile : d.tiles) {
     uint32_t size = 0;
-    if (!Get(in, size) || size == 0 || size > (256u << 20)) return std::nullopt;
+    if (!Get(in, size) || size == 0 || size > body.size()) return std::nullopt;
     tile.resize(size);
     if (!in.read(reinterpret_cast<char*>(tile.data()), size)) return std::nullopt;
   }
+  if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
   return d;
 }
 
@@ -136,18 +151,24 @@ bool WriteNavCacheFile(const std::filesystem::path& folder, uint64_t hash, const
     out.write(kMagic, 4);
     Put(out, kFormatVersion);
     Put(out, hash);
-    Put(out, d.origin);
-    Put(out, d.tileWidth);
-    Put(out, d.tileHeight);
-    Put(out, d.maxTiles);
-    Put(out, d.maxPolys);
-    Put(out, d.triangles);
-    Put(out, d.polygons);
-    Put(out, static_cast<uint32_t>(d.tiles.size()));
+    std::ostringstream body;
+    Put(body, d.origin);
+    Put(body, d.tileWidth);
+    Put(body, d.tileHeight);
+    Put(body, d.maxTiles);
+    Put(body, d.maxPolys);
+    Put(body, d.triangles);
+    Put(body, d.polygons);
+    Put(body, static_cast<uint32_t>(d.tiles.size()));
     for (const auto& tile : d.tiles) {
-      Put(out, static_cast<uint32_t>(tile.size()));
-      out.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
+      Put(body, static_cast<uint32_t>(tile.size()));
+      body.write(reinterpret_cast<const char*>(tile.data()), static_cast<std::streamsize>(tile.size()));
     }
+    const std::string bytes = body.str();
+    Fnv1a digest;
+    digest.Bytes(bytes.data(), bytes.size());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Put(out, digest.h);
     if (!out) return false;
   }
   std::filesystem::rename(temp, path, ec);

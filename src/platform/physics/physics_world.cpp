@@ -357,6 +357,8 @@ void PhysicsWorldImpl::Attach(ColliderSlot& s) {
   s.trigger = c.isTrigger();
   s.layer = c.gameObject().layer();
   s.chain = ChainSignature(c.transform());
+  s.chainStamp = c.transform().changeStamp();
+  s.poseStamp = ~0ull;  // placed anew below: the next step compares the pose once
   BodySlot* b = FindOwner(c);
   s.body = b;
   if (b && !s.trigger) {
@@ -582,7 +584,9 @@ void PhysicsWorldImpl::SyncFromTransforms() {
     Transform& t = s.collider->transform();
     bool placed = s.object || s.childIndex >= 0;
     if (!placed) continue;
-    if (ChainSignature(t) != s.chain)
+    bool chainMayHaveMoved = t.changeStamp() != s.chainStamp;
+    s.chainStamp = t.changeStamp();
+    if (chainMayHaveMoved && ChainSignature(t) != s.chain)
       moved.push_back(&s);
     else if (s.collider->gameObject().layer() != s.layer)
       relayered.push_back(&s);
@@ -605,6 +609,10 @@ void PhysicsWorldImpl::SyncFromTransforms() {
   for (auto& [k, sp] : colliders) {
     ColliderSlot& s = *sp;
     if (!s.object) continue;
+    const Transform& t = s.collider->transform();
+    if (t.changeStamp() == s.poseStamp && s.collider->center() == s.poseCenter) continue;
+    s.poseStamp = t.changeStamp();
+    s.poseCenter = s.collider->center();
     Vec3 position;
     Quat rotation;
     ColliderWorldPose(*s.collider, position, rotation);
@@ -656,6 +664,10 @@ void PhysicsWorldImpl::SyncFromTransforms() {
     bool partsMoved = false;
     for (ColliderSlot* s : b.parts) {
       if (&s->collider->gameObject() == &rb.gameObject()) continue;
+      const Transform& pt = s->collider->transform();
+      if (pt.changeStamp() == s->poseStamp && s->collider->center() == s->poseCenter) continue;
+      s->poseStamp = pt.changeStamp();
+      s->poseCenter = s->collider->center();
       btTransform local = LocalPoseInBody(*s->collider, b);
       if (SamePose(local, s->lastPose)) continue;
       s->lastPose = local;

@@ -60,6 +60,11 @@ struct ColliderSlot {
   btTransform lastPose;     // world pose pushed to `object`, or local pose in the compound
   Vec3 lastPosition{0.0f};  // the same world pose as read from the transform, cheap to compare
   Quat lastRotation{1, 0, 0, 0};
+  // The transform's change stamp when its parent chain, and then its pose, were last looked at:
+  // an unchanged stamp (and centre) lets the step skip the collider, the still city above all.
+  uint64_t chainStamp = ~0ull;
+  uint64_t poseStamp = ~0ull;
+  Vec3 poseCenter{0.0f};
   bool trigger = false;
 };
 

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/nav/nav_baked_data.h"
 #include "platform/nav/nav_scene.h"
@@ -150,12 +153,29 @@ TEST_F(NavBakeTest, DiskCacheSurvivesTheProcessCacheAndRejectsDamagedFiles) {
   world.CalculatePath(Vec3(-20, 0, 0), Vec3(0, 10, 0), roof);
   EXPECT_EQ(roof.status, NavMeshPathStatus::Partial);
 
-  // Cut the file short: it is ignored and the layout is baked (and written) again.
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-  NavigationWorld::ClearMemoryCache();
-  EXPECT_EQ(world.Bake().source, NavBakeSource::Baked);
-  NavigationWorld::ClearMemoryCache();
-  EXPECT_EQ(world.Bake().source, NavBakeSource::DiskCache);
+  // A damaged file is ignored and the layout is baked (and written) again: cut short, a byte of a
+  // tile changed, bytes appended.
+  const std::vector<std::pair<const char*, std::function<void()>>> damages{
+      {"cut short", [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }},
+      {"tile byte flipped",
+       [&] {
+         std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekg(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+         char c = 0;
+         f.read(&c, 1);
+         f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+         c = static_cast<char>(c ^ 0x10);
+         f.write(&c, 1);
+       }},
+      {"bytes appended", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "junk"; }},
+  };
+  for (const auto& [what, damage] : damages) {
+    damage();
+    NavigationWorld::ClearMemoryCache();
+    EXPECT_EQ(world.Bake().source, NavBakeSource::Baked) << what;
+    NavigationWorld::ClearMemoryCache();
+    EXPECT_EQ(world.Bake().source, NavBakeSource::DiskCache) << what;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace mech::test {
@@ -203,6 +205,65 @@ TEST_F(PhysicsTest, ReparentedColliderJoinsAndLeavesABodyAtTheNextStep) {
   EXPECT_NEAR(car.transform().position().x, 2.0f, 0.03f);  // left behind, static
   EXPECT_GT(robot.transform().position().x, 3.5f);
 }
+
+// A collider whose pose is changed from above (a parent, a grandparent) or by its own local
+// values must be found at its new place after the next step, whether static or part of a body.
+struct MovedColliderCase {
+  const char* name;
+  bool onBody;  // the collider's holder is a kinematic body, so the collider is a compound part
+  std::function<void(Transform& holder, Transform& arm, Transform& box)> move;
+};
+
+class MovedColliderTest : public PhysicsTest, public ::testing::WithParamInterface<MovedColliderCase> {};
+
+TEST_P(MovedColliderTest, RaysFindTheColliderWhereItWasMoved) {
+  GameObject& holder = engine.CreateObject("Holder");
+  if (GetParam().onBody) holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+  GameObject& arm = engine.CreateObject("Arm", &holder.transform());
+  GameObject& box = engine.CreateObject("Box", &arm.transform());
+  box.AddComponent<BoxCollider>(Vec3(1.0f));
+  Frames(2);  // settled: every cached pose is in use
+  ASSERT_TRUE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, kAllLayers, nullptr));
+  GetParam().move(holder.transform(), arm.transform(), box.transform());
+  Frames(1);
+  Vec3 at = box.transform().position();
+  ASSERT_GT(glm::length(Vec3(at.x, 0, at.z)), 3.0f) << "the case must move the box off the old ray";
+  RaycastHit hit;
+  EXPECT_TRUE(world.Raycast(Vec3(at.x, 10, at.z), Vec3(0, -1, 0), 20.0f, kAllLayers, &hit));
+  EXPECT_EQ(hit.collider, box.GetComponent<Collider>());
+  EXPECT_FALSE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, kAllLayers, nullptr)) << "still found at its old place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedColliderTest,
+                         ::testing::Values(MovedColliderCase{"StaticByGrandparent", false,
+                                                             [](Transform& h, Transform&, Transform&) {
+                                                               h.SetPosition({5, 0, 0});
+                                                             }},
+                                           MovedColliderCase{"StaticByParentTurn", false,
+                                                             [](Transform&, Transform& a, Transform& b) {
+                                                               b.SetLocalPosition({0, 0, 6});
+                                                               a.SetLocalEulerAngles({0, 90, 0});
+                                                             }},
+                                           MovedColliderCase{"StaticByOwnLocal", false,
+                                                             [](Transform&, Transform&, Transform& b) {
+                                                               b.SetLocalPosition({0, 0, -4});
+                                                             }},
+                                           MovedColliderCase{"StaticByReparent", false,
+                                                             [](Transform& h, Transform&, Transform& b) {
+                                                               GameObject& away = Engine::Get().CreateObject("Away");
+                                                               away.transform().SetPosition({-6, 0, 0});
+                                                               b.SetParent(&away.transform(), false);
+                                                               h.SetPosition({0, 0, 0});
+                                                             }},
+                                           MovedColliderCase{"BodyPartByParent", true,
+                                                             [](Transform&, Transform& a, Transform&) {
+                                                               a.SetLocalPosition({0, 0, 5});
+                                                             }},
+                                           MovedColliderCase{"BodyPartByOwnLocal", true,
+                                                             [](Transform&, Transform&, Transform& b) {
+                                                               b.SetLocalPosition({-5, 0, 0});
+                                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mech::test
