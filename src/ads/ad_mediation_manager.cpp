@@ -1,6 +1,7 @@
 #include "ads/ad_mediation_manager.h"
 
 #include "ads/rewarded_video_listener.h"
+#include "platform/core/binding_json.h"
 
 namespace mech {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "ads/ad_mediation_manager.h"
 #include "foundation/data_files.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 

@@ -3,6 +3,7 @@
 #include "ads/ads_utility.h"
 #include "foundation/pref_keys.h"
 #include "platform/core/application.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/prefs.h"
 
 namespace mech {

@@ -1,6 +1,7 @@
 #include "ads/show_ad_with_loading.h"
 
 #include "ads/ads_utility.h"
+#include "platform/core/binding_json.h"
 
 namespace mech {
 

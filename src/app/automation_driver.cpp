@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/json_text.h"
 #include "platform/core/runtime.h"
 #include "platform/store/clock.h"

@@ -7,6 +7,7 @@
 #include "gameplay/level_targets.h"
 #include "menu/cutscene_ui.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"

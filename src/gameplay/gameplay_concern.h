@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

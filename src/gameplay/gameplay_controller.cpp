@@ -14,6 +14,7 @@
 #include "gameplay/pause_control.h"
 #include "gameplay/player_forms.h"
 #include "gameplay/player_vitals.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/camera.h"
 #include "player/player_controller.h"
 

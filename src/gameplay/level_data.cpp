@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/data_files.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/json_text.h"
 
 namespace mech {

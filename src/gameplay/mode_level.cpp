@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "world/spawn_controller.h"
 
 namespace mech {

@@ -1,5 +1,6 @@
 #include "menu/animation_handler.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/tween/tweens.h"
 
 namespace mech {

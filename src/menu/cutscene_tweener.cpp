@@ -1,5 +1,6 @@
 #include "menu/cutscene_tweener.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/tween/tween.h"
 
 namespace mech {

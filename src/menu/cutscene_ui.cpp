@@ -1,5 +1,6 @@
 #include "menu/cutscene_ui.h"
 
+#include "platform/core/binding_json.h"
 #include "ui_motion/rect_tweener.h"
 
 namespace mech {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/binding.h"
+#include "platform/core/binding_json.h"
 
 namespace mech {
 

@@ -7,6 +7,7 @@
 #include "foundation/pref_keys.h"
 #include "menu/player_selection_controller.h"
 #include "platform/core/application.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tweens.h"
 

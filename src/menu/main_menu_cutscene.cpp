@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/binding_json.h"
 #include "platform/tween/tween.h"
 
 namespace mech {

@@ -3,6 +3,7 @@
 #include "foundation/pref_keys.h"
 #include "menu/main_menu_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/prefs.h"
 
 namespace mech {

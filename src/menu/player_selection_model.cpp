@@ -1,5 +1,7 @@
 #include "menu/player_selection_model.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 const Features* PlayerSelectionModel::FeaturesOf(int index) const {

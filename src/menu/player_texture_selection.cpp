@@ -1,6 +1,7 @@
 #include "menu/player_texture_selection.h"
 
 #include "menu/player_selection_model.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 

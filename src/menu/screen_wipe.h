@@ -3,6 +3,7 @@
 // vanishes. A leaving screen asks for it from its deactivation, which may come in the middle of a
 // scene teardown; the sweep therefore starts on the next frame, by replaying the motions of the
 // band's object (its tweeners start again on activation).
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

@@ -8,6 +8,7 @@
 #include "gameplay/form_transformation.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/mode_level.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/car_controller.h"
 #include "platform/kits/weapons/health_pool.h"

@@ -1,6 +1,7 @@
 #include "player/bullet.h"
 
 #include "platform/anim/legacy_animation.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "world/patrol.h"

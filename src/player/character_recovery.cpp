@@ -1,6 +1,7 @@
 #include "player/character_recovery.h"
 
 #include "gameplay/mode_level.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/controllers/third_person_controller.h"
 
 namespace mech {

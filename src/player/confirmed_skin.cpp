@@ -1,6 +1,7 @@
 #include "player/confirmed_skin.h"
 
 #include "foundation/pref_keys.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/prefs.h"
 #include "player/player_controller.h"
 

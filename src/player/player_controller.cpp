@@ -3,6 +3,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/hud_view.h"
 #include "menu/cutscene_ui.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/weapons/homing_missile.h"

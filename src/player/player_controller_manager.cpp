@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "menu/cutscene_ui.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/cameras/flight_camera.h"
 #include "platform/kits/controllers/flight_controller.h"

@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/player_vitals.h"
+#include "platform/core/binding_json.h"
 
 namespace mech {
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/data_files.h"
+#include "platform/core/binding_json.h"
 
 namespace mech {
 

@@ -2,6 +2,7 @@
 
 #include "menu/main_menu_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"

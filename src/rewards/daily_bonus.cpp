@@ -3,6 +3,7 @@
 #include "foundation/constants.h"
 #include "foundation/pref_keys.h"
 #include "menu/main_menu_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/clock.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tweens.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/ui.h"
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/application.h"
+#include "platform/core/binding_json.h"
 #include "platform/services/local_notifications.h"
 #include "platform/store/clock.h"
 

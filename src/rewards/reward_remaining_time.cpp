@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "menu/main_menu_controller.h"
+#include "platform/core/binding_json.h"
 #include "rewards/time_management.h"
 
 namespace mech {

@@ -1,6 +1,7 @@
 #include "rewards/time_management.h"
 
 #include "foundation/constants.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/clock.h"
 #include "rewards/stored_moment.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/binding_json.h"
 #include "platform/store/clock.h"
 #include "platform/store/prefs.h"
 #include "rewards/stored_moment.h"

@@ -1,5 +1,7 @@
 #include "ui_motion/animation_speed_controller.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void AnimationSpeedController::Bind(TypeBinder<AnimationSpeedController>& b) {

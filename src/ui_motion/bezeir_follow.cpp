@@ -1,5 +1,7 @@
 #include "ui_motion/bezeir_follow.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void BezeirFollow::Bind(TypeBinder<BezeirFollow>& b) {

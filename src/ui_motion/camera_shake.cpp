@@ -1,6 +1,7 @@
 #include "ui_motion/camera_shake.h"
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/camera.h"
 
 namespace mech {

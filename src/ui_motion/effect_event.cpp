@@ -1,5 +1,6 @@
 #include "ui_motion/effect_event.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
 

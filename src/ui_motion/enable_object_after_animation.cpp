@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_end.h"
+#include "platform/core/binding_json.h"
 #include "platform/tween/tweens.h"
 
 namespace mech {

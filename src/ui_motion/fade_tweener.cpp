@@ -1,5 +1,6 @@
 #include "ui_motion/fade_tweener.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
 

@@ -1,5 +1,6 @@
 #include "ui_motion/heart_tweener.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/tween/tweens.h"
 
 namespace mech {

@@ -1,6 +1,7 @@
 #include "ui_motion/rect_tweener.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "ui_motion/whoosh.h"
 
 namespace mech {

@@ -1,5 +1,7 @@
 #include "ui_motion/rotate.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void Rotate::Bind(TypeBinder<Rotate>& b) {

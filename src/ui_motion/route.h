@@ -3,6 +3,7 @@
 // laid out; nothing reads it while the game runs.
 #include <vector>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

@@ -1,5 +1,7 @@
 #include "ui_motion/sprite_animation_manager.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void SpriteAnimationManager::Bind(TypeBinder<SpriteAnimationManager>& b) {

@@ -1,5 +1,7 @@
 #include "ui_motion/transform_tweener.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void TransformTweener::Bind(TypeBinder<TransformTweener>& b) {

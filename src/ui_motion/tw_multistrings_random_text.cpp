@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/ui/text.h"
 #include "ui_motion/utf8.h"
 

@@ -1,6 +1,7 @@
 #include "ui_motion/tween_manager.h"
 
 #include "menu/animation_handler.h"
+#include "platform/core/binding_json.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

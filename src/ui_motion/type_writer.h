@@ -4,6 +4,7 @@
 
 #include "foundation/singleton.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/ui/text.h"
 
 namespace mech {

@@ -1,5 +1,6 @@
 #include "world/aerial_explosion.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/render/particle_system.h"
 
 namespace mech {

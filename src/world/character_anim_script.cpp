@@ -4,6 +4,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_targets.h"
 #include "platform/anim/animator.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/spline/spline_follower.h"
 #include "platform/physics/collider.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/level_targets.h"
+#include "platform/core/binding_json.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"

@@ -1,11 +1,12 @@
 #include "world/gun_script.h"
 
 #include "foundation/event_manager.h"
-#include "gameplay/gameplay_controller.h"
 #include "gameplay/form_transformation.h"
+#include "gameplay/gameplay_controller.h"
 #include "gameplay/player_vitals.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tween.h"
 #include "player/player_controller.h"

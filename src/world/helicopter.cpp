@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/mode_level.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "player/player_controller.h"

@@ -1,5 +1,6 @@
 #include "world/hitable.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
 

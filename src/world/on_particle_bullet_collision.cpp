@@ -1,5 +1,6 @@
 #include "world/on_particle_bullet_collision.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/weapons/health_pool.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/render/camera.h"
 #include "player/player_controller.h"

@@ -7,6 +7,7 @@
 #include "gameplay/mode_level.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/minimap/minimap_marker.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_world.h"

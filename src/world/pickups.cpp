@@ -3,6 +3,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_targets.h"
 #include "gameplay/player_vitals.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/touch_controls.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/kits/minimap/minimap_marker.h"

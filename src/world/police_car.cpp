@@ -1,5 +1,6 @@
 #include "world/police_car.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "player/player_controller.h"
 #include "world/spawn_controller.h"

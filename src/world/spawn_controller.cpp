@@ -2,9 +2,10 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/mode_level.h"
-#include "player/player_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "player/player_controller.h"
 #include "world/patrol.h"
 #include "world/pickups.h"
 

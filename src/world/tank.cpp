@@ -1,5 +1,6 @@
 #include "world/tank.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "player/player_controller.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/event_manager.h"
 #include "gameplay/gameplay_controller.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/spline/spline_follower.h"
 #include "platform/physics/physics.h"
 #include "player/player_controller.h"

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/core/binding_json.h"
 #include "run_binary.h"
 #include "session.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/automation_driver.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/store/prefs.h"
 #include "run_binary.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/automation_driver.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/controllers/test_scene.h"
 #include "platform/kits/controllers_fixture.h"
 

@@ -3,6 +3,7 @@
 // wins it, and a person's Home brings the menu back.
 #include <gtest/gtest.h>
 
+#include "platform/core/binding_json.h"
 #include "run_binary.h"
 #include "session.h"
 

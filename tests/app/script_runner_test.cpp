@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/core/binding_json.h"
 #include "run_binary.h"
 #include "session.h"
 

@@ -6,6 +6,7 @@
 #include "gameplay/form_transformation.h"
 #include "gameplay/player_forms.h"
 #include "gameplay_fixture.h"
+#include "platform/core/binding_json.h"
 
 namespace mech::test {
 namespace {

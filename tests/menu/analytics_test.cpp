@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "menu_fixture.h"
+#include "platform/core/binding_json.h"
 
 namespace mech::test {
 namespace {

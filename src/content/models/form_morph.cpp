@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"

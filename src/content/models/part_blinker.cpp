@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/render/mesh_renderer.h"
 

@@ -1,5 +1,6 @@
 #include "content/models/part_spinner.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 

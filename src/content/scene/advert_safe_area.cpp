@@ -1,5 +1,6 @@
 #include "content/scene/advert_safe_area.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/services/advert_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"

@@ -1,6 +1,7 @@
 #include "content/scene/store_notice.h"
 
 #include "content/scene/ui_kit.h"
+#include "platform/core/binding_json.h"
 #include "platform/store/prefs.h"
 
 namespace mech::content {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/animation_system.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 

@@ -1,5 +1,6 @@
 #include "platform/core/binding.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 
 namespace mech {

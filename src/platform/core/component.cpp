@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 

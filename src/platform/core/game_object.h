@@ -121,21 +121,4 @@ T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
 
-template <class T>
-Ref<T> Convert<Ref<T>>::From(const Json& j) {
-  if (j.is_null()) return {};
-  GameObject* go = ObjectFromJson(j);
-  if constexpr (std::is_same_v<T, GameObject>) {
-    return Ref<T>(go);
-  } else {
-    if (j.contains("type") && j["type"].is_string()) {
-      auto* c = dynamic_cast<T*>(FindComponentByType(*go, j["type"].get<std::string>()));
-      if (c) return Ref<T>(c);
-    }
-    T* c = go->GetComponent<T>();
-    if (!c) throw BindingError("object " + go->Path() + " has no such component");
-    return Ref<T>(c);
-  }
-}
-
 }  // namespace mech

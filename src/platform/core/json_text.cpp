@@ -1,5 +1,7 @@
 #include "platform/core/json_text.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/input/touch_button.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"

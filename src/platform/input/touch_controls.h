@@ -6,6 +6,7 @@
 // an on-screen control is bound to the same key, button or axis names the keyboard gives.
 #include <string>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/component.h"
 #include "platform/ui/sprite.h"
 

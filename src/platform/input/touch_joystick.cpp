@@ -1,5 +1,6 @@
 #include "platform/input/touch_joystick.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/rect_transform.h"
 

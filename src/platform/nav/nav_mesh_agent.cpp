@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh_agent.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/navigation_world.h"
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/transform.h"
 
 namespace mech {

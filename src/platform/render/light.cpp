@@ -1,5 +1,6 @@
 #include "platform/render/light.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_world.h"

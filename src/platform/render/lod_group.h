@@ -4,6 +4,7 @@
 // at this game's polygon counts switching would buy nothing.
 #include <vector>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/component.h"
 #include "platform/render/mesh_renderer.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/services/advert_network.h"
 #include "platform/ui/ui.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/binding_json.h"
 #include "platform/store/clock.h"
 #include "platform/store/date_time.h"
 

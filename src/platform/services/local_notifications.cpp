@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/log.h"
 #include "platform/store/clock.h"
 #include "platform/store/prefs.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/application.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 
 namespace mech {

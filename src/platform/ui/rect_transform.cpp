@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 

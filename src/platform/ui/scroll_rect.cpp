@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 
 namespace mech {

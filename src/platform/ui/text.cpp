@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include "platform/core/binding_json.h"
+
 namespace mech {
 
 void Text::Bind(TypeBinder<Text>& b) {

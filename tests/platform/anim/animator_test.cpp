@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/clip_library.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

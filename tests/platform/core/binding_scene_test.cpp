@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 
 namespace mech {

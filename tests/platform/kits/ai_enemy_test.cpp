@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/ai/player_damage_bridge.h"
 #include "platform/kits/weapons/health_pool.h"

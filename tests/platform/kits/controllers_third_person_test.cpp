@@ -1,5 +1,6 @@
 #include "controllers_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/core/binding_json.h"
 #include "platform/kits/cameras/third_person_camera.h"
 #include "platform/kits/controllers/melee_manager.h"
 #include "platform/kits/controllers/third_person_controller.h"

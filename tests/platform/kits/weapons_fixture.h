@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/weapons/weapons.h"
 #include "platform/physics/physics.h"

@@ -1,3 +1,4 @@
+#include "platform/core/binding_json.h"
 #include "weapons_fixture.h"
 
 namespace mech::test {

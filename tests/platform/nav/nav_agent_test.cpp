@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/core/binding_json.h"
 #include "platform/nav/nav_scene.h"
 
 namespace mech {

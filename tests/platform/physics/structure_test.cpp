@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "physics_fixture.h"
+#include "platform/core/binding_json.h"
 
 namespace mech::test {
 namespace {

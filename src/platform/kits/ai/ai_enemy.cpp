@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/kits/ai/player_damage_bridge.h"

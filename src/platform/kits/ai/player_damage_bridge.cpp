@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/kits/weapons/health_pool.h"
 #include "platform/kits/weapons/weapon_targets.h"

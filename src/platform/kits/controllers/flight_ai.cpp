@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 

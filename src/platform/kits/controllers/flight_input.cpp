@@ -1,5 +1,6 @@
 #include "platform/kits/controllers/flight_input.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/kits/cameras/flight_camera.h"

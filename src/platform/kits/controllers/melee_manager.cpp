@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/kits/minimap/minimap_marker.h"
 #include "platform/ui/canvas.h"

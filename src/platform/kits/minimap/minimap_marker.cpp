@@ -1,5 +1,6 @@
 #include "platform/kits/minimap/minimap_marker.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/kits/minimap/minimap.h"
 

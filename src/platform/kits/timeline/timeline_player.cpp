@@ -1,5 +1,6 @@
 #include "platform/kits/timeline/timeline_player.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/math.h"
 #include "platform/core/time.h"
 

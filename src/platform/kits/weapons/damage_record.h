@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/binding.h"
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/kits/weapons/object_pool.h"
 #include "platform/kits/weapons/projectile_damage.h"

@@ -1,5 +1,6 @@
 #include "platform/kits/weapons/homing_missile.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 

@@ -1,5 +1,6 @@
 #include "platform/kits/weapons/projectile.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/kits/weapons/object_pool.h"

@@ -1,5 +1,6 @@
 #include "platform/kits/weapons/projectile_damage.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/kits/weapons/explosive_shell.h"

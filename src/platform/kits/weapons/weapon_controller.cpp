@@ -1,5 +1,6 @@
 #include "platform/kits/weapons/weapon_controller.h"
 
+#include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
 
 namespace mech {

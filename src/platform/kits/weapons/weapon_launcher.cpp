@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
