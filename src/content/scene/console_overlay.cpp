@@ -1,6 +1,7 @@
 #include "content/scene/console_overlay.h"
 
 #include "content/scene/ui_kit.h"
+#include "platform/core/binding_json.h"
 #include "platform/input/input.h"
 
 namespace mech::content {
