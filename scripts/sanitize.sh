@@ -13,5 +13,6 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMECH_SANITIZE=O
 cmake --build "$build" -j "${MECH_JOBS:-4}"
 # Leaks are reported too; a report fails the test that made it.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 cd "$build"
 ctest -j "${MECH_TEST_JOBS:-6}" --timeout 1800 --output-on-failure "$@"

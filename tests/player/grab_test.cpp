@@ -34,6 +34,8 @@ class GrabTest : public StreetFixture {
 TEST_F(GrabTest, OfTwoCarsInReachTheLaterInTheQueryIsTakenAndKeptOutOfReach) {
   TrafficAI& nearCar = ParkedCar({3.0f, 0.0f, 3.0f});
   TrafficAI& farCar = ParkedCar({-5.0f, 0.0f, 4.0f});
+  // The grab removes the taken car's own behaviour: after it, reach the car through its object.
+  Ref<GameObject> farObject(&farCar.gameObject());
   HeldFrames(4);
   // The query lists nearer colliders first, so the farther car comes later and wins.
   std::vector<Collider*> found = Physics::OverlapSphere(pc().GrabDetectionCenter->position(), 8.0f);
@@ -51,9 +53,10 @@ TEST_F(GrabTest, OfTwoCarsInReachTheLaterInTheQueryIsTakenAndKeptOutOfReach) {
   EXPECT_TRUE(grabButton().activeSelf());
   Tap("O");
   HeldSeconds(0.3);
-  EXPECT_NEAR(farCar.transform().localScale().x, 0.5f, 1e-3f);
+  ASSERT_TRUE(farObject);
+  EXPECT_NEAR(farObject->transform().localScale().x, 0.5f, 1e-3f);
   EXPECT_NEAR(nearCar.transform().localScale().x, 1.0f, 1e-6f);
-  EXPECT_LT(glm::distance(farCar.transform().position(), pc().GrabTransform->position()), 0.05f);
+  EXPECT_LT(glm::distance(farObject->transform().position(), pc().GrabTransform->position()), 0.05f);
 }
 
 TEST_F(GrabTest, AGrabPaysAfterOneAndAHalfSecondsThrowsTheCarAndEndsAtFive) {
@@ -65,7 +68,7 @@ TEST_F(GrabTest, AGrabPaysAfterOneAndAHalfSecondsThrowsTheCarAndEndsAtFive) {
   Tap("O");
   EXPECT_TRUE(pc().powerPunching());
   EXPECT_FALSE(grabButton().activeSelf());
-  EXPECT_FALSE(car.GetComponent<TrafficAI>() && car.GetComponent<TrafficAI>()->isActiveAndEnabled())
+  EXPECT_FALSE(carRef->GetComponent<TrafficAI>() && carRef->GetComponent<TrafficAI>()->isActiveAndEnabled())
       << "the car's own behaviour is gone";
   HeldSeconds(0.3);
   EXPECT_LT(hudAlpha(), 0.01f) << "the HUD is away";
