@@ -429,6 +429,39 @@ TEST_F(ThirdPersonCameraTest, PullsInFrontOfAWallBehindTheCharacter) {
   EXPECT_GE(rig.transform().position().y, rig.groundClearance - 1e-3f);
 }
 
+TEST_F(ThirdPersonCameraTest, NeverEndsInsideTheWallsOfANarrowStreet) {
+  // A street 2.4 wide between two blocks; the character stands with its back close to one wall,
+  // facing the other, so the view it starts with lies inside the first; then it orbits and walks.
+  struct Box {
+    Vec3 center, size;
+  };
+  const Box walls[] = {{Vec3(-3.2f, 4.0f, 0.0f), Vec3(4.0f, 8.0f, 40.0f)},
+                       {Vec3(3.2f, 4.0f, 0.0f), Vec3(4.0f, 8.0f, 40.0f)}};
+  for (const Box& w : walls) Block("Wall", w.center, w.size);
+  ThirdPersonController& robot = MakeCharacter(Vec3(-0.7f, 0.0f, 0.0f));
+  robot.transform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+  ThirdPersonCamera& rig = MakeRig(robot);
+  rig.ReInitialize();
+  auto inside = [&](const Vec3& p) {
+    for (const Box& w : walls) {
+      Vec3 d = glm::abs(p - w.center);
+      if (d.x < w.size.x * 0.5f && d.y < w.size.y * 0.5f && d.z < w.size.z * 0.5f) return true;
+    }
+    return false;
+  };
+  const std::pair<const char*, float> phases[] = {
+      {"", 0.0f}, {"RightStickX", 0.6f}, {"RightStickY", -1.0f}, {"RightStickX", -1.0f}, {"Vertical", 1.0f}};
+  for (const auto& [axis, value] : phases) {
+    if (*axis) SetAxis(axis, value);
+    for (int i = 0; i < 60; ++i) {
+      engine.Frame(kFrame);
+      ASSERT_FALSE(inside(rig.transform().position()))
+          << "frame " << i << " of " << (*axis ? axis : "rest") << " at x " << rig.transform().position().x;
+    }
+    if (*axis) SetAxis(axis, 0.0f);
+  }
+}
+
 TEST_F(ThirdPersonCameraTest, MouseOrbitsTheViewWhileTheRightButtonIsHeld) {
   ThirdPersonController& robot = MakeCharacter();
   ThirdPersonCamera& rig = MakeRig(robot);

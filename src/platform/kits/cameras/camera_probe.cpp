@@ -36,7 +36,14 @@ float ClearDistance(Engine& engine, const Vec3& from, const Vec3& direction, flo
   const Vec3 offsets[] = {Vec3(0.0f), side * radius, -side * radius, up * radius, -up * radius};
   float best = reach;
   for (const Vec3& o : offsets) best = std::min(best, NearestBlock(world, from + o, direction, reach, layers, ignore));
-  return std::clamp(best - radius, 0.0f, wanted);
+  float clear = best - radius;
+  // The rays miss a corner or a thin trunk that passes between them; the swept sphere does not.
+  // It reports only the nearest collider, so a hit on the target's own body or a moving one is
+  // left to the rays.
+  RaycastHit swept;
+  if (world.SphereCast(from, radius, direction, wanted, layers, &swept, QueryTriggers::Ignore) && Blocks(swept, ignore))
+    clear = std::min(clear, swept.distance);
+  return std::clamp(clear, 0.0f, wanted);
 }
 
 float GroundHeightBelow(Engine& engine, const Vec3& point, int layers, const Transform* ignore) {

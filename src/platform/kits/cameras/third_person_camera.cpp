@@ -31,12 +31,13 @@ ThirdPersonCameraState Blend(const ThirdPersonCameraState& a, const ThirdPersonC
 }  // namespace
 
 std::vector<ThirdPersonCameraState> ThirdPersonCamera::DefaultStates() {
-  // The robot stands about 2.5 tall; the dog about 1.2.
+  // The robot stands about 2.8 tall; the dog about 1.2. Far enough back that the form takes about
+  // a quarter of the screen's height and the street ahead stays readable.
   return {
-      {"Default", {0.0f, 0.0f, 0.0f}, 5.5f, 2.0f, 60.0f, 12.0f, -25.0f, 65.0f},
-      {"RobotInitial", {0.0f, 0.0f, 0.0f}, 6.5f, 2.6f, 60.0f, 12.0f, -25.0f, 65.0f},
-      {"RobotRight", {1.1f, 0.0f, 0.0f}, 3.6f, 2.4f, 52.0f, 6.0f, -30.0f, 55.0f},
-      {"Dog", {0.0f, 0.0f, 0.0f}, 4.5f, 1.3f, 62.0f, 10.0f, -20.0f, 60.0f},
+      {"Default", {0.0f, 0.0f, 0.0f}, 7.5f, 2.2f, 60.0f, 12.0f, -25.0f, 65.0f},
+      {"RobotInitial", {0.0f, 0.0f, 0.0f}, 9.0f, 2.8f, 60.0f, 12.0f, -25.0f, 65.0f},
+      {"RobotRight", {1.4f, 0.0f, 0.0f}, 6.0f, 2.6f, 55.0f, 8.0f, -30.0f, 55.0f},
+      {"Dog", {0.0f, 0.0f, 0.0f}, 6.0f, 1.5f, 62.0f, 10.0f, -20.0f, 60.0f},
   };
 }
 
@@ -139,7 +140,9 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   Vec3 focus = pivot_;
   if (sideLen > 1e-3f) focus += side / sideLen * ClearDistance(pivot_, side / sideLen, sideLen);
   Vec3 back = orbit * -kForward;
-  float clear = std::max(minDistance, ClearDistance(focus, back, blended_.distance));
+  // With a wall right behind the target the camera comes all the way in: a view from inside the
+  // target's head is better than one from inside the wall.
+  float clear = ClearDistance(focus, back, blended_.distance);
   // Pull in at once (never show the inside of a wall), ease back out.
   distance_ = (snap || clear < distance_) ? clear : distance_ + (clear - distance_) * Ease(4.0f, dt);
   Vec3 pos = focus + back * distance_;

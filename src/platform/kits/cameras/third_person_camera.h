@@ -45,7 +45,6 @@ class ThirdPersonCamera : public Behaviour {
   float autoRecenterDelay = 1.5f;
   float autoRecenterSpeed = 90.0f;  // degrees per second at most
   float collisionRadius = 0.25f;
-  float minDistance = 0.6f;
   float groundClearance = 0.35f;
   int collisionLayers = ~0;
   // The mouse orbits while this key is held (the right button), so that the pointer stays free for
