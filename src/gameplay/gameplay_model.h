@@ -39,6 +39,7 @@ class GameplayModel : public Behaviour {
   Ref<CanvasGroup> FadeImage;
   Ref<Image> playerHealthFiller;
   Ref<Text> ObjectiveText, YouWonCongratulateText, TargetCountText, CoinCountText, WarningTextComponent, LFT, LCT;
+  Ref<Text> LevelCoinsText;  // on the level-complete window: what this level paid, "+N"
   Ref<CanvasGroup> gameplayUI;
   Ref<Image> TargetCountBG;
   Sprite killCountSprite, targetCountSprite;

@@ -247,6 +247,7 @@ void LevelEnd::LevelComplete() {
               for (auto& robot : wm.DancingRobots)
                 if (robot) robot->SetActive(false);
               if (wm.LCT) wm.LCT->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
+              if (wm.LevelCoinsText) wm.LevelCoinsText->text = "+" + std::to_string(Part<LevelTargets>().coinsEarned);
               LevelEndManager(wm.UILevelComplete.get());
             },
             true, this);
@@ -264,7 +265,11 @@ void LevelEnd::DancingRobots() {
       [this] {
         GameplayModel& gm = model();
         if (gm.DancingRobots.empty()) return;
-        GameObject* dancer = Random::Element(gm.DancingRobots).get();
+        // The robot that was played celebrates; a stage without it sends one of the others.
+        const int played = hub().currentPlayerID;
+        GameObject* dancer = played >= 0 && played < static_cast<int>(gm.DancingRobots.size())
+                                 ? gm.DancingRobots[static_cast<size_t>(played)].get()
+                                 : Random::Element(gm.DancingRobots).get();
         if (dancer) {
           dancer->SetActive(true);
           if (Camera* cam = dancer->GetComponentInChildren<Camera>(true)) {

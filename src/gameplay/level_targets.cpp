@@ -18,10 +18,12 @@ void LevelTargets::Expose(ConcernBinder<LevelTargets>& b) {
       .Field("bossEnemyDead", &LevelTargets::bossEnemyDead)
       .Op("AddCoins", &LevelTargets::AddCoins)
       .Op("OnEnemyDeath", &LevelTargets::OnEnemyDeath);
+  b.ReadOnly("coinsEarned", [](LevelTargets& t) { return t.coinsEarned; });
 }
 
 void LevelTargets::AddCoins(int amount, bool isTarget) {
   Prefs::SetInt(keys::kCoins, Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent) + amount);
+  coinsEarned += amount;
   HudView& hud = Part<HudView>();
   hud.RefreshCoinText();
   hud.ShowAddCoin(amount);

@@ -14,6 +14,7 @@ class LevelTargets : public GameplayConcern {
   // Whether the boss of the last target is down (true while there is none).
   bool bossEnemyDead = true;
   int bossWavesCalled = 0;  // how many times SpawnBossEnemies ran this level
+  int coinsEarned = 0;      // what this level has paid so far, the win's bonus included
 
   void AddCoins(int amount, bool isTarget);
   void UpdateTarget();

@@ -3,12 +3,15 @@
 #include <regex>
 
 #include "content/scene/level_end_stage.h"
+#include "foundation/pref_keys.h"
 #include "gameplay/level_exit.h"
 #include "gameplay/level_flow.h"
 #include "gameplay_fixture.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/bullet.h"
+#include "player/player_controller.h"
 #include "world/patrol.h"
 
 namespace mech::test {
@@ -279,6 +282,38 @@ TEST_F(LevelEndTest, FailedByDamageShowsTheWindowTwoSecondsAfterTheFailAndPaysNo
   levelEnd().LevelComplete();
   EXPECT_FALSE(Prefs::HasKey("COINS"));
   EXPECT_FALSE(Prefs::HasKey("UNLOCKED_LEVELS_0"));
+}
+
+// The window shows what this level paid next to the purse, and the robot that was played dances
+// in the skin confirmed for it, not any of the stage's robots in its own colours.
+TEST_F(LevelEndTest, WonWindowShowsTheLevelsCoinsAndThePlayedRobotCelebrates) {
+  robots = 2;
+  Prefs::SetInt("PLAYER_ID", 1);
+  Prefs::SetInt(keys::SelectedPlayerIndex(0), 3);
+  Prefs::SetInt(keys::PlayerIndex(0, 3), 1);  // owned
+  Build(OneLevel(kThreeKills));
+  Start();
+  Prefs::SetInt("COINS", 500);    // what the purse held before this level's own pay
+  targets().AddCoins(10, false);  // a kill
+  targets().AddCoins(25, false);  // a pickup
+  levelEnd().LevelComplete();
+  auto& m = *gc().gameplayModel;
+  ASSERT_EQ(m.DancingRobots.size(), 2u);
+  Seconds(0.3);
+  GameObject& played = *m.DancingRobots[1];
+  EXPECT_TRUE(played.activeSelf());
+  EXPECT_FALSE(m.DancingRobots[0]->activeSelf());
+  auto* paint = played.GetComponent<PlayerMaterialChange>();
+  ASSERT_NE(paint, nullptr);
+  auto* body = played.transform().FindDeep("Model")->gameObject().GetComponent<MeshRenderer>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_FALSE(body->sharedMaterials().empty());
+  EXPECT_EQ(body->sharedMaterials().front(), paint->Material_[3].front());
+  SecondsUntil([&] { return m.UILevelComplete->activeSelf(); }, 15.0);
+  ASSERT_TRUE(m.UILevelComplete->activeSelf());
+  const int earned = 10 + 25 + 1000 + PickedUpCoins();
+  EXPECT_EQ(m.LevelCoinsText->text, "+" + std::to_string(earned));
+  EXPECT_EQ(m.LCT->text, std::to_string(500 + earned));
 }
 
 struct UnlockCase {

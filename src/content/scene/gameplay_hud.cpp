@@ -158,6 +158,8 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   Label(complete, "Title", "LEVEL COMPLETE", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kGood);
   m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
   Label(complete, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
+  m.LevelCoinsText =
+      Ref<Text>(&Label(complete, "LevelCoinsText", "+0", 30, Anchor::At(0.5f, 0.5f), {0, -45}, {400, 40}, kGood));
   MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Next(); }); });
   MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(0.5f, 0.3f), {-280, 0}, {200, 64}, kButton,

@@ -1,5 +1,7 @@
 #include "content/scene/level_end_stage.h"
 
+#include <algorithm>
+
 #include "content/art/assembly.h"
 #include "content/art/primitives.h"
 #include "content/models/models.h"
@@ -12,6 +14,8 @@
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "player/bullet.h"
+#include "player/confirmed_skin.h"
+#include "player/player_controller.h"
 
 namespace mech::content {
 namespace {
@@ -173,20 +177,28 @@ void BuildLevelEndStage(Engine& engine, GameplayModel& model, GameplayController
   controller.Part<LevelEnd>().currentBulletSpawn = Ref<Transform>(&spawn.transform());
 
   BuildStage(engine);
-  // Three robots in the campaign's colours, each filmed from its own side of the stage.
+  // One dancer per robot in play (DancingRobots[i] is robot i), built as that robot and painted
+  // with the skin confirmed for it, each filmed from its own side of the stage.
   const Vec3 cameraAt[] = {{0.0f, 2.0f, 7.0f}, {-4.5f, 2.4f, 5.5f}, {4.5f, 1.8f, 5.5f}};
+  int robots = 1;
+  for (auto& form : model.playersList)
+    if (form) robots = std::max(robots, form->playerIndex + 1);
   AnimationClipPtr dance = DanceClip();
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < robots; i++) {
     GameObject& dancer = engine.CreateObject("DancingRobot" + std::to_string(i));
     dancer.transform().SetPosition(kStage);
     GameObject& body = engine.CreateObject("Model", &dancer.transform());
-    models::BuildRobotModel(body, models::FormSkins(0)[static_cast<size_t>(i * 2)]);
+    models::BuildRobotModel(body, models::FormSkins(0)[static_cast<size_t>(i % models::kSkinsPerForm)]);
+    auto& paint = dancer.AddComponent<PlayerMaterialChange>();
+    paint.Meshes = {Ref<GameObject>(&body)};
+    paint.Material_ = models::SkinChoices(static_cast<int>(PlayerType::Robot), i);
+    dancer.AddComponent<ConfirmedSkin>(static_cast<int>(PlayerType::Robot));
     auto& anim = body.AddComponent<Animation>();
     anim.clip = dance;
     anim.AddClip(dance);
     anim.playAutomatically = true;
     GameObject& camObject = engine.CreateObject("DanceCamera", &dancer.transform());
-    camObject.transform().SetLocalPosition(cameraAt[i]);
+    camObject.transform().SetLocalPosition(cameraAt[i % 3]);
     // Aimed over the robot's head, so that the banner above it leaves the robot in view.
     camObject.transform().LookAt(kStage + Vec3(0.0f, 2.3f, 0.0f));
     auto& cam = camObject.AddComponent<Camera>();
