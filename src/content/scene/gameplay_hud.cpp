@@ -154,27 +154,30 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   Label(loading, "Loading", "Loading...", 28, Anchor::At(0.5f, 0.4f), {0, 0}, {400, 40}, Colors::White);
   m.UILoading = Ref<GameObject>(&loading);
 
+  // The level-end windows stand left of the middle, like the pause window: the big banner that
+  // comes up with them takes the right half of the screen and would hide their buttons.
+  constexpr float kEndX = 0.27f;
   GameObject& complete = Window(windows, "UILevelComplete");
-  Label(complete, "Title", "LEVEL COMPLETE", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kGood);
-  m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
-  Label(complete, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
+  Label(complete, "Title", "LEVEL COMPLETE", 56, Anchor::At(kEndX, 0.65f), {0, 0}, {640, 80}, kGood);
+  m.LCT = Ref<Text>(&Label(complete, "LCT", "0", 36, Anchor::At(kEndX, 0.5f), {0, 0}, {400, 50}, Colors::White));
+  Label(complete, "CoinsCaption", "COINS", 22, Anchor::At(kEndX, 0.5f), {0, 40}, {400, 30}, kAccent);
   m.LevelCoinsText =
-      Ref<Text>(&Label(complete, "LevelCoinsText", "+0", 30, Anchor::At(0.5f, 0.5f), {0, -45}, {400, 40}, kGood));
-  MakeButton(complete, "NextButton", "NEXT", Anchor::At(0.5f, 0.3f), {0, 0}, {240, 64}, kGood,
+      Ref<Text>(&Label(complete, "LevelCoinsText", "+0", 30, Anchor::At(kEndX, 0.5f), {0, -45}, {400, 40}, kGood));
+  MakeButton(complete, "NextButton", "NEXT", Anchor::At(kEndX, 0.3f), {0, 0}, {200, 64}, kGood,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Next(); }); });
-  MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(0.5f, 0.3f), {-280, 0}, {200, 64}, kButton,
+  MakeButton(complete, "RestartButton", "REPLAY", Anchor::At(kEndX, 0.3f), {-185, 0}, {150, 64}, kButton,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Restart(); }); });
-  MakeButton(complete, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {280, 0}, {200, 64}, kHome,
+  MakeButton(complete, "HomeButton", "HOME", Anchor::At(kEndX, 0.3f), {185, 0}, {150, 64}, kHome,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Home(); }); });
   m.UILevelComplete = Ref<GameObject>(&complete);
 
   GameObject& fail = Window(windows, "UILevelFail");
-  Label(fail, "Title", "LEVEL FAILED", 56, Anchor::At(0.5f, 0.65f), {0, 0}, {900, 80}, kBad);
-  m.LFT = Ref<Text>(&Label(fail, "LFT", "0", 36, Anchor::At(0.5f, 0.5f), {0, 0}, {400, 50}, Colors::White));
-  Label(fail, "CoinsCaption", "COINS", 22, Anchor::At(0.5f, 0.5f), {0, 40}, {400, 30}, kAccent);
-  MakeButton(fail, "RestartButton", "RETRY", Anchor::At(0.5f, 0.3f), {-140, 0}, {240, 64}, kButton,
+  Label(fail, "Title", "LEVEL FAILED", 56, Anchor::At(kEndX, 0.65f), {0, 0}, {640, 80}, kBad);
+  m.LFT = Ref<Text>(&Label(fail, "LFT", "0", 36, Anchor::At(kEndX, 0.5f), {0, 0}, {400, 50}, Colors::White));
+  Label(fail, "CoinsCaption", "COINS", 22, Anchor::At(kEndX, 0.5f), {0, 40}, {400, 30}, kAccent);
+  MakeButton(fail, "RestartButton", "RETRY", Anchor::At(kEndX, 0.3f), {-125, 0}, {220, 64}, kButton,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Restart(); }); });
-  MakeButton(fail, "HomeButton", "HOME", Anchor::At(0.5f, 0.3f), {140, 0}, {240, 64}, kHome,
+  MakeButton(fail, "HomeButton", "HOME", Anchor::At(kEndX, 0.3f), {125, 0}, {220, 64}, kHome,
              [] { OnGameplay([](GameplayController& gc) { gc.Part<LevelExit>().Home(); }); });
   m.UILevelFail = Ref<GameObject>(&fail);
 
