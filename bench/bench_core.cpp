@@ -29,13 +29,19 @@ void BM_Frame(benchmark::State& state) {
   const int sequences = static_cast<int>(state.range(1));
   std::vector<Thinker*> all;
   for (int i = 0; i < behaviours; i++) all.push_back(&engine.CreateObject("T").AddComponent<Thinker>());
-  for (int i = 0; i < sequences; i++) all[static_cast<size_t>(i) % all.size()]->StartSequence(all[static_cast<size_t>(i) % all.size()]->Pulse());
+  for (int i = 0; i < sequences; i++)
+    all[static_cast<size_t>(i) % all.size()]->StartSequence(all[static_cast<size_t>(i) % all.size()]->Pulse());
   engine.Frame(1.0 / 60);
   for (auto _ : state) engine.Frame(1.0 / 60);
   state.counters["behaviours"] = behaviours;
   state.counters["sequences"] = static_cast<double>(engine.sequences().count());
 }
-BENCHMARK(BM_Frame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)
+    ->Args({10000, 1000})
+    ->Args({1000, 100})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A behaviour that only reacts (OnEnable, messages, contacts): most of a level's components.
 class Listener : public Behaviour {

@@ -65,8 +65,8 @@ void BM_GameplayFrame(benchmark::State& state) {
 void BM_StreetLifeFrame(benchmark::State& state) {
   Engine engine;
   const std::string life = std::to_string(state.range(1));
-  SpawnController& spawner = CityWithSoldiers(
-      engine, R"(, "trafficCars": )" + life + R"(, "civilians": )" + life, static_cast<int>(state.range(0)));
+  SpawnController& spawner = CityWithSoldiers(engine, R"(, "trafficCars": )" + life + R"(, "civilians": )" + life,
+                                              static_cast<int>(state.range(0)));
   std::vector<double> frames;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -95,7 +95,13 @@ BENCHMARK(BM_StreetLifeFrame)
     ->UseManualTime()
     ->Iterations(1200);
 
-BENCHMARK(BM_GameplayFrame)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
+BENCHMARK(BM_GameplayFrame)
+    ->Arg(100)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace mech

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/date_time.h"

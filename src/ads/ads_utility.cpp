@@ -43,9 +43,15 @@ BigBannerRect AdsUtility::BigBannerGeometry(BigBannerPosition side, bool isGameP
   r.width = static_cast<int>(widthDp / 2.4);
   r.height = static_cast<int>(heightDp / 1.4);
   switch (side) {
-    case BigBannerPosition::Left: r.posX = widthDp / 100; break;
-    case BigBannerPosition::Right: r.posX = widthDp - widthDp / 30 - r.width; break;
-    default: r.posX = 0; break;
+    case BigBannerPosition::Left:
+      r.posX = widthDp / 100;
+      break;
+    case BigBannerPosition::Right:
+      r.posX = widthDp - widthDp / 30 - r.width;
+      break;
+    default:
+      r.posX = 0;
+      break;
   }
   r.posY = (isGamePlay ? -40 : 15) + heightDp / 2 - r.height / 2;
   return r;

@@ -69,7 +69,8 @@ AutomationDriver::AutomationDriver(Engine& engine, DriverPorts ports, double fra
 std::string AutomationDriver::Handle(const std::string& line) {
   Json answer;
   try {
-    if (!JsonNestingWithin(line)) throw CommandError("a command nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+    if (!JsonNestingWithin(line))
+      throw CommandError("a command nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     Json cmd = Json::parse(line);
     if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string())
       throw CommandError("a command is a JSON object with a text field cmd");
@@ -132,8 +133,10 @@ Json AutomationDriver::Dispatch(const Json& cmd) {
 }
 
 void AutomationDriver::StepOneFrame() {
-  if (ports_.frame) ports_.frame();
-  else engine_.Frame(frameSeconds_);
+  if (ports_.frame)
+    ports_.frame();
+  else
+    engine_.Frame(frameSeconds_);
   frames_++;
   if (!pendingRelease_.empty()) {
     auto releases = std::move(pendingRelease_);
@@ -171,8 +174,10 @@ Json AutomationDriver::Input(const Json& cmd, const char* kind) {
   if (!port) throw CommandError("no input layer");
   const std::string& n = Text(cmd, "name");
   const std::string& state = Text(cmd, "state");
-  if (state == "down") port(n, true);
-  else if (state == "up") port(n, false);
+  if (state == "down")
+    port(n, true);
+  else if (state == "up")
+    port(n, false);
   else if (state == "tap") {
     port(n, true);
     pendingRelease_.emplace_back(n, isButton);
@@ -228,7 +233,8 @@ Json AutomationDriver::Prefs(const Json& cmd) {
     if (v < INT32_MIN || v > INT32_MAX) throw CommandError(std::string(f) + " is outside 32 bits");
     return static_cast<int32_t>(v);
   };
-  if (op == "get_int") return Json{{"value", mech::Prefs::GetInt(Text(cmd, "key"), cmd.contains("default") ? intValue("default") : 0)}};
+  if (op == "get_int")
+    return Json{{"value", mech::Prefs::GetInt(Text(cmd, "key"), cmd.contains("default") ? intValue("default") : 0)}};
   // Writes add "onDisk": whether the value reached the settings file, or only the memory store
   // that stands in for it while the file cannot be written.
   if (op == "set_int") return Json{{"onDisk", mech::Prefs::SetInt(Text(cmd, "key"), intValue("value"))}};
@@ -289,11 +295,13 @@ Json AutomationDriver::Objects(const Json& cmd) {
   Json list = Json::array();
   bool includeInactive = cmd.value("inactive", false);
   std::string under = cmd.value("under", std::string());
-  engine_.ForEachObject([&](GameObject& go) {
-    std::string p = go.Path();
-    if (!under.empty() && p.rfind(under, 0) != 0) return;
-    list.push_back(p);
-  }, includeInactive);
+  engine_.ForEachObject(
+      [&](GameObject& go) {
+        std::string p = go.Path();
+        if (!under.empty() && p.rfind(under, 0) != 0) return;
+        list.push_back(p);
+      },
+      includeInactive);
   return Json{{"value", list}};
 }
 

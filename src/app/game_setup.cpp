@@ -45,18 +45,26 @@ GameHooks RegisterGame(const AppOptions& options) {
     GameObject& model = form.engine().CreateObject("Model", &form.transform());
     const content::models::Skin& skin = content::models::FormSkins(kind).front();
     switch (kind) {
-      case kits::kTestRobot: content::models::BuildRobotModel(model, skin); break;
+      case kits::kTestRobot:
+        content::models::BuildRobotModel(model, skin);
+        break;
       case kits::kTestCar: {
         content::models::BuildCarModel(model, skin);
         // The car controller finds its wheels by these names.
-        const char* names[][2] = {{"WheelFL", "WheelFrontLeft"}, {"WheelFR", "WheelFrontRight"},
-                                  {"WheelRL", "WheelRearLeft"}, {"WheelRR", "WheelRearRight"}};
+        const char* names[][2] = {{"WheelFL", "WheelFrontLeft"},
+                                  {"WheelFR", "WheelFrontRight"},
+                                  {"WheelRL", "WheelRearLeft"},
+                                  {"WheelRR", "WheelRearRight"}};
         for (auto& n : names)
           if (Transform* w = model.transform().FindDeep(n[0])) w->gameObject().SetName(n[1]);
         break;
       }
-      case kits::kTestJet: content::models::BuildJetModel(model, skin); break;
-      default: content::models::BuildAnimalModel(model, skin); break;
+      case kits::kTestJet:
+        content::models::BuildJetModel(model, skin);
+        break;
+      default:
+        content::models::BuildAnimalModel(model, skin);
+        break;
     }
   });
   GameHooks hooks;

@@ -93,16 +93,28 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     std::string a = argv[i];
     long long n = 0;
     double d = 0;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--deliver-due-notifications") o.deliverDueNotifications = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--windowed") { o.windowed = true; o.fullscreen = false; }
-    else if (a == "--fullscreen") { o.fullscreen = true; o.windowed = false; }
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--fps") o.fps = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--unpaced") o.unpaced = true;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--deliver-due-notifications")
+      o.deliverDueNotifications = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--windowed") {
+      o.windowed = true;
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+      o.windowed = false;
+    } else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--fps")
+      o.fps = true;
+    else if (a == "--verbose")
+      o.verbose = true;
+    else if (a == "--unpaced")
+      o.unpaced = true;
     else if (a == "--size") {
       auto v = need(i, "--size");
       if (!v) return std::nullopt;
@@ -125,7 +137,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--seed") {
       auto v = need(i, "--seed");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0) { error = "--seed takes a whole number"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 0) {
+        error = "--seed takes a whole number";
+        return std::nullopt;
+      }
       o.seed = static_cast<unsigned long long>(n);
     } else if (a == "--dt") {
       auto v = need(i, "--dt");
@@ -157,7 +172,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--memory-mb") {
       auto v = need(i, "--memory-mb");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n <= 0 || n > 1 << 24) { error = "--memory-mb takes a positive number"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n <= 0 || n > 1 << 24) {
+        error = "--memory-mb takes a positive number";
+        return std::nullopt;
+      }
       o.memoryMb = static_cast<int>(n);
     } else if (a == "--now") {
       auto v = need(i, "--now");
@@ -166,7 +184,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--scene") {
       auto v = need(i, "--scene");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0 || n > 99) { error = "--scene takes a build index (0 main menu, 1 gameplay, 7-10 the form test grounds)"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 0 || n > 99) {
+        error = "--scene takes a build index (0 main menu, 1 gameplay, 7-10 the form test grounds)";
+        return std::nullopt;
+      }
       o.scene = static_cast<int>(n);
       o.sceneGiven = true;
     } else if (a == "--analytics") {
@@ -184,27 +205,42 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     } else if (a == "--frames") {
       auto v = need(i, "--frames");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 1 || n > 1000000) { error = "--frames takes a positive number"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 1 || n > 1000000) {
+        error = "--frames takes a positive number";
+        return std::nullopt;
+      }
       o.frames = static_cast<int>(n);
     } else if (a == "--ads-fill") {
       auto v = need(i, "--ads-fill");
       if (!v) return std::nullopt;
-      if (!ParseDouble(*v, d) || d < 0 || d > 1) { error = "--ads-fill takes a share between 0 and 1"; return std::nullopt; }
+      if (!ParseDouble(*v, d) || d < 0 || d > 1) {
+        error = "--ads-fill takes a share between 0 and 1";
+        return std::nullopt;
+      }
       o.adsFill = d;
     } else if (a == "--ads-latency") {
       auto v = need(i, "--ads-latency");
       if (!v) return std::nullopt;
-      if (!ParseDouble(*v, d) || d < 0 || d > 600) { error = "--ads-latency takes seconds (0 to 600)"; return std::nullopt; }
+      if (!ParseDouble(*v, d) || d < 0 || d > 600) {
+        error = "--ads-latency takes seconds (0 to 600)";
+        return std::nullopt;
+      }
       o.adsLatency = d;
     } else if (a == "--ads-autoclose") {
       auto v = need(i, "--ads-autoclose");
       if (!v) return std::nullopt;
-      if (!ParseDouble(*v, d) || d < 0 || d > 3600) { error = "--ads-autoclose takes seconds"; return std::nullopt; }
+      if (!ParseDouble(*v, d) || d < 0 || d > 3600) {
+        error = "--ads-autoclose takes seconds";
+        return std::nullopt;
+      }
       o.adsAutoClose = d;
     } else if (a == "--ads-seed") {
       auto v = need(i, "--ads-seed");
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 0) { error = "--ads-seed takes a whole number"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 0) {
+        error = "--ads-seed takes a whole number";
+        return std::nullopt;
+      }
       o.adsSeed = static_cast<unsigned long long>(n);
     } else if (a == "--ads-config") {
       auto v = need(i, "--ads-config");

@@ -25,7 +25,7 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<std::string> screenshot;
   int frames = 120;
-  bool fps = false;  // frame time and rate on screen
+  bool fps = false;        // frame time and rate on screen
   double quitAfter = 0.0;  // game seconds; 0 = never
   // The simulated advert network and the deployment's advert identifiers.
   std::optional<double> adsFill, adsLatency, adsAutoClose;

@@ -5,7 +5,7 @@
 namespace mech {
 class GameObject;
 class Transform;
-}
+}  // namespace mech
 
 namespace mech::rigs {
 

@@ -41,8 +41,7 @@ struct ConcernList {
 // The level's concerns, added with the hub in this order (which is also the order they think
 // in). A new concern is one more entry here.
 using Concerns = ConcernList<LevelFlow, PlayerForms, HudView, PlayerVitals, LevelTargets, FireControl, LevelEnd,
-                             LevelExit, PauseControl, EndlessAdverts, FormTransformation,
-                             BossEncounter>;
+                             LevelExit, PauseControl, EndlessAdverts, FormTransformation, BossEncounter>;
 
 }  // namespace
 
@@ -102,9 +101,15 @@ Camera* GameplayController::GetCurrentCamera(PlayerType type) const {
   GameObject* rig = nullptr;
   switch (type) {
     case PlayerType::Robot:
-    case PlayerType::Animal: rig = m.thirdPersonCamera.get(); break;
-    case PlayerType::Car: rig = m.CarCamera.get(); break;
-    case PlayerType::Flying: rig = m.FlyingCamera.get(); break;
+    case PlayerType::Animal:
+      rig = m.thirdPersonCamera.get();
+      break;
+    case PlayerType::Car:
+      rig = m.CarCamera.get();
+      break;
+    case PlayerType::Flying:
+      rig = m.FlyingCamera.get();
+      break;
   }
   return rig ? rig->GetComponentInChildren<Camera>(true) : nullptr;
 }

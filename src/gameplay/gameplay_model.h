@@ -30,8 +30,8 @@ class GameplayModel : public Behaviour {
   GameplayModel() { SetThinks(false); }
 
   // Windows.
-  Ref<GameObject> UILevelComplete, UILevelCongrats, UILevelFail, UIObjective, UIPause, UIWarningLevelBoss,
-      UIAdLoading, UITransformationFade, UILoading;
+  Ref<GameObject> UILevelComplete, UILevelCongrats, UILevelFail, UIObjective, UIPause, UIWarningLevelBoss, UIAdLoading,
+      UITransformationFade, UILoading;
   // Transformation buttons.
   Ref<Button> ConvertToRobotButton, ConvertToCarButton, ConvertToFlyButton, ConvertToAnimalButton;
   Ref<GameObject> CoinAddObject, JumpButton, FinalGroundSlamParticle;

@@ -88,7 +88,8 @@ LevelData ReadLevel(const Json& o, const Reader& r) {
                "bossWaveEvery", "pickupEvery"});
   LevelData l;
   l.targetType = o.contains("targetType") ? r.Enum<TargetType>(o["targetType"], "targetType") : TargetType::Enemy;
-  l.bigBossType = o.contains("BigBossType") ? r.Enum<BigBossType>(o["BigBossType"], "BigBossType") : BigBossType::Random;
+  l.bigBossType =
+      o.contains("BigBossType") ? r.Enum<BigBossType>(o["BigBossType"], "BigBossType") : BigBossType::Random;
   l.isEndless = r.Bool(o, "isEndless", false);
   l.isBuildingEnemySpawning = r.Bool(o, "isBuildingEnemySpawning", false);
   l.isFlyingEnemySpawning = r.Bool(o, "isFlyingEnemySpawning", false);

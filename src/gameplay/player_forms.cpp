@@ -32,9 +32,7 @@ void MakeDynamic(const Ref<PlayerController>& pc) {
 
 }  // namespace
 
-void PlayerForms::Expose(ConcernBinder<PlayerForms>& b) {
-  b.Op("ChangePlayer", &PlayerForms::ChangePlayer);
-}
+void PlayerForms::Expose(ConcernBinder<PlayerForms>& b) { b.Op("ChangePlayer", &PlayerForms::ChangePlayer); }
 
 void PlayerForms::ChangePlayer() {
   GameplayController& g = hub();

@@ -86,20 +86,26 @@ void PlayerController::Roll() {
   if (rollOverParticle) {
     Ref<Transform> self(&transform());
     Prefab effect = rollOverParticle;
-    Tween::DelayedCall(1.0f, [self, effect] {
-      if (!self) return;
-      // The rotation is given as (-90, 0, 0) radians, not degrees, as the effect was authored.
-      Vec3 radiansAsDegrees = glm::degrees(Vec3(-90.0f, 0.0f, 0.0f));
-      GameObject& copy = self->gameObject().engine().Instantiate(effect, self->position() + Vec3(0, 1, 0), FromEuler(radiansAsDegrees));
-      copy.engine().Destroy(&copy, 5.0f);
-    }, true, this);
+    Tween::DelayedCall(
+        1.0f,
+        [self, effect] {
+          if (!self) return;
+          // The rotation is given as (-90, 0, 0) radians, not degrees, as the effect was authored.
+          Vec3 radiansAsDegrees = glm::degrees(Vec3(-90.0f, 0.0f, 0.0f));
+          GameObject& copy = self->gameObject().engine().Instantiate(effect, self->position() + Vec3(0, 1, 0),
+                                                                     FromEuler(radiansAsDegrees));
+          copy.engine().Destroy(&copy, 5.0f);
+        },
+        true, this);
   }
 }
 
 void PlayerController::AirRaid() {
   GameplayController* gc = GameplayController::Instance();
   Ref<GameObject> effect;
-  if (AirRaidEffect) effect = Ref<GameObject>(&gameObject().engine().Instantiate(AirRaidEffect, transform().position(), transform().rotation()));
+  if (AirRaidEffect)
+    effect = Ref<GameObject>(
+        &gameObject().engine().Instantiate(AirRaidEffect, transform().position(), transform().rotation()));
   if (gc) {
     gc->Part<HudView>().GameplayUI(false, Time::deltaTime());
     if (Camera* cam = gc->GetCurrentCamera(gc->currentPlayerType)) cam->SetEnabled(false);

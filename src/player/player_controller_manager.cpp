@@ -25,7 +25,8 @@ void PlayerControllerManager::TweenFieldOfView(float end) {
   GameplayController* gc = GameplayController::Instance();
   Camera* cam = gc ? gc->GetCurrentCamera(PlayerType::Flying) : nullptr;
   if (!cam) return;
-  Tween::To(*cam, [cam] { return cam->fieldOfView; }, [cam](float v) { cam->fieldOfView = v; }, end, 0.5f);
+  Tween::To(
+      *cam, [cam] { return cam->fieldOfView; }, [cam](float v) { cam->fieldOfView = v; }, end, 0.5f);
 }
 
 void PlayerControllerManager::Update() {

@@ -55,7 +55,8 @@ bool OnProjectileHit(ProjectileDamage& projectile, Collider& collider, const Vec
     civilian->HitBy(projectile.gameObject());
     return false;
   }
-  if (auto* enemy = hit.GetComponentInParent<AIEnemy>()) enemy->Damage(static_cast<float>(projectile.damage), nullptr, Vec3(100.0f), false);
+  if (auto* enemy = hit.GetComponentInParent<AIEnemy>())
+    enemy->Damage(static_cast<float>(projectile.damage), nullptr, Vec3(100.0f), false);
   if (auto* soldier = hit.GetComponentInParent<Patrol>()) {
     if (!(projectile.gameMarks & kHurtSoldier)) {
       projectile.gameMarks |= kHurtSoldier;

@@ -59,9 +59,7 @@ void TW_MultiStrings_RandomText::StartTypewriter() {
   charIndex = 0;
 }
 
-void TW_MultiStrings_RandomText::SkipTypewriter() {
-  charIndex = static_cast<int>(Decoded().size()) - 1;
-}
+void TW_MultiStrings_RandomText::SkipTypewriter() { charIndex = static_cast<int>(Decoded().size()) - 1; }
 
 void TW_MultiStrings_RandomText::NextString() {
   if (MultiStrings.empty()) return;
@@ -118,8 +116,8 @@ const std::string& TW_MultiStrings_RandomText::SettledBytes(int letters) {
     settledLetters_ = 0;
   }
   if (letters > settledLetters_) {
-    settled_ += utf8::Encode(decoded_.substr(static_cast<size_t>(settledLetters_),
-                                             static_cast<size_t>(letters - settledLetters_)));
+    settled_ += utf8::Encode(
+        decoded_.substr(static_cast<size_t>(settledLetters_), static_cast<size_t>(letters - settledLetters_)));
     settledLetters_ = letters;
   }
   return settled_;

@@ -15,8 +15,10 @@ void OnParticleBulletCollision::Bind(TypeBinder<OnParticleBulletCollision>& b) {
 
 void OnParticleBulletCollision::OnCollisionEnter(const Collision& collision) {
   if (!collision.gameObject) return;
-  if (collision.contactCount() > 0) HitAt(*collision.gameObject, collision.GetContact(0).point);
-  else Hit(*collision.gameObject);
+  if (collision.contactCount() > 0)
+    HitAt(*collision.gameObject, collision.GetContact(0).point);
+  else
+    Hit(*collision.gameObject);
 }
 
 void OnParticleBulletCollision::Hit(GameObject& target) {

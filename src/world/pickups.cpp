@@ -55,11 +55,14 @@ void AddCoins::OnTriggerEnter(Collider& other) {
   if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Hide();
   Log::Info("Pickup: coins +" + std::to_string(addAmount) + (isTarget ? " (checkpoint)" : ""));
   Ref<GameObject> self(&gameObject());
-  Tween::DelayedCall(1.0f, [self] {
-    if (!self) return;
-    for (Transform* child : self->transform().children()) child->gameObject().SetActive(false);
-    self->engine().Destroy(self.get());
-  }, true, this);
+  Tween::DelayedCall(
+      1.0f,
+      [self] {
+        if (!self) return;
+        for (Transform* child : self->transform().children()) child->gameObject().SetActive(false);
+        self->engine().Destroy(self.get());
+      },
+      true, this);
 }
 
 // ---------------------------------------------------------------- health
@@ -79,15 +82,20 @@ void AddHealth::OnTriggerEnter(Collider& other) {
   Log::Info("Pickup: health +" + std::to_string(addAmount));
   for (Transform* child : transform().children()) child->gameObject().SetActive(false);
   Ref<GameObject> self(&gameObject());
-  Tween::DelayedCall(1.0f, [self] {
-    if (self) self->engine().Destroy(self.get());
-  }, true, this);
+  Tween::DelayedCall(
+      1.0f,
+      [self] {
+        if (self) self->engine().Destroy(self.get());
+      },
+      true, this);
 }
 
 // ---------------------------------------------------------------- slam kill box
 
 void AddCollider::Bind(TypeBinder<AddCollider>& b) {
-  b.Field("Size", &AddCollider::Size).Field("Center", &AddCollider::Center).Op("AddBoxCollider", &AddCollider::AddBoxCollider);
+  b.Field("Size", &AddCollider::Size)
+      .Field("Center", &AddCollider::Center)
+      .Op("AddBoxCollider", &AddCollider::AddBoxCollider);
 }
 
 // The press is read every frame: a key's went-down flag lasts one frame, and a frame without a
@@ -127,9 +135,12 @@ void AddCollider::OnTriggerStay(Collider& other) {
 void TimedDestroy::OnEnable() {
   Ref<Transform> t(&transform());
   Vec3 end = endScale;
-  Tween::DelayedCall(std::max(0.0f, timeToDestroy - 1.0f), [t, end] {
-    if (t) Tween::Scale(*t, end, 1.0f);
-  }, true, this);
+  Tween::DelayedCall(
+      std::max(0.0f, timeToDestroy - 1.0f),
+      [t, end] {
+        if (t) Tween::Scale(*t, end, 1.0f);
+      },
+      true, this);
   gameObject().engine().Destroy(&gameObject(), timeToDestroy);
 }
 

@@ -29,7 +29,9 @@ class Probe : public Behaviour {
   ProbeMode mode = ProbeMode::Calm;
   void Hit(int n) { hits += n; }
   int Doubled(int v) { return 2 * v; }
-  static void Bind(TypeBinder<Probe>& b) { b.Field("hits", &Probe::hits).Field("mode", &Probe::mode).Op("Hit", &Probe::Hit).Op("Doubled", &Probe::Doubled); }
+  static void Bind(TypeBinder<Probe>& b) {
+    b.Field("hits", &Probe::hits).Field("mode", &Probe::mode).Op("Hit", &Probe::Hit).Op("Doubled", &Probe::Doubled);
+  }
 };
 
 class DriverTest : public ::testing::Test {
@@ -38,7 +40,9 @@ class DriverTest : public ::testing::Test {
     Prefs::UseMemory();
     GameObject& hud = engine.CreateObject("HUD");
     engine.CreateObject("Probe", &hud.transform()).AddComponent<Probe>();
-    ports.key = [this](const std::string& n, bool d) { keyEvents.push_back(n + (d ? "+" : "-") + std::to_string(frames)); };
+    ports.key = [this](const std::string& n, bool d) {
+      keyEvents.push_back(n + (d ? "+" : "-") + std::to_string(frames));
+    };
     ports.frame = [this] {
       engine.Frame(1.0 / 60);
       frames++;
@@ -144,10 +148,10 @@ TEST_F(DriverTest, TapIsDownForOneFrameAndStepCountsSeconds) {
 
 TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
   test::ScratchDir data("bin");
-  auto run = test::RunBinary("--headless --seed 1 --data-dir " + data.string(),
-                             {R"({"cmd":"time"})", R"({"cmd":"step","frames":3})", "junk",
-                              R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})",
-                              R"({"cmd":"time"})"});
+  auto run = test::RunBinary(
+      "--headless --seed 1 --data-dir " + data.string(),
+      {R"({"cmd":"time"})", R"({"cmd":"step","frames":3})", "junk",
+       R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})", R"({"cmd":"time"})"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.answers.size(), 5u);  // nothing after quit
   EXPECT_EQ(run.answers[1]["frames"], 3);
@@ -164,10 +168,11 @@ TEST(BinaryTest, HeadlessScriptAnswersOneLinePerCommandAndQuits) {
 TEST(BinaryTest, AnUnusableStoreIsShownOnScreenAndWritesSayTheyAreNotOnDisk) {
   test::ScratchDir data("notice");
   std::filesystem::create_directories(data.path() / "prefs.sqlite");
-  auto run = test::RunBinary("--headless --scene 7 --data-dir " + data.string(),
-                             {R"({"cmd":"step","frames":2})", R"({"cmd":"get","component":"StoreNotice","field":"shown"})",
-                              R"({"cmd":"get","component":"StoreNotice","field":"text"})",
-                              R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})"});
+  auto run =
+      test::RunBinary("--headless --scene 7 --data-dir " + data.string(),
+                      {R"({"cmd":"step","frames":2})", R"({"cmd":"get","component":"StoreNotice","field":"shown"})",
+                       R"({"cmd":"get","component":"StoreNotice","field":"text"})",
+                       R"({"cmd":"prefs","op":"set_int","key":"COINS","value":7})", R"({"cmd":"quit"})"});
   ASSERT_EQ(run.answers.size(), 5u) << run.stderrText;
   EXPECT_EQ(run.answers[1]["value"], true);
   EXPECT_NE(run.answers[2]["value"].get<std::string>().find("Progress is not being saved"), std::string::npos);

@@ -22,8 +22,8 @@ struct BinaryRun {
 };
 
 inline std::filesystem::path FreshDataDir(const std::string& tag) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("mechshift-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+  auto dir = std::filesystem::temp_directory_path() / ("mechshift-test-" + tag + "-" + std::to_string(::getpid()) +
+                                                       "-" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -48,14 +48,16 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines);
+inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args,
+                                   const std::vector<std::string>& lines);
 
 inline BinaryRun RunBinary(const std::string& args, const std::vector<std::string>& lines) {
   return RunBinaryPrefixed("", args, lines);
 }
 
 // `prefix` runs before the binary on the same command line (a virtual display, say).
-inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args, const std::vector<std::string>& lines) {
+inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string& args,
+                                   const std::vector<std::string>& lines) {
   ScratchDir scratch("io");
   const auto& dir = scratch.path();
   auto script = dir / "script.jsonl";
@@ -64,7 +66,8 @@ inline BinaryRun RunBinaryPrefixed(const std::string& prefix, const std::string&
     for (auto& l : lines) out << l << "\n";
   }
   auto errPath = dir / "stderr.txt";
-  std::string command = prefix + (prefix.empty() ? "" : " ") + std::string(MECHSHIFT_BIN) + " " + args + " --script " + script.string() + " 2>" + errPath.string();
+  std::string command = prefix + (prefix.empty() ? "" : " ") + std::string(MECHSHIFT_BIN) + " " + args + " --script " +
+                        script.string() + " 2>" + errPath.string();
   BinaryRun run;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return run;

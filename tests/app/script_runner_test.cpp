@@ -79,7 +79,8 @@ TEST_P(ScriptTest, Plays) {
       EXPECT_EQ(answer.value("ok", false), true) << where;
     if (check.contains("expect"))
       for (auto it = check["expect"].begin(); it != check["expect"].end(); ++it)
-        EXPECT_TRUE(answer.contains(it.key()) && Same(it.value(), answer[it.key()])) << where << " (want " << it.key() << " = " << it.value() << ")";
+        EXPECT_TRUE(answer.contains(it.key()) && Same(it.value(), answer[it.key()]))
+            << where << " (want " << it.key() << " = " << it.value() << ")";
     if (check.contains("expect_le"))
       for (auto it = check["expect_le"].begin(); it != check["expect_le"].end(); ++it)
         EXPECT_LE(answer.value(it.key(), 1e300), it.value().get<double>()) << where;
@@ -90,7 +91,8 @@ TEST_P(ScriptTest, Plays) {
       std::string all = answer.contains("lines") ? answer["lines"].dump() : "";
       EXPECT_NE(all.find(check["expect_log"].get<std::string>()), std::string::npos) << where;
     }
-    if (check.contains("save")) saved[check["save"]["as"].get<std::string>()] = answer[check["save"].value("member", "value")];
+    if (check.contains("save"))
+      saved[check["save"]["as"].get<std::string>()] = answer[check["save"].value("member", "value")];
   }
 }
 

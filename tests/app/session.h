@@ -52,13 +52,13 @@ class Session {
     std::ifstream in(errPath_);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::string errPath_ = (std::filesystem::temp_directory_path() / ("mechshift-script-" + std::to_string(getpid()) + ".err")).string();
+  std::string errPath_ =
+      (std::filesystem::temp_directory_path() / ("mechshift-script-" + std::to_string(getpid()) + ".err")).string();
 
  private:
   pid_t pid_ = -1;
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
 };
-
 
 }  // namespace mech::test

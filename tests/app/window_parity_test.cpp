@@ -12,27 +12,29 @@ bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2
 
 TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
-  std::vector<std::string> script = {
-      R"({"cmd":"step","seconds":1})",
-      R"({"cmd":"axis","name":"Vertical","value":1})",
-      R"({"cmd":"axis","name":"Horizontal","value":0.5})",
-      R"({"cmd":"step","seconds":2})",
-      R"({"cmd":"key","name":"Space","state":"tap"})",
-      R"({"cmd":"step","seconds":1})",
-      R"({"cmd":"get","path":"Player"})",
-      R"({"cmd":"time"})",
-      R"({"cmd":"quit"})"};
+  std::vector<std::string> script = {R"({"cmd":"step","seconds":1})",
+                                     R"({"cmd":"axis","name":"Vertical","value":1})",
+                                     R"({"cmd":"axis","name":"Horizontal","value":0.5})",
+                                     R"({"cmd":"step","seconds":2})",
+                                     R"({"cmd":"key","name":"Space","state":"tap"})",
+                                     R"({"cmd":"step","seconds":1})",
+                                     R"({"cmd":"get","path":"Player"})",
+                                     R"({"cmd":"time"})",
+                                     R"({"cmd":"quit"})"};
   for (const char* scene : {"7", "8"}) {
     ScratchDir a("parity-a"), b("parity-b");
-    BinaryRun headless = RunBinary(std::string("--headless --seed 9 --scene ") + scene + " --data-dir " + a.string(), script);
-    BinaryRun windowed = RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"",
-                                           std::string("--seed 9 --scene ") + scene + " --data-dir " + b.string(), script);
+    BinaryRun headless =
+        RunBinary(std::string("--headless --seed 9 --scene ") + scene + " --data-dir " + a.string(), script);
+    BinaryRun windowed =
+        RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"",
+                          std::string("--seed 9 --scene ") + scene + " --data-dir " + b.string(), script);
     ASSERT_EQ(headless.exitCode, 0) << headless.stderrText;
     ASSERT_EQ(windowed.exitCode, 0) << windowed.stderrText;
     ASSERT_EQ(headless.rawLines.size(), script.size());
     ASSERT_EQ(windowed.rawLines.size(), script.size());
     // Every answer, positions included, to the last digit.
-    for (size_t i = 0; i < script.size(); i++) EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "scene " << scene << ", " << script[i];
+    for (size_t i = 0; i < script.size(); i++)
+      EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "scene " << scene << ", " << script[i];
   }
 }
 

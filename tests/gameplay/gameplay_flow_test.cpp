@@ -78,7 +78,8 @@ TEST_F(GameplayFixture, SpawnerKeepsTheCapAndSpendsTheBudgetOnly) {
 }
 
 TEST_F(GameplayFixture, EnemyHealthGrowsAtTenAlive) {
-  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 50, "maximumEnemiesAtATime": 12, "EnemyHealth": 100, "players": ["Robot"]})"));
+  Build(OneLevel(
+      R"({"levelObjective": "x", "targetCount": 50, "maximumEnemiesAtATime": 12, "EnemyHealth": 100, "players": ["Robot"]})"));
   Start();
   vitals().currentHealth = 100000000;
   Seconds(60.0);
@@ -122,7 +123,8 @@ TEST_F(GameplayFixture, EndlessLevelRegeneratesInsteadOfDying) {
   EXPECT_TRUE(vitals().regenerateHealth);
   Frames(1);
   EXPECT_EQ(vitals().currentHealth, 100);
-  EXPECT_FLOAT_EQ(gc().gameplayModel->playerHealthFiller->fillAmount(), 100.0f / static_cast<float>(vitals().maxHealth));
+  EXPECT_FLOAT_EQ(gc().gameplayModel->playerHealthFiller->fillAmount(),
+                  100.0f / static_cast<float>(vitals().maxHealth));
   vitals().TakeDamage(5000);
   Frames(1);
   EXPECT_FALSE(gc().phase.playerDown());
@@ -153,10 +155,10 @@ TEST_F(GameplayFixture, AirRaidSlowsTimeFromAQuarterToTwoAndAQuarterSeconds) {
     scales.push_back(Time::timeScale());
     Frames(1);
   }
-  EXPECT_FLOAT_EQ(scales[15], 1.0f);     // 0.25 s
-  EXPECT_FLOAT_EQ(scales[30], 0.1f);     // 0.5 s
-  EXPECT_FLOAT_EQ(scales[135], 0.1f);    // 2.25 s
-  EXPECT_FLOAT_EQ(scales[150], 1.0f);    // 2.5 s
+  EXPECT_FLOAT_EQ(scales[15], 1.0f);   // 0.25 s
+  EXPECT_FLOAT_EQ(scales[30], 0.1f);   // 0.5 s
+  EXPECT_FLOAT_EQ(scales[135], 0.1f);  // 2.25 s
+  EXPECT_FLOAT_EQ(scales[150], 1.0f);  // 2.5 s
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 }
 
@@ -182,7 +184,8 @@ TEST_F(GameplayFixture, RollPressedTwiceWithinTwoSecondsPlaysTwiceAndButtonRetur
 }
 
 TEST_F(GameplayFixture, JetIsHeldWithinTheLevelsAltitudeBand) {
-  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 5, "playerMinHeight": 20, "playerMaxHeight": 60, "players": ["Flying"]})"));
+  Build(OneLevel(
+      R"({"levelObjective": "x", "targetCount": 5, "playerMinHeight": 20, "playerMaxHeight": 60, "players": ["Flying"]})"));
   Start();
   ASSERT_EQ(gc().currentPlayerType, PlayerType::Flying);
   GameObject& jet = gc().currentPlayerController->gameObject();

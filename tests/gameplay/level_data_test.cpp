@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "gameplay/level_data.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "gameplay/level_data.h"
 
 namespace mech {
 namespace {
@@ -87,7 +86,8 @@ TEST(LevelDataTest, FaultsNameFileLevelAndField) {
        "mode 0 level 0: field \"targetCount\": must be from 1"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Robot"]}, {"levelObjective": "y", "players": ["Boat"]}]}]})",
        "mode 0 level 1: field \"players[0]\": must be one of Robot, Car, Flying, Animal"},
-      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})", "field \"players\": must be a non-empty"},
+      {R"({"modes": [{"levels": [{"levelObjective": "x", "players": []}]}]})",
+       "field \"players\": must be a non-empty"},
       {R"({"modes": [{"levels": [{"players": ["Car"]}]}]})", "field \"levelObjective\": is missing"},
       {R"({"modes": [{"levels": [{"levelObjective": "x", "players": ["Car"], "targetCont": 3}]}]})",
        "field \"targetCont\": is not a level field"},

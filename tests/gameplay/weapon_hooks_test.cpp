@@ -2,8 +2,8 @@
 #include "gameplay_fixture.h"
 #include "platform/kits/weapons/explosive_shell.h"
 #include "platform/kits/weapons/projectile_damage.h"
-#include "world/patrol.h"
 #include "platform/physics/collider.h"
+#include "world/patrol.h"
 
 namespace mech::test {
 namespace {
@@ -42,7 +42,8 @@ TEST_F(GameplayFixture, AnExplosiveShellAmongThreeSoldiersHitsOnlyOne) {
 }
 
 TEST_F(GameplayFixture, EndlessLevelCallsABossWaveEveryFifteenKills) {
-  Build(OneLevel(R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
+  Build(OneLevel(
+      R"({"levelObjective": "x", "targetCount": 1000, "isEndless": true, "maximumEnemiesAtATime": 1, "players": ["Robot"]})"));
   Start();
   // The wave is called at the fifteenth and thirtieth kill and at no other.
   std::vector<int> calledAt;

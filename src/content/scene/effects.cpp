@@ -62,23 +62,26 @@ void TriggerPickup(GameObject& root) {
 }  // namespace
 
 Prefab SlamImpactPrefab() {
-  return {"SlamImpact", [](GameObject& root) {
-            Burst(root, 60, {0.85f, 0.75f, 0.6f, 0.9f}, {0.6f, 0.55f, 0.5f, 0.0f}, 9.0f, 0.9f, 1.1f).gravityModifier = 0.2f;
-            GameObject& sparks = root.engine().CreateObject("Sparks", &root.transform());
-            auto& s = Burst(sparks, 40, {1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.0f, 0.0f}, 14.0f, 0.25f, 0.6f);
-            s.additive = true;
-            s.gravityModifier = 1.0f;
-            root.AddComponent<AudioSource>(ClipLibrary::Get("slam")).playOnAwake = true;
-            root.AddComponent<TimedDestroy>().timeToDestroy = 3.0f;
-          }};
+  return {
+      "SlamImpact", [](GameObject& root) {
+        Burst(root, 60, {0.85f, 0.75f, 0.6f, 0.9f}, {0.6f, 0.55f, 0.5f, 0.0f}, 9.0f, 0.9f, 1.1f).gravityModifier = 0.2f;
+        GameObject& sparks = root.engine().CreateObject("Sparks", &root.transform());
+        auto& s = Burst(sparks, 40, {1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.0f, 0.0f}, 14.0f, 0.25f, 0.6f);
+        s.additive = true;
+        s.gravityModifier = 1.0f;
+        root.AddComponent<AudioSource>(ClipLibrary::Get("slam")).playOnAwake = true;
+        root.AddComponent<TimedDestroy>().timeToDestroy = 3.0f;
+      }};
 }
 
 Prefab ExplosionPrefab(float size) {
   return {"Explosion", [size](GameObject& root) {
-            auto& fire = Burst(root, 70, {1.0f, 0.85f, 0.3f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 8.0f * size, 1.2f * size, 0.9f);
+            auto& fire =
+                Burst(root, 70, {1.0f, 0.85f, 0.3f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 8.0f * size, 1.2f * size, 0.9f);
             fire.additive = true;
             GameObject& smoke = root.engine().CreateObject("Smoke", &root.transform());
-            auto& s = Burst(smoke, 40, {0.25f, 0.25f, 0.25f, 0.8f}, {0.2f, 0.2f, 0.2f, 0.0f}, 4.0f * size, 2.0f * size, 2.2f);
+            auto& s =
+                Burst(smoke, 40, {0.25f, 0.25f, 0.25f, 0.8f}, {0.2f, 0.2f, 0.2f, 0.0f}, 4.0f * size, 2.0f * size, 2.2f);
             s.gravityModifier = -0.1f;
             root.AddComponent<AudioSource>(ClipLibrary::Get("explosion")).playOnAwake = true;
             root.AddComponent<TimedDestroy>().timeToDestroy = 3.0f;

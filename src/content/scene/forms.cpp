@@ -29,15 +29,20 @@ namespace {
 
 const char* FormName(PlayerType t) {
   switch (t) {
-    case PlayerType::Robot: return "Robot";
-    case PlayerType::Car: return "Car";
-    case PlayerType::Flying: return "Jet";
-    case PlayerType::Animal: return "Bull";
+    case PlayerType::Robot:
+      return "Robot";
+    case PlayerType::Car:
+      return "Car";
+    case PlayerType::Flying:
+      return "Jet";
+    case PlayerType::Animal:
+      return "Bull";
   }
   return "Form";
 }
 
-WeaponLauncher& Launcher(GameObject& form, const std::string& name, const Vec3& at, float fireRate, bool lockOn, int damage) {
+WeaponLauncher& Launcher(GameObject& form, const std::string& name, const Vec3& at, float fireRate, bool lockOn,
+                         int damage) {
   GameObject& go = form.engine().CreateObject(name, &form.transform());
   go.transform().SetLocalPosition(at);
   auto& l = go.AddComponent<WeaponLauncher>();
@@ -75,7 +80,9 @@ void CommonParts(GameObject& form, PlayerType type, int playerIndex, PlayerContr
   dust.startSize = 0.7f;
   pc.jumpEndParticle = Ref<GameObject>(&landing);
   pc.playerDeath = ExplosionPrefab(2.0f);
-  pc.rollOverSound = Ref<AudioSource>(&form.engine().CreateObject("RollSound", &form.transform()).AddComponent<AudioSource>(ClipLibrary::Get("whoosh")));
+  pc.rollOverSound = Ref<AudioSource>(&form.engine()
+                                           .CreateObject("RollSound", &form.transform())
+                                           .AddComponent<AudioSource>(ClipLibrary::Get("whoosh")));
   pc.rollOverSound->playOnAwake = false;
   pc.rollOverParticle = RollDustPrefab();
   pc.Weapons.push_back(Ref<WeaponLauncher>(&Launcher(form, "Cannon", {0.6f, 1.6f, 0.8f}, 3.0f, true, 100)));
@@ -95,8 +102,10 @@ GameObject& BuildForm(Engine& engine, PlayerType type, int playerIndex, Camera* 
   switch (type) {
     case PlayerType::Robot:
     case PlayerType::Animal: {
-      if (type == PlayerType::Robot) models::BuildRobotModel(model, skin);
-      else models::BuildAnimalModel(model, skin);
+      if (type == PlayerType::Robot)
+        models::BuildRobotModel(model, skin);
+      else
+        models::BuildAnimalModel(model, skin);
       auto& tp = form.AddComponent<ThirdPersonController>();
       if (robotCamera) tp.mainCamera = Ref<Camera>(robotCamera);
       if (type == PlayerType::Animal) {

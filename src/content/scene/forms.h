@@ -7,7 +7,7 @@ namespace mech {
 class Camera;
 class GameObject;
 class Engine;
-}
+}  // namespace mech
 
 namespace mech::content {
 

@@ -56,11 +56,13 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   m.playerHealthFiller = Ref<Image>(fill);
-  Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {40, 14}, {80, 16}, Colors::White, TextAnchor::MiddleLeft);
+  Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {40, 14}, {80, 16}, Colors::White,
+        TextAnchor::MiddleLeft);
 
   GameObject& coins = Panel(hud, "Coins", Anchor::At(1, 1), {-110, -30}, {180, 36}, kPanel);
   Panel(coins, "Icon", Anchor::At(0, 0.5f), {22, 0}, {24, 24}, {1.0f, 0.82f, 0.1f, 1.0f});
-  m.CoinCountText = Ref<Text>(&Label(coins, "CoinCountText", "100", 22, Anchor::Fill(), {16, 0}, {-40, 0}, Colors::White));
+  m.CoinCountText =
+      Ref<Text>(&Label(coins, "CoinCountText", "100", 22, Anchor::Fill(), {16, 0}, {-40, 0}, Colors::White));
   GameObject& coinAdd = Panel(hud, "CoinAddObject", Anchor::At(1, 1), {-110, -72}, {100, 28}, Colors::Clear);
   Label(coinAdd, "Plus", "+ coins", 20, Anchor::Fill(), {0, 0}, {0, 0}, kAccent);
   coinAdd.SetActive(false);
@@ -70,7 +72,8 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.TargetCountBG = Ref<Image>(target.GetComponent<Image>());
   m.killCountSprite = Sprite{"kill_count", -1, {0, 0, 180, 40}};
   m.targetCountSprite = Sprite{"checkpoint_count", -1, {0, 0, 200, 40}};
-  m.TargetCountText = Ref<Text>(&Label(target, "TargetCountText", "0/0", 24, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
+  m.TargetCountText =
+      Ref<Text>(&Label(target, "TargetCountText", "0/0", 24, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
 
   GameObject& mapRoot = Panel(hud, "MiniMap", Anchor::At(0, 1), {110, -160}, {180, 180}, {0.05f, 0.1f, 0.08f, 0.75f});
   GameObject& mapObject = engine.CreateObject("MiniMapSystem");
@@ -109,10 +112,15 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   hold.onPointerUp = [](const PointerEventData&) {
     OnGameplay([](GameplayController& gc) { gc.Part<FireControl>().Fire(false); });
   };
-  GameObject& roll = TouchKey(touch, "RollButton", "ROLL", "Q", "", Anchor::At(1, 0), {-80, 220}, {80, 80}, kButton).gameObject();
+  GameObject& roll =
+      TouchKey(touch, "RollButton", "ROLL", "Q", "", Anchor::At(1, 0), {-80, 220}, {80, 80}, kButton).gameObject();
   (void)roll;
-  m.AirRaid = Ref<GameObject>(&TouchKey(touch, "AirRaidButton", "AIR RAID", "M", "", Anchor::At(1, 0.5f), {-70, 60}, {110, 50}, kBad).gameObject());
-  m.GrabEnemy = Ref<GameObject>(&TouchKey(touch, "GrabEnemyButton", "CHAIN", "Z", "", Anchor::At(1, 0.5f), {-70, 0}, {110, 50}, kButton).gameObject());
+  m.AirRaid = Ref<GameObject>(
+      &TouchKey(touch, "AirRaidButton", "AIR RAID", "M", "", Anchor::At(1, 0.5f), {-70, 60}, {110, 50}, kBad)
+           .gameObject());
+  m.GrabEnemy = Ref<GameObject>(
+      &TouchKey(touch, "GrabEnemyButton", "CHAIN", "Z", "", Anchor::At(1, 0.5f), {-70, 0}, {110, 50}, kButton)
+           .gameObject());
   TouchKey(touch, "GrabButton", "GRAB", "O", "", Anchor::At(1, 0.5f), {-70, -60}, {110, 50}, kButton);
   TouchKey(touch, "PauseButton", "II", "Escape", "", Anchor::At(1, 1), {-240, -30}, {44, 36}, kPanel);
 
@@ -123,10 +131,9 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op,
                            int slot) {
     std::string operation = op;
-    Button& b = MakeButton(convert, name, label, Anchor::At(0, 0.5f), {35.0f + 76.67f * slot, 0}, {70, 56}, kPanel,
-                           [operation] {
-                             OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); });
-                           });
+    Button& b = MakeButton(
+        convert, name, label, Anchor::At(0, 0.5f), {35.0f + 76.67f * slot, 0}, {70, 56}, kPanel,
+        [operation] { OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); }); });
     Label(b.gameObject(), "Key", key, 14, Anchor::At(0, 1), {9, -9}, {16, 16}, kAccent);
     return Ref<Button>(&b);
   };
@@ -182,11 +189,13 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.UILevelFail = Ref<GameObject>(&fail);
 
   GameObject& congrats = Window(windows, "UILevelCongrats", Colors::Clear);
-  m.YouWonCongratulateText = Ref<Text>(&Label(congrats, "YouWonCongratulateText", "YOU WON", 60, Anchor::At(0.5f, 0.8f), {0, 0}, {900, 90}, kAccent));
+  m.YouWonCongratulateText = Ref<Text>(
+      &Label(congrats, "YouWonCongratulateText", "YOU WON", 60, Anchor::At(0.5f, 0.8f), {0, 0}, {900, 90}, kAccent));
   Label(congrats, "Complete", "COMPLETE!", 40, Anchor::At(0.5f, 0.8f), {0, -70}, {900, 60}, Colors::White);
   m.UILevelCongrats = Ref<GameObject>(&congrats);
   GameObject& warning = Window(windows, "UIWarningLevelBoss", Colors::Clear);
-  m.WarningTextComponent = Ref<Text>(&Label(warning, "WarningText", "WARNING: BOSS INCOMING", 44, Anchor::At(0.5f, 0.75f), {0, 0}, {900, 70}, kBad));
+  m.WarningTextComponent = Ref<Text>(
+      &Label(warning, "WarningText", "WARNING: BOSS INCOMING", 44, Anchor::At(0.5f, 0.75f), {0, 0}, {900, 70}, kBad));
   m.UIWarningLevelBoss = Ref<GameObject>(&warning);
   GameObject& pause = Window(windows, "UIPause");
   BuildPauseWindow(pause);

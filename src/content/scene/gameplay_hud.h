@@ -3,7 +3,7 @@
 namespace mech {
 class Engine;
 class GameplayModel;
-}
+}  // namespace mech
 
 namespace mech::content {
 

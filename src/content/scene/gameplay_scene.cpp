@@ -194,7 +194,8 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   auto& pickups = engine.CreateObject("PickupManager").AddComponent<PickupManager>();
   pickups.pickups = {CoinPickupPrefab(10), HealthPickupPrefab(250)};
   pickups.randomPickups = {CoinPickupPrefab(10), CoinPickupPrefab(10), HealthPickupPrefab(250)};
-  if (checkpointLevel) pickups.randomPickups = {CheckpointPickupPrefab(), CheckpointPickupPrefab(), CoinPickupPrefab(10)};
+  if (checkpointLevel)
+    pickups.randomPickups = {CheckpointPickupPrefab(), CheckpointPickupPrefab(), CoinPickupPrefab(10)};
   model.Enemies = {SoldierPrefab(true), SoldierPrefab(false), SoldierPrefab(true)};
 
   // Modes and levels, every level object inactive until the controller picks one.

@@ -53,7 +53,8 @@ Button& MakeButton(GameObject& parent, const std::string& name, const std::strin
   auto& b = go.AddComponent<Button>();
   if (onClick) b.onClick.AddListener(std::move(onClick));
   if (!label.empty()) {
-    Text& t = Label(go, "Label", label, static_cast<int>(std::min(size.y * 0.45f, 30.0f)), Anchor::Fill(), {0, 0}, {0, 0});
+    Text& t =
+        Label(go, "Label", label, static_cast<int>(std::min(size.y * 0.45f, 30.0f)), Anchor::Fill(), {0, 0}, {0, 0});
     t.raycastTarget = false;
   }
   return b;

@@ -27,10 +27,10 @@ Samples Slam();
 Samples Heal();
 Samples Alarm();
 Samples Transformation();  // a machine rebuilding itself: servo whine rising over clanks, about 2.8 s
-Samples MusicLoop();  // a short procedural track that loops seamlessly
-Samples Siren();      // two seconds of a wailing siren, seamless: meant to loop
-Samples RotorLoop();  // helicopter blades chopping, seamless: meant to loop
-Samples BossWarning();  // a deep klaxon, three blasts
+Samples MusicLoop();       // a short procedural track that loops seamlessly
+Samples Siren();           // two seconds of a wailing siren, seamless: meant to loop
+Samples RotorLoop();       // helicopter blades chopping, seamless: meant to loop
+Samples BossWarning();     // a deep klaxon, three blasts
 // What a voice line sounds like without speech synthesis: a soft two-tone chirp whose length
 // grows with the text.
 Samples VoiceTone(const std::string& text);

@@ -103,8 +103,10 @@ bool Application::OpenURL(const std::string& address) {
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
 
 void Application::Vibrate() {
-  if (S().vibrate) S().vibrate();
-  else Log::Info("Vibrate");
+  if (S().vibrate)
+    S().vibrate();
+  else
+    Log::Info("Vibrate");
 }
 void Application::SetVibrateHandler(std::function<void()> handler) { S().vibrate = std::move(handler); }
 void Application::SetCursorLocked(bool locked) {

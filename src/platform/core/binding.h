@@ -34,11 +34,11 @@ template <class E>
 struct EnumNames {
   static constexpr bool known = false;
 };
-#define MECH_ENUM_NAMES(E, ...)                                             \
-  template <>                                                               \
-  struct mech::EnumNames<E> {                                               \
-    static constexpr bool known = true;                                     \
-    static constexpr std::array names{__VA_ARGS__};                         \
+#define MECH_ENUM_NAMES(E, ...)                     \
+  template <>                                       \
+  struct mech::EnumNames<E> {                       \
+    static constexpr bool known = true;             \
+    static constexpr std::array names{__VA_ARGS__}; \
   };
 
 template <class E>

@@ -22,8 +22,8 @@ const TypeInfo& Behaviour::StaticType() {
 }
 
 void Behaviour::Bind(TypeBinder<Behaviour>& b) {
-  b.Property("enabled", [](Behaviour& s) { return s.enabled(); },
-             [](Behaviour& s, bool v) { s.SetEnabled(v); });
+  b.Property(
+      "enabled", [](Behaviour& s) { return s.enabled(); }, [](Behaviour& s, bool v) { s.SetEnabled(v); });
 }
 
 void Behaviour::SetEnabled(bool enabled) {

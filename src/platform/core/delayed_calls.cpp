@@ -9,7 +9,8 @@ namespace mech {
 uint64_t DelayedCalls::After(double seconds, std::function<void()> action, bool realTime, const Object* owner) {
   double now = 0.0;
   if (Engine* e = Engine::TryGet()) now = realTime ? e->time().realTime : e->time().gameTime;
-  calls_.push_back({nextId_++, now + seconds, realTime, owner != nullptr, owner ? owner->life() : nullptr, std::move(action)});
+  calls_.push_back(
+      {nextId_++, now + seconds, realTime, owner != nullptr, owner ? owner->life() : nullptr, std::move(action)});
   return calls_.back().id;
 }
 

@@ -74,7 +74,8 @@ GameObject& Engine::Instantiate(const Prefab& prefab, const Vec3& position, cons
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  return Instantiate(prefab, parent ? parent->position() : Vec3(0.0f), parent ? parent->rotation() : Identity(), parent);
+  return Instantiate(prefab, parent ? parent->position() : Vec3(0.0f), parent ? parent->rotation() : Identity(),
+                     parent);
 }
 
 void Engine::Destroy(GameObject* go, float delaySeconds) {
@@ -181,20 +182,24 @@ void Engine::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-  ForEachObjectUntil([&](GameObject& g) {
-    fn(g);
-    return false;
-  }, includeInactive);
+  ForEachObjectUntil(
+      [&](GameObject& g) {
+        fn(g);
+        return false;
+      },
+      includeInactive);
 }
 
 GameObject* Engine::Find(const std::string& path, bool includeInactive) const {
   if (path.rfind("**/", 0) == 0) {
     std::string name = path.substr(3);
     GameObject* found = nullptr;
-    ForEachObjectUntil([&](GameObject& g) {
-      if (g.name() == name && !g.destroyRequested()) found = &g;
-      return found != nullptr;
-    }, includeInactive);
+    ForEachObjectUntil(
+        [&](GameObject& g) {
+          if (g.name() == name && !g.destroyRequested()) found = &g;
+          return found != nullptr;
+        },
+        includeInactive);
     return found;
   }
   size_t slash = path.find('/');
@@ -213,18 +218,22 @@ GameObject* Engine::Find(const std::string& path, bool includeInactive) const {
 
 Component* Engine::FindComponentByTypeName(const std::string& typeName, bool includeInactive) const {
   Component* found = nullptr;
-  ForEachObjectUntil([&](GameObject& g) {
-    if (!g.destroyRequested()) found = g.FindComponent(typeName);
-    return found != nullptr;
-  }, includeInactive);
+  ForEachObjectUntil(
+      [&](GameObject& g) {
+        if (!g.destroyRequested()) found = g.FindComponent(typeName);
+        return found != nullptr;
+      },
+      includeInactive);
   return found;
 }
 
 size_t Engine::CountActiveWith(const std::string& typeName) const {
   size_t n = 0;
-  ForEachObject([&](GameObject& g) {
-    if (!g.destroyRequested() && g.FindComponent(typeName)) n++;
-  }, false);
+  ForEachObject(
+      [&](GameObject& g) {
+        if (!g.destroyRequested() && g.FindComponent(typeName)) n++;
+      },
+      false);
   return n;
 }
 

@@ -75,19 +75,23 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachObject([&](GameObject& go) {
-      if (go.destroyRequested()) return;
-      for (auto* c : go.GetComponents<T>()) out.push_back(c);
-    }, includeInactive);
+    ForEachObject(
+        [&](GameObject& go) {
+          if (go.destroyRequested()) return;
+          for (auto* c : go.GetComponents<T>()) out.push_back(c);
+        },
+        includeInactive);
     return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    ForEachObjectUntil([&](GameObject& go) {
-      if (!go.destroyRequested()) found = go.GetComponent<T>();
-      return found != nullptr;
-    }, includeInactive);
+    ForEachObjectUntil(
+        [&](GameObject& go) {
+          if (!go.destroyRequested()) found = go.GetComponent<T>();
+          return found != nullptr;
+        },
+        includeInactive);
     return found;
   }
   Component* FindComponentByTypeName(const std::string& typeName, bool includeInactive = false) const;

@@ -99,8 +99,7 @@ class GameObject final : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
-    for (Transform* child : transform_->children())
-      child->gameObject().CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
   Engine* engine_;

@@ -25,8 +25,8 @@ Quat FromEuler(const Vec3& degrees);
 Vec3 ToEuler(const Quat& q);  // each component in [0, 360)
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat AngleAxis(float degrees, const Vec3& axis);
-float Angle(const Quat& a, const Quat& b);        // degrees between two rotations
-float AngleBetween(const Vec3& a, const Vec3& b); // degrees between two directions
+float Angle(const Quat& a, const Quat& b);         // degrees between two rotations
+float AngleBetween(const Vec3& a, const Vec3& b);  // degrees between two directions
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxDistance);
 float MoveTowards(float from, float to, float maxDelta);

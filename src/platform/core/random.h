@@ -11,7 +11,7 @@ namespace mech {
 class Random {
  public:
   static void InitState(uint64_t seed);
-  static int Range(int minInclusive, int maxExclusive);   // min when max <= min
+  static int Range(int minInclusive, int maxExclusive);  // min when max <= min
   static float Range(float minInclusive, float maxInclusive);
   static float value();  // [0, 1]
   static Vec3 insideUnitSphere();

@@ -171,15 +171,22 @@ void SequenceRunner::RunFrameWaits() {
     if (s.stopped || s.running || s.frameStamp >= t.frameCount) continue;
     bool ready = false;
     switch (s.wait) {
-      case WaitKind::GameTime: ready = t.gameTime + 1e-9 >= s.until; break;
-      case WaitKind::RealTime: ready = t.realTime + 1e-9 >= s.until; break;
-      case WaitKind::Frame: ready = true; break;
+      case WaitKind::GameTime:
+        ready = t.gameTime + 1e-9 >= s.until;
+        break;
+      case WaitKind::RealTime:
+        ready = t.realTime + 1e-9 >= s.until;
+        break;
+      case WaitKind::Frame:
+        ready = true;
+        break;
       case WaitKind::Condition: {
         bool c = s.condition ? s.condition() : true;
         ready = s.conditionIsWhile ? !c : c;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (ready) Resume(s);
   }

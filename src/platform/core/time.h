@@ -6,10 +6,10 @@
 namespace mech {
 
 struct TimeState {
-  double realDelta = 0.0;    // clamped real seconds of this frame
-  double gameDelta = 0.0;    // realDelta * timeScale
-  double gameTime = 0.0;     // game clock
-  double realTime = 0.0;     // real clock since start
+  double realDelta = 0.0;  // clamped real seconds of this frame
+  double gameDelta = 0.0;  // realDelta * timeScale
+  double gameTime = 0.0;   // game clock
+  double realTime = 0.0;   // real clock since start
   double timeScale = 1.0;
   double fixedDelta = 0.02;  // game seconds per physics step
   double fixedTime = 0.0;    // game clock at the last fixed step
@@ -23,9 +23,9 @@ class Time {
  public:
   static float deltaTime();
   static float unscaledDeltaTime();
-  static float time();                 // game clock
+  static float time();  // game clock
   static double timeAsDouble();
-  static float unscaledTime();         // real clock
+  static float unscaledTime();  // real clock
   static float realtimeSinceStartup() { return unscaledTime(); }
   static float timeScale();
   static void SetTimeScale(float scale);

@@ -94,7 +94,8 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldTo
 
 void Transform::Rotate(const Vec3& e, bool worldSpace) {
   Quat q = FromEuler(e);
-  if (worldSpace) SetRotation(q * rotation());
+  if (worldSpace)
+    SetRotation(q * rotation());
   else
     SetLocalRotation(localRotation_ * q);
 }
@@ -125,8 +126,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     engine.DetachRoot(&go);
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else engine.roots_.push_back(&go);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    engine.roots_.push_back(&go);
   Changed();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -183,15 +186,18 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::Bind(TypeBinder<Transform>& b) {
-  b.Property("position", [](Transform& t) { return t.position(); }, [](Transform& t, Vec3 v) { t.SetPosition(v); });
-  b.Property("localPosition", [](Transform& t) { return t.localPosition(); },
-             [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
-  b.Property("eulerAngles", [](Transform& t) { return t.eulerAngles(); },
-             [](Transform& t, Vec3 v) { t.SetEulerAngles(v); });
-  b.Property("localEulerAngles", [](Transform& t) { return t.localEulerAngles(); },
-             [](Transform& t, Vec3 v) { t.SetLocalEulerAngles(v); });
-  b.Property("localScale", [](Transform& t) { return t.localScale(); },
-             [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
+  b.Property(
+      "position", [](Transform& t) { return t.position(); }, [](Transform& t, Vec3 v) { t.SetPosition(v); });
+  b.Property(
+      "localPosition", [](Transform& t) { return t.localPosition(); },
+      [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
+  b.Property(
+      "eulerAngles", [](Transform& t) { return t.eulerAngles(); }, [](Transform& t, Vec3 v) { t.SetEulerAngles(v); });
+  b.Property(
+      "localEulerAngles", [](Transform& t) { return t.localEulerAngles(); },
+      [](Transform& t, Vec3 v) { t.SetLocalEulerAngles(v); });
+  b.Property(
+      "localScale", [](Transform& t) { return t.localScale(); }, [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
   b.ReadOnly("forward", [](Transform& t) { return t.forward(); });
 }
 

@@ -45,7 +45,7 @@ class Transform final : public Component {
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
   Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
-  void Translate(const Vec3& delta) { SetPosition(position() + delta); }        // world space
+  void Translate(const Vec3& delta) { SetPosition(position() + delta); }  // world space
   void TranslateLocal(const Vec3& delta) { SetPosition(position() + rotation() * delta); }
   void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);

@@ -121,8 +121,8 @@ struct PhysicsWorldImpl {
 
   // ---- structure (physics_world.cpp)
   void AddCollider(Collider& c);
-  void RemoveCollider(Collider& c);   // also delivers the exits it owes
-  void ForgetCollider(Collider& c);   // from a destructor: no callbacks, no reads of the object
+  void RemoveCollider(Collider& c);  // also delivers the exits it owes
+  void ForgetCollider(Collider& c);  // from a destructor: no callbacks, no reads of the object
   // Out of the world and the collider table; the slot is the caller's to finish.
   std::unique_ptr<ColliderSlot> TakeSlot(Collider& c);
   void RebuildCollider(Collider& c);  // shape or trigger flag changed

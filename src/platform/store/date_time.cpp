@@ -26,9 +26,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return q;
 }
 
-chr::year_month_day CivilDate(int64_t ticks) {
-  return chr::year_month_day(kDayZero + chr::days(ticks / kTicksPerDay));
-}
+chr::year_month_day CivilDate(int64_t ticks) { return chr::year_month_day(kDayZero + chr::days(ticks / kTicksPerDay)); }
 
 int64_t TimeOfDay(int64_t ticks) { return ticks % kTicksPerDay; }
 
@@ -54,8 +52,8 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
   if (subSecondTicks < 0 || subSecondTicks >= kTicksPerSecond) return std::nullopt;
   int64_t days = (chr::sys_days(ymd) - kDayZero).count();
-  return DateTime(days * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute +
-                  second * kTicksPerSecond + subSecondTicks);
+  return DateTime(days * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute + second * kTicksPerSecond +
+                  subSecondTicks);
 }
 
 int DateTime::Year() const { return static_cast<int>(CivilDate(ticks_).year()); }
@@ -136,8 +134,7 @@ std::optional<DateTime> ParseIso(std::string_view text) {
     }
     return value;
   };
-  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   auto year = number(0, 4), month = number(5, 2), day = number(8, 2);

@@ -60,8 +60,8 @@ class DateTime {
   // Ticks outside the calendar's range are clamped to it.
   static DateTime FromTicks(int64_t ticks);
   // Nothing when a component is out of range (month 13, 30 February, hour 24, ...).
-  static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                           int second = 0, int64_t subSecondTicks = 0);
+  static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                           int64_t subSecondTicks = 0);
 
   int64_t Ticks() const { return ticks_; }
   int Year() const;

@@ -4,11 +4,11 @@
 
 #include <climits>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -104,7 +104,8 @@ constexpr int kBusyMilliseconds = 100;
 void MakePrivate(const fs::path& file) {
   std::error_code ec;
   for (const std::string& path : {file.string(), file.string() + "-wal", file.string() + "-shm"}) {
-    if (fs::is_regular_file(path, ec)) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    if (fs::is_regular_file(path, ec))
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   }
 }
 
@@ -130,8 +131,8 @@ std::optional<std::string> SchemaProblem(sqlite3* db) {
   }
   if (tables == "0") return std::nullopt;
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &statement,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &statement, nullptr) !=
+      SQLITE_OK) {
     return ErrorText(db);
   }
   std::vector<std::string> columns;
@@ -310,7 +311,8 @@ class PrefsCheckpointer {
 
 PrefsStore::PrefsStore(std::unique_ptr<PrefsConnection> connection, fs::path filePath, fs::path wantedFile)
     : connection_(std::move(connection)), filePath_(std::move(filePath)), wantedFile_(std::move(wantedFile)) {
-  if (connection_ && !filePath_.empty()) checkpointer_ = std::make_unique<PrefsCheckpointer>(filePath_, connection_->db);
+  if (connection_ && !filePath_.empty())
+    checkpointer_ = std::make_unique<PrefsCheckpointer>(filePath_, connection_->db);
   if (!wantedFile_.empty()) {
     nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
     notice_ = "Progress is not being saved: cannot use " + wantedFile_.string() + ". Trying again.";

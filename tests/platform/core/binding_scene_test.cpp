@@ -106,9 +106,8 @@ TEST(ApplicationTest, OnlyHttpAddressesAreOpened) {
   struct Case {
     const char* address;
     bool ok;
-  } cases[] = {{"https://example.org/privacy", true}, {"http://example.org", true},
-               {"file:///etc/passwd", false},         {"javascript:alert(1)", false},
-               {"https://a b", false},                {"--help", false},
+  } cases[] = {{"https://example.org/privacy", true}, {"http://example.org", true}, {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},        {"https://a b", false},       {"--help", false},
                {"HTTPS://EXAMPLE.ORG", true}};
   std::vector<std::string> opened;
   Application::SetUrlOpener([&](const std::string& a) {

@@ -146,8 +146,10 @@ TEST(DelayedCallTest, RealTimeCallsFireUnderFreezeAndDieWithTheirOwner) {
   int fired = 0, ownerFired = 0, gameFired = 0;
   GameObject& owner = engine.CreateObject("Owner");
   engine.delayedCalls().After(1.0, [&] { fired++; });
-  engine.delayedCalls().After(1.0, [&] { ownerFired++; }, true, &owner.transform());
-  engine.delayedCalls().After(1.0, [&] { gameFired++; }, false);
+  engine.delayedCalls().After(
+      1.0, [&] { ownerFired++; }, true, &owner.transform());
+  engine.delayedCalls().After(
+      1.0, [&] { gameFired++; }, false);
   owner.SetActive(false);  // deactivation does not cancel
   for (int i = 0; i < 59; i++) engine.Frame(1.0 / 60.0);
   EXPECT_EQ(fired, 0);
@@ -156,7 +158,8 @@ TEST(DelayedCallTest, RealTimeCallsFireUnderFreezeAndDieWithTheirOwner) {
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(ownerFired, 1);
   EXPECT_EQ(gameFired, 0);
-  engine.delayedCalls().After(0.5, [&] { ownerFired++; }, true, &owner.transform());
+  engine.delayedCalls().After(
+      0.5, [&] { ownerFired++; }, true, &owner.transform());
   engine.Destroy(&owner);
   for (int i = 0; i < 60; i++) engine.Frame(1.0 / 60.0);
   EXPECT_EQ(ownerFired, 1);

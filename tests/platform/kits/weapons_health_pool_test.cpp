@@ -40,8 +40,10 @@ TEST_F(HealthPoolTest, ExtremeAmountsSaturateInsteadOfWrapping) {
     pool.ResetHealth();
     pool.hitPoints = c.start;
     pool.maxHitPoints = c.max;
-    if (c.heal) pool.Heal(c.amount);
-    else pool.ApplyDamage(c.amount);
+    if (c.heal)
+      pool.Heal(c.amount);
+    else
+      pool.ApplyDamage(c.amount);
     EXPECT_EQ(pool.hitPoints, c.expected) << c.start << (c.heal ? " + " : " - ") << c.amount;
   }
   // A hook may send through damage on a pool already below zero.

@@ -232,7 +232,8 @@ TEST_P(MovedColliderTest, RaysFindTheColliderWhereItWasMoved) {
   RaycastHit hit;
   EXPECT_TRUE(world.Raycast(Vec3(at.x, 10, at.z), Vec3(0, -1, 0), 20.0f, kAllLayers, &hit));
   EXPECT_EQ(hit.collider, box.GetComponent<Collider>());
-  EXPECT_FALSE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, kAllLayers, nullptr)) << "still found at its old place";
+  EXPECT_FALSE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f, kAllLayers, nullptr))
+      << "still found at its old place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedColliderTest,

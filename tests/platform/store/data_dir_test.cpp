@@ -1,10 +1,10 @@
 // Which folder the stored settings use for each combination of flag and environment.
+#include "platform/store/data_dir.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
-
-#include "platform/store/data_dir.h"
 
 namespace mech {
 namespace {

@@ -38,17 +38,41 @@ std::vector<ValueCase> Cases() {
       {"NumericTextIsNotAnInt", [](PrefsStore& s) { s.SetString("K", "-8584036372854775808"); }, "K", 7,
        "-8584036372854775808", true},
       {"TextBytesKeptExactly", [](PrefsStore& s) { s.SetString("K", kBinaryText); }, "K", 7, kBinaryText, true},
-      {"IntReplacedByText", [](PrefsStore& s) { s.SetInt("K", 5); s.SetString("K", "x"); }, "K", 7, "x", true},
-      {"TextReplacedByInt", [](PrefsStore& s) { s.SetString("K", "x"); s.SetInt("K", 5); }, "K", 5, "", true},
-      {"LastWriteWins", [](PrefsStore& s) { s.SetInt("K", 1); s.SetInt("K", 2); }, "K", 2, "", true},
-      {"Deleted", [](PrefsStore& s) { s.SetInt("K", 5); s.DeleteKey("K"); }, "K", 7, "", false},
+      {"IntReplacedByText",
+       [](PrefsStore& s) {
+         s.SetInt("K", 5);
+         s.SetString("K", "x");
+       },
+       "K", 7, "x", true},
+      {"TextReplacedByInt",
+       [](PrefsStore& s) {
+         s.SetString("K", "x");
+         s.SetInt("K", 5);
+       },
+       "K", 5, "", true},
+      {"LastWriteWins",
+       [](PrefsStore& s) {
+         s.SetInt("K", 1);
+         s.SetInt("K", 2);
+       },
+       "K", 2, "", true},
+      {"Deleted",
+       [](PrefsStore& s) {
+         s.SetInt("K", 5);
+         s.DeleteKey("K");
+       },
+       "K", 7, "", false},
       {"DeletingAbsentKeyIsHarmless", [](PrefsStore& s) { s.DeleteKey("K"); }, "K", 7, "", false},
-      {"DeleteLeavesOtherKeys", [](PrefsStore& s) { s.SetInt("A", 1); s.SetInt("B", 2); s.DeleteKey("A"); },
+      {"DeleteLeavesOtherKeys",
+       [](PrefsStore& s) {
+         s.SetInt("A", 1);
+         s.SetInt("B", 2);
+         s.DeleteKey("A");
+       },
        "B", 2, "", true},
       {"KeysAreCaseSensitive", [](PrefsStore& s) { s.SetInt("coins", 5); }, "COINS", 7, "", false},
       {"EmptyKey", [](PrefsStore& s) { s.SetInt("", 9); }, "", 9, "", true},
-      {"FamilyKeyName", [](PrefsStore& s) { s.SetInt(PrefKey("PlayerIndex", 1, 0), 1); }, "PlayerIndex10", 1, "",
-       true},
+      {"FamilyKeyName", [](PrefsStore& s) { s.SetInt(PrefKey("PlayerIndex", 1, 0), 1); }, "PlayerIndex10", 1, "", true},
   };
 }
 

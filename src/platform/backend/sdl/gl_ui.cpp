@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/subtitles.h"
 #include "platform/backend/sdl/fill_fan.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_shaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/audio/subtitles.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_readout.h"
@@ -131,8 +131,8 @@ struct UiPainter::Impl {
       float px = std::round(18.0f * scale);
       ImVec2 size = small->CalcTextSizeA(px, FLT_MAX, 0.0f, fps.c_str());
       ImVec2 at(std::round(w - size.x - 12.0f * scale), std::round(h - size.y - 10.0f * scale));
-      dl->AddRectFilled(ImVec2(at.x - 6, at.y - 3), ImVec2(at.x + size.x + 6, at.y + size.y + 3), IM_COL32(0, 0, 0, 150),
-                        4.0f);
+      dl->AddRectFilled(ImVec2(at.x - 6, at.y - 3), ImVec2(at.x + size.x + 6, at.y + size.y + 3),
+                        IM_COL32(0, 0, 0, 150), 4.0f);
       dl->AddText(small, px, at, IM_COL32(255, 255, 160, 255), fps.c_str());
     }
   }

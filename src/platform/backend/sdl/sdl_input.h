@@ -5,7 +5,8 @@
 //   A → "Space" (jump, slam); B → "Fire2"; X or right trigger → "Fire1"; Y → "O" (grab);
 //   left shoulder → "Q" (roll); right shoulder → "Z" (chain); left stick press → "LeftShift"
 //   (boost); right stick press → "C" (camera view); Back → "M" (air raid); Start → "Escape";
-//   d-pad → "1" up, "2" right, "3" down, "4" left (the form buttons). Application::Vibrate rumbles every open controller.
+//   d-pad → "1" up, "2" right, "3" down, "4" left (the form buttons). Application::Vibrate rumbles every open
+//   controller.
 union SDL_Event;
 
 namespace mech::sdl {
