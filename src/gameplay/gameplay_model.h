@@ -71,6 +71,9 @@ class GameplayModel : public Behaviour {
   Ref<GameObject> Parachute;
 
   void SetCountBarBG(TargetType type);
+
+  // The references the protocol reads (scene objects, widgets, the form lists, the two layer masks).
+  static void Bind(TypeBinder<GameplayModel>& b);
 };
 
 }  // namespace mech

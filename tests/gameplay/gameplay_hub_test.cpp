@@ -28,6 +28,23 @@ TEST(GameplayHubNames, EveryPublishedOperationAnswersThroughTheHub) {
     EXPECT_NE(GameplayController::StaticType().FindField(field), nullptr) << field;
 }
 
+// The scene's reference holder answers by its field names too: the protocol reaches a window or a
+// button through `GameplayModel.UIPause`, and a mask set by name reads back.
+TEST(GameplayModelNames, ReferencesReadAndWriteByTheirFieldNames) {
+  Engine engine;
+  GameObject& holder = engine.CreateObject("Model");
+  auto& model = holder.AddComponent<GameplayModel>();
+  GameObject& pause = engine.CreateObject("UIPause");
+  model.UIPause = Ref<GameObject>(&pause);
+  const TypeInfo& type = GameplayModel::StaticType();
+  for (const char* field : {"UIPause", "UILevelComplete", "ConvertToCarButton", "playerHealthFiller", "playersList",
+                            "DancingRobots", "TransformationCameraLayers", "TrafficMask"})
+    EXPECT_NE(type.FindField(field), nullptr) << field;
+  EXPECT_EQ(type.FindField("UIPause")->get(model)["path"], "UIPause");
+  type.FindField("TrafficMask")->set(model, Json(5));
+  EXPECT_EQ(model.TrafficMask, 5);
+}
+
 // A value set by name lands in the concern's member, and reads back by name.
 TEST_F(GameplayFixture, FieldsSetByNameReachTheConcernThatOwnsThem) {
   Build(OneLevel(R"({"levelObjective": "x", "targetCount": 5, "players": ["Robot"]})"));
