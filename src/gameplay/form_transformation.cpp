@@ -21,10 +21,6 @@
 namespace mech {
 namespace {
 
-void SetActive(const Ref<GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
 void SetListener(Camera* cam, bool on) {
   if (!cam) return;
   if (auto* l = cam->gameObject().GetComponent<AudioListener>()) l->SetEnabled(on);
@@ -168,7 +164,7 @@ void FormTransformation::ReadKeys() {
 }
 
 void FormTransformation::Update() {
-  if (CutsceneUI* cut = CutsceneUI::Instance(); cut && cut->isCutscene) return;
+  if (CutsceneRunning()) return;
   ReadKeys();
 }
 

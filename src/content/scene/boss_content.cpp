@@ -40,25 +40,6 @@ namespace {
 
 constexpr float kBossScale = 2.6f;
 
-ParticleSystem& Burst(GameObject& go, int count, Vec4 from, Vec4 to, float speed, float size, float life) {
-  auto& ps = go.AddComponent<ParticleSystem>();
-  ps.looping = false;
-  ps.duration = life;
-  ps.rateOverTime = 0.0f;
-  ps.bursts.push_back({0.0f, count});
-  ps.startColor = from;
-  ps.endColor = to;
-  ps.startSpeed = speed;
-  ps.startSpeedRandom = speed * 0.5f;
-  ps.startSize = size;
-  ps.startSizeRandom = size * 0.4f;
-  ps.startLifetime = life;
-  ps.startLifetimeRandom = life * 0.4f;
-  ps.shape = ParticleShape::Sphere;
-  ps.drag = 1.5f;
-  return ps;
-}
-
 // A vehicle's gun: it aims along its muzzle at whatever target its controller gives it, and its
 // rounds hurt only the player.
 WeaponLauncher& EnemyLauncher(GameObject& vehicle, Transform& muzzle, const std::string& round, float fireRate,

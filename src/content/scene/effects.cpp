@@ -20,7 +20,6 @@
 #include "world/pickups.h"
 
 namespace mech::content {
-namespace {
 
 ParticleSystem& Burst(GameObject& go, int count, Vec4 from, Vec4 to, float speed, float size, float life) {
   auto& ps = go.AddComponent<ParticleSystem>();
@@ -40,6 +39,8 @@ ParticleSystem& Burst(GameObject& go, int count, Vec4 from, Vec4 to, float speed
   ps.drag = 1.5f;
   return ps;
 }
+
+namespace {
 
 void Spin(GameObject& go, float degreesPerSecond);
 

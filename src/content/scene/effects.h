@@ -1,8 +1,17 @@
 #pragma once
 // Effect, pickup and enemy templates of the gameplay scene.
+#include "platform/core/math.h"
 #include "platform/core/prefab.h"
 
+namespace mech {
+class GameObject;
+class ParticleSystem;
+}  // namespace mech
+
 namespace mech::content {
+
+// A one-shot spherical burst of `count` particles fading from `from` to `to`, added to `go`.
+ParticleSystem& Burst(GameObject& go, int count, Vec4 from, Vec4 to, float speed, float size, float life);
 
 Prefab SlamImpactPrefab();  // dust ring and sparks where a slam lands
 Prefab ExplosionPrefab(float size = 1.0f);
