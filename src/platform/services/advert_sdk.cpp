@@ -401,9 +401,11 @@ std::vector<std::shared_ptr<BannerView>> AdvertSdk::banners() const {
 }
 
 float AdvertSdk::TopInsetPixels() const {
+  // Asked every frame by the HUD's safe area: walk the live views in place rather than copy them.
   int bottom = 0;
-  for (auto& v : banners())
-    if (v->isVisible() && v->position() == AdPosition::Top) bottom = std::max(bottom, v->y() + v->height());
+  for (auto& w : net_->bannerViews)
+    if (auto v = w.lock(); v && !v->isDestroyed() && v->isVisible() && v->position() == AdPosition::Top)
+      bottom = std::max(bottom, v->y() + v->height());
   return static_cast<float>(bottom) * PixelsPerDp();
 }
 
