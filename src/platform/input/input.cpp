@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/input/input_state.h"
+#include "platform/input/look_settings.h"
 
 namespace mech {
 
@@ -144,6 +145,11 @@ void Input::ResetInputAxes() {
   InputState& s = GlobalInput();
   s.overrides.clear();
   s.device.ReleaseAll();
+}
+
+LookSettings& LookSettings::Current() {
+  static LookSettings settings;
+  return settings;
 }
 
 }  // namespace mech

@@ -44,6 +44,7 @@ struct Frustum {
 }  // namespace
 
 RenderSettings& RenderSettings::Current() { return Engine::Get().System<RenderWorld>().settings(); }
+RenderQuality& RenderQuality::Current() { return Engine::Get().System<RenderWorld>().quality(); }
 
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
   hook_ = engine_.AddHook(Phase::AfterUpdate, kParticleHookOrder, [this] { SimulateParticles(Time::deltaTime()); });

@@ -9,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_settings.h"
 
 namespace mech {
@@ -41,6 +42,7 @@ class RenderWorld : public EngineSystem {
 
   Engine& engine() const { return engine_; }
   RenderSettings& settings() { return settings_; }
+  RenderQuality& quality() { return quality_; }
   void OnSceneLoaded(int) override { settings_ = RenderSettings{}; }
 
   void SimulateParticles(float dt);
@@ -49,6 +51,7 @@ class RenderWorld : public EngineSystem {
   Engine& engine_;
   int hook_ = 0;
   RenderSettings settings_;
+  RenderQuality quality_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/input/look_settings.h"
 #include "platform/kits/cameras/camera_probe.h"
 #include "platform/kits/controllers/kit_input.h"
 #include "platform/kits/controllers/third_person_controller.h"
@@ -109,10 +110,11 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   // The mouse gives a distance moved this frame, the stick a rate.
   float mx = mouseOrbits ? kits::Axis(orbitXAxis) : 0.0f, my = mouseOrbits ? kits::Axis(orbitYAxis) : 0.0f;
   float sx = running ? kits::Axis(stickXAxis) : 0.0f, sy = running ? kits::Axis(stickYAxis) : 0.0f;
-  float dYaw = mx * mouseSensitivity + sx * orbitSpeedX * gameDt;
-  float dPitch = my * mouseSensitivity + sy * orbitSpeedY * gameDt;
+  const LookSettings& preference = LookSettings::Current();
+  float dYaw = (mx * mouseSensitivity + sx * orbitSpeedX * gameDt) * preference.sensitivity;
+  float dPitch = (my * mouseSensitivity + sy * orbitSpeedY * gameDt) * preference.sensitivity;
   yaw_ = Repeat(yaw_ + dYaw, 360.0f);
-  pitch_ += invertY ? dPitch : -dPitch;
+  pitch_ += (invertY != preference.invertY) ? dPitch : -dPitch;
   pitch_ = std::clamp(pitch_, blended_.minPitch, blended_.maxPitch);
   float ox = std::abs(mx) + std::abs(sx), oy = std::abs(my) + std::abs(sy);
 
