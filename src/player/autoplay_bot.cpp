@@ -11,7 +11,9 @@
 #include "platform/core/binding_json.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/car_controller.h"
+#include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/weapons/health_pool.h"
+#include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/kits/weapons/weapon_targets.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/collider.h"
@@ -31,7 +33,9 @@ void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
   b.Field("engageDistance", &AutoplayBot::engageDistance)
       .Field("gunDistance", &AutoplayBot::gunDistance)
       .Field("levelsPlayed", &AutoplayBot::levelsPlayed)
-      .Field("changeFormAfter", &AutoplayBot::changeFormAfter);
+      .Field("changeFormAfter", &AutoplayBot::changeFormAfter)
+      .Field("runInDistance", &AutoplayBot::runInDistance)
+      .Field("cruiseBelowCeiling", &AutoplayBot::cruiseBelowCeiling);
 }
 
 // Presses a button once it has been on screen for a moment, as a person reading it would.
@@ -60,6 +64,8 @@ void AutoplayBot::Release() {
   if (firingGun_)
     if (GameplayController* gc = GameplayController::Instance()) gc->Part<FireControl>().Fire(false);
   firingGun_ = false;
+  if (firingJet_) Input::FeedButton("Fire1", false);
+  firingJet_ = false;
 }
 
 // A live enemy under the spawner's enemy parent: a soldier (or a robot boss) not yet down, or a
@@ -168,6 +174,9 @@ void AutoplayBot::Update() {
     return;
   }
   if (PlaysForCheckpoints(*gc)) return DriveToCheckpoints(*gc);
+  // The bot never changes into the jet itself: a level begun in it is flown to its end, since what
+  // spawned on the rooftops for the jet stays out of reach of the forms on the ground.
+  if (gc->currentPlayerType == PlayerType::Flying) return FlyAtEnemies(*gc);
   ChangeFormOnce(*gc);
   Drive();
 }
@@ -198,12 +207,20 @@ void AutoplayBot::WalkToCheckpoints(GameplayController& gc) {
   running_ = true;
 }
 
-Vec3 AutoplayBot::NearestCheckpoint(const Vec3& from, bool& found) const {
+Vec3 AutoplayBot::NearestCheckpoint(const Vec3& from, bool& found) {
+  GameplayController* gc = GameplayController::Instance();
+  if (Time::unscaledTime() >= nextCoinsLookup_ || coinsLevel_.get() != gc) {
+    nextCoinsLookup_ = Time::unscaledTime() + 0.5f;
+    coinsLevel_ = Ref<GameplayController>(gc);
+    coins_.clear();
+    for (AddCoins* c : gameObject().engine().FindObjectsOfType<AddCoins>()) coins_.emplace_back(c);
+  }
   found = false;
   Vec3 best{0.0f};
   float bestDistance = std::numeric_limits<float>::max();
-  for (AddCoins* c : gameObject().engine().FindObjectsOfType<AddCoins>()) {
-    if (!c->isTarget || c->collected()) continue;
+  for (const Ref<AddCoins>& ref : coins_) {
+    AddCoins* c = ref.get();
+    if (!c || !c->gameObject().activeInHierarchy() || !c->isTarget || c->collected()) continue;
     float d = glm::distance(c->transform().position(), from);
     if (d < bestDistance) {
       bestDistance = d;
@@ -346,6 +363,106 @@ void AutoplayBot::Drive() {
   bool gun = distance < gunDistance;
   if (gun != firingGun_) gc->Part<FireControl>().Fire(gun);
   firingGun_ = gun;
+}
+
+bool AutoplayBot::BlockedAhead(FlightController& jet) const {
+  Vec3 from = jet.transform().position();
+  Vec3 ahead = jet.transform().forward();
+  ahead.y = std::max(ahead.y, 0.0f);  // a dive is pulled out of by the height hold, not by this
+  if (glm::length(ahead) < 1e-3f) return false;
+  ahead = glm::normalize(ahead);
+  const float reach = std::max(jet.speed(), 10.0f) * 2.0f;
+  // The wings span about six units: the centre and both tips look ahead.
+  Vec3 side = glm::normalize(glm::cross(Vec3(0.0f, 1.0f, 0.0f), ahead)) * 3.0f;
+  for (const Vec3& o : {Vec3(0.0f), side, -side, Vec3(0.0f, -1.5f, 0.0f)})
+    for (const RaycastHit& hit : Physics::RaycastAll(from + o, ahead, reach, kAllLayers, QueryTriggers::Ignore)) {
+      if (!hit.collider || IsPartOf(hit.collider->gameObject(), &jet.gameObject())) continue;
+      if (hit.collider->attachedRigidbody()) continue;  // soldiers, cars, shells: not a wall
+      return true;
+    }
+  return false;
+}
+
+// The jet always flies forward, so it cannot stand off and aim as the robot does: it makes runs.
+// It turns onto the nearest enemy and, lined up, puts the nose down onto it (the lock-on cone looks
+// along the nose, a little down), holding the missile button while a lock holds; once the target has
+// slipped under or behind it, it flies on to the run-in distance and turns back for the next run.
+// Between runs it cruises a little under the level's ceiling, above the rooftops the soldiers stand
+// on, and it climbs away from whatever stands ahead.
+void AutoplayBot::FlyAtEnemies(GameplayController& gc) {
+  PlayerController* pc = gc.currentPlayerController.get();
+  FlightController* jet = pc ? pc->GetComponent<FlightController>() : nullptr;
+  if (!jet) return Release();
+  const Vec3 me = jet->transform().position();
+  const float now = Time::unscaledTime();
+  float floor = 20.0f, ceiling = 60.0f;
+  if (LevelController* level = gc.currentLevelController.get(); level && level->levelModel) {
+    floor = static_cast<float>(level->levelModel->playerMinHeight);
+    ceiling = static_cast<float>(level->levelModel->playerMaxHeight);
+  }
+  const float cruise = std::max(floor + 2.0f, ceiling - cruiseBelowCeiling);
+
+  // Pressed against a wall the jet slides along it at a fraction of its speed: climb away, turning,
+  // for a moment.
+  if (lastJetCheck_ < 0.0f || now - lastJetCheck_ > 1.0f) {
+    const float expected = jet->speed() * (now - lastJetCheck_);
+    if (lastJetCheck_ >= 0.0f && now - lastJetCheck_ < 2.0f && glm::distance(me, lastJetPosition_) < 0.5f * expected)
+      climbUntil_ = now + 1.5f;
+    lastJetCheck_ = now;
+    lastJetPosition_ = me;
+  }
+
+  GameObject* target = NearestEnemy(me);
+  float h = 0.35f;  // nothing to fight: a wide circle
+  float diveStick = 0.0f;
+  if (target) {
+    const Vec3 at = target->transform().position();
+    Vec3 to = at - me;
+    to.y = 0.0f;
+    const float distance = glm::length(to);
+    Vec3 f = jet->transform().forward();
+    f.y = 0.0f;
+    float err = 0.0f;  // degrees from the nose to the target, positive to the right
+    if (distance > 1e-3f && glm::length(f) > 1e-3f) {
+      Vec3 d = to / distance;
+      f = glm::normalize(f);
+      err = glm::degrees(std::atan2(f.z * d.x - f.x * d.z, glm::dot(f, d)));
+    }
+    // Flown over (or circling under the turn): fly on, for a while at most, since a wall at the
+    // city's edge may cut the way out short.
+    if (extending_ && (distance > runInDistance || now > extendUntil_)) extending_ = false;
+    if (!extending_ && distance < 0.35f * runInDistance && std::abs(err) > 60.0f) {
+      extending_ = true;
+      extendUntil_ = now + 0.6f * runInDistance / std::max(jet->speed(), 10.0f);
+    }
+    h = extending_ ? 0.0f : std::clamp(err / 25.0f, -1.0f, 1.0f);
+    // Lined up, the nose goes down onto the target, so that it stays in the cone that looks along
+    // the nose while the missiles leave; the level's floor holds the jet off the ground.
+    if (!extending_ && std::abs(err) < 30.0f && distance < 1.2f * runInDistance) {
+      float dive = glm::degrees(std::atan2(me.y - at.y, std::max(distance, 1.0f)));
+      diveStick = std::clamp(dive / std::max(jet->maxPitch, 1.0f), 0.0f, 0.9f);
+    }
+  } else {
+    extending_ = false;
+  }
+
+  // Up on the stick climbs.
+  float v = diveStick > 0.0f ? -diveStick : std::clamp((cruise - me.y) / 8.0f, -1.0f, 1.0f);
+  // Something ahead (a tower, the city's edge): climb, and turn away from it the way the turn was
+  // going.
+  if (now < climbUntil_ || BlockedAhead(*jet)) {
+    v = 1.0f;
+    h = h < 0.0f ? -1.0f : 1.0f;
+  }
+  Input::SetAxisOverride("Horizontal", h);
+  Input::SetAxisOverride("Vertical", v);
+
+  // The missile button held while the jet's lock-on launcher has its target.
+  bool locked = false;
+  if (!pc->Weapons.empty())
+    if (WeaponLauncher* launcher = pc->Weapons[0].get()) locked = launcher->target.get() != nullptr;
+  if (locked != firingJet_) Input::FeedButton("Fire1", locked);
+  firingJet_ = locked;
 }
 
 }  // namespace mech

@@ -3,13 +3,16 @@
 // menu it answers the consent question, presses Play, confirms a skin of each form and picks the
 // campaign's furthest unlocked level; in a level it presses Start, walks toward the nearest enemy
 // (a soldier, a vehicle or a boss) along the streets, locks on and fires, changes form a while into
-// each level (and back), and after the level's end goes on to the next one. Used by the unattended
-// demo, the soak run and the end-to-end tests.
+// each level (and back), and after the level's end goes on to the next one. A level begun in the
+// jet is flown: attack runs at the soldiers on the rooftops, out and back again, above the roofs.
+// Used by the unattended demo, the soak run and the end-to-end tests.
 #include "platform/core/runtime.h"
 #include "platform/nav/nav_types.h"
 
 namespace mech {
 
+class AddCoins;
+class FlightController;
 class GameplayController;
 class Patrol;
 class PlayerController;
@@ -23,6 +26,10 @@ class AutoplayBot : public Behaviour {
   float gunDistance = 45.0f;      // holds the gun within this range
   float lookAheadSeconds = 1.5f;  // real seconds before pressing a button that appeared
   float changeFormAfter = 6.0f;   // real seconds into a level before it changes form
+  // The jet: how far past a target it flies before it turns back for the next run, and how far
+  // under the level's ceiling it cruises.
+  float runInDistance = 130.0f;
+  float cruiseBelowCeiling = 6.0f;
   int levelsPlayed = 0;
 
   void Update() override;
@@ -43,12 +50,17 @@ class AutoplayBot : public Behaviour {
   bool PlaysForCheckpoints(GameplayController& gc) const;
   void DriveToCheckpoints(GameplayController& gc);
   void WalkToCheckpoints(GameplayController& gc);
-  Vec3 NearestCheckpoint(const Vec3& from, bool& found) const;
+  Vec3 NearestCheckpoint(const Vec3& from, bool& found);
+  // The jet: attack runs at the nearest enemy, climbing over whatever stands ahead.
+  void FlyAtEnemies(GameplayController& gc);
+  // Whether something solid stands in the jet's way a couple of seconds ahead.
+  bool BlockedAhead(FlightController& jet) const;
   float stuckSince_ = -1.0f;
   float reverseUntil_ = -1.0f;
   float seenSince_ = -1.0f;
   std::string seenButton_;
   bool firingGun_ = false;
+  bool firingJet_ = false;
   bool running_ = false;
   // The level the form changes are counted for, when play began in it, and the key held a frame.
   Ref<GameplayController> level_;
@@ -58,6 +70,18 @@ class AutoplayBot : public Behaviour {
   NavMeshPath path_;
   Vec3 pathGoal_{0.0f};
   float nextPathTime_ = 0.0f;
+  // The level's coins and checkpoints, looked up again every so often rather than every frame:
+  // they are few, and come and go at the pace of pickups.
+  std::vector<Ref<AddCoins>> coins_;
+  float nextCoinsLookup_ = -1.0f;
+  Ref<GameplayController> coinsLevel_;
+  // The jet's run: flying on past its target until it is far enough to turn back; and where it was
+  // a moment ago, to tell a jet pressed against a wall.
+  bool extending_ = false;
+  float extendUntil_ = -1.0f;
+  Vec3 lastJetPosition_{0.0f};
+  float lastJetCheck_ = -1.0f;
+  float climbUntil_ = -1.0f;
 };
 
 }  // namespace mech

@@ -99,6 +99,64 @@ TEST(AutoplayTest, BotDrivesTheCarThroughACheckpointLevel) {
   s.Ask({{"cmd", "quit"}});
 }
 
+// A level begun in the jet, whose soldiers stand on the rooftops: the bot flies it to the end as
+// the jet (a form on the ground could not reach them). The small level of the test data, and the
+// shipped levels of that kind, which the demo meets: the untold mode's jet level and the campaign's
+// flight over the rooftops.
+struct RooftopLevel {
+  const char* name;
+  const char* levelsFile;  // none: the shipped levels
+  int mode, level, targets;
+};
+
+class BotFliesTheJet : public ::testing::TestWithParam<RooftopLevel> {};
+
+TEST_P(BotFliesTheJet, ToTheRooftopSoldiersAndFinishesTheLevel) {
+  const RooftopLevel& c = GetParam();
+  ScratchDir data(std::string("autoplay-jet-") + c.name);
+  std::string args = "--headless --autoplay --seed 3 --data-dir " + data.string();
+  if (c.levelsFile) args += " --levels " + std::string(MECH_SOURCE_DIR) + "/" + c.levelsFile;
+  Session s(args + " --scene 0");
+  // Chosen as the menu would store it, then into the level before the bot has pressed anything.
+  s.Ask({{"cmd", "prefs"}, {"op", "set_int"}, {"key", "MODE_ID"}, {"value", c.mode}});
+  s.Ask({{"cmd", "prefs"}, {"op", "set_int"}, {"key", "LEVEL_ID"}, {"value", c.level}});
+  s.Ask({{"cmd", "scene"}, {"load", 1}});
+  json log = json::array();
+  auto get = [&](const char* field) {
+    return s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", field}})["value"];
+  };
+  bool finished = false, soldierOnARoof = false;
+  std::set<std::string> forms;
+  for (int step = 0; step < 300 && !finished; step++) {  // at most 300 s of real time
+    s.Ask({{"cmd", "step"}, {"seconds", 1.0}});
+    finished = get("isFinished") == true;
+    if (get("gameStarted") == true && !finished && get("currentPlayerType").is_string())
+      forms.insert(get("currentPlayerType").get<std::string>());
+    const json enemies = s.Ask({{"cmd", "objects"}, {"under", "Enemies"}})["value"];
+    for (const auto& path : enemies) {
+      const std::string p = path.get<std::string>();
+      if (p.rfind("Enemies/Soldier", 0) != 0 || p.find('/', 8) != std::string::npos) continue;
+      json at = s.Ask({{"cmd", "get"}, {"path", p}})["position"];
+      if (at.is_array() && at[1].get<double>() > 5.0) soldierOnARoof = true;
+    }
+    json lines = s.Ask({{"cmd", "log"}})["lines"];
+    if (lines.is_array())
+      for (auto& l : lines) log.push_back(l);
+  }
+  ASSERT_TRUE(finished) << c.name << ": the bot did not finish the level\n" << log.dump();
+  EXPECT_TRUE(soldierOnARoof) << "no soldier stood on a rooftop: not the level this is about";
+  EXPECT_EQ(forms, std::set<std::string>{"Flying"});
+  EXPECT_EQ(CountLines(log, "Enemy down:"), c.targets);
+  EXPECT_EQ(CountLines(log, "Enemy down: " + std::to_string(c.targets) + " / " + std::to_string(c.targets)), 1);
+  s.Ask({{"cmd", "quit"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(RooftopLevels, BotFliesTheJet,
+                         ::testing::Values(RooftopLevel{"small", "tests/data/levels_rooftops.json", 0, 0, 3},
+                                           RooftopLevel{"untold", nullptr, 2, 1, 8},
+                                           RooftopLevel{"campaign", nullptr, 0, 5, 10}),
+                         [](const ::testing::TestParamInfo<RooftopLevel>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace mech::test
 
