@@ -14,13 +14,16 @@
 #include "app/advert_setup.h"
 #include "app/automation_driver.h"
 #include "app/display_settings.h"
+#include "app/frame_bench.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/ports.h"
 #include "content/scene/console_overlay.h"
 #include "content/scene/store_notice.h"
+#include "platform/backend/sdl/gl_renderer.h"
 #include "platform/core/runtime.h"
 #include "platform/nav/navigation_world.h"
+#include "platform/render/render_world.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/local_notifications.h"
 #include "platform/store/clock.h"
@@ -45,6 +48,13 @@ void CatchStopSignals() {
 }
 
 constexpr double kStatusEverySeconds = 5.0;
+
+// What the frame benchmark ran on, for its line: the window, the GL renderer and the 3D view's scale.
+std::string BenchContext(Engine& engine) {
+  std::string context = std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
+  if (auto* r = engine.FindSystem<GlRenderer>()) context += ", " + r->BenchDescription();
+  return context;
+}
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -86,6 +96,8 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
   auto frameDue = started;
   auto nextStatus = started;
   long long frames = 0;
+  std::vector<double> benchFrameSeconds;
+  auto lastFrameEnd = started;
   CatchStopSignals();
   for (;;) {
     if (g_stopSignal) {
@@ -95,6 +107,17 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
     }
     if (!presentation.Frame(engine, o.dt)) break;
     frames++;
+    if (o.benchFrames > 0) {
+      auto end = Clock::now();
+      if (frames > o.benchWarmup)
+        benchFrameSeconds.push_back(std::chrono::duration<double>(end - lastFrameEnd).count());
+      lastFrameEnd = end;
+      if (static_cast<int>(benchFrameSeconds.size()) >= o.benchFrames) {
+        std::printf("%s\n", FormatSummary(Summarise(benchFrameSeconds), o.benchWarmup, BenchContext(engine)).c_str());
+        std::fflush(stdout);
+        return 0;
+      }
+    }
     if (o.screenshot && frames >= o.frames) {
       if (auto err = presentation.Screenshot(*o.screenshot)) {
         Log::Error(*err);
@@ -143,9 +166,14 @@ int MainEntry(int argc, char** argv) {
     std::fprintf(stderr, "mechshift: --screenshot needs a window; drop --headless\n");
     return 2;
   }
+  if (o.benchFrames > 0 && (o.headless || o.script)) {
+    std::fprintf(stderr, "mechshift: --bench-frames times the window's frames; drop --headless and --script\n");
+    return 2;
+  }
   if (!o.headless && !o.deliverDueNotifications && !DisplayAvailable()) {
-    if (o.screenshot) {
-      std::fprintf(stderr, "mechshift: --screenshot needs a display (try xvfb-run)\n");
+    if (o.screenshot || o.benchFrames > 0) {
+      std::fprintf(stderr, "mechshift: %s needs a display (try xvfb-run)\n",
+                   o.screenshot ? "--screenshot" : "--bench-frames");
       return 2;
     }
     Log::Status("No display found: playing the autoplay demo headless (use --headless to silence this)");
@@ -195,6 +223,9 @@ int MainEntry(int argc, char** argv) {
   SetUpAdverts(engine, o);
   std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
   if (!presentation) return 1;
+  // After the window: the command line has the last word over the machine's default.
+  if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
+  if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);
   content::InstallConsoleOverlay(engine);

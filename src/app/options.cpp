@@ -41,6 +41,14 @@ Window:
   --screenshot FILE     write what the window shows to FILE (PNG) after --frames frames, then quit
   --frames N            frames to run before the screenshot (default 120)
   --fps                 show the frame time and frames per second on screen
+  --bench-frames N      time N frames in the window after a warm-up, print their p50, p99 and
+                        frame rate, then quit (fixed frame length, no vsync; docs/performance.md)
+  --bench-warmup N      frames before the timed ones (default 300)
+  --render-scale S      draw the 3D view at S (0.25 to 1) of the window's resolution; the UI
+                        stays sharp
+  --dynamic-resolution on|off
+                        lower and raise the 3D view's resolution to hold 60 frames a second
+                        (on by default where OpenGL draws on the CPU, e.g. llvmpipe)
 
 Automation:
   --headless            no window, no audio device
@@ -210,6 +218,30 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       o.frames = static_cast<int>(n);
+    } else if (a == "--bench-frames" || a == "--bench-warmup") {
+      auto v = need(i, a.c_str());
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < (a == "--bench-frames" ? 1 : 0) || n > 1000000) {
+        error = a + " takes a number of frames";
+        return std::nullopt;
+      }
+      (a == "--bench-frames" ? o.benchFrames : o.benchWarmup) = static_cast<int>(n);
+    } else if (a == "--render-scale") {
+      auto v = need(i, "--render-scale");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, d) || !(d >= 0.25 && d <= 1.0)) {
+        error = "--render-scale takes a share of the window from 0.25 to 1";
+        return std::nullopt;
+      }
+      o.renderScale = static_cast<float>(d);
+    } else if (a == "--dynamic-resolution") {
+      auto v = need(i, "--dynamic-resolution");
+      if (!v) return std::nullopt;
+      if (*v != "on" && *v != "off") {
+        error = "--dynamic-resolution takes on or off";
+        return std::nullopt;
+      }
+      o.dynamicResolution = *v == "on";
     } else if (a == "--ads-fill") {
       auto v = need(i, "--ads-fill");
       if (!v) return std::nullopt;

@@ -62,7 +62,7 @@ class WindowPresentation final : public Presentation {
 
 std::unique_ptr<Presentation> MakePresentation(const AppOptions& o, Engine& engine) {
   if (o.headless) return std::make_unique<HeadlessPresentation>();
-  bool realTime = !o.script && !o.screenshot && !o.dtGiven;
+  bool realTime = !o.script && !o.screenshot && !o.dtGiven && o.benchFrames == 0;
   auto window = std::make_unique<WindowPresentation>(realTime);
   if (!window->Open(engine, o)) {
     Log::Error("could not open a window; running headless instead");

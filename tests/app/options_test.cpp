@@ -32,6 +32,11 @@ TEST(OptionsTest, NonFiniteAbsurdAndEmptyValuesAreRefusedByName) {
       {{"--quit-after", "-1"}, "--quit-after"},
       {{"--script", folder}, "is a folder"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--render-scale", "0.2"}, "--render-scale"},
+      {{"--render-scale", "nan"}, "--render-scale"},
+      {{"--dynamic-resolution", "yes"}, "--dynamic-resolution"},
+      {{"--bench-frames", "0"}, "--bench-frames"},
+      {{"--bench-warmup", "-1"}, "--bench-warmup"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -47,6 +52,13 @@ TEST(OptionsTest, SensibleValuesStillPass) {
   EXPECT_DOUBLE_EQ(o->dt, 0.0001);
   EXPECT_EQ(*o->script, "-");
   EXPECT_EQ(*o->dataDir, "x");
+  o = Parse({"--render-scale", "0.5", "--dynamic-resolution", "off", "--bench-frames", "60", "--bench-warmup", "0"},
+            error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_FLOAT_EQ(*o->renderScale, 0.5f);
+  EXPECT_EQ(o->dynamicResolution, std::optional<bool>(false));
+  EXPECT_EQ(o->benchFrames, 60);
+  EXPECT_EQ(o->benchWarmup, 0);
 }
 
 }  // namespace

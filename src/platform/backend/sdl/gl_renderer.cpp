@@ -4,9 +4,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
+#include "platform/backend/sdl/gl_frame_target.h"
 #include "platform/backend/sdl/gl_mesh_cache.h"
+#include "platform/backend/sdl/gl_mesh_programs.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_shaders.h"
 #include "platform/backend/sdl/gl_ui.h"
@@ -14,24 +19,33 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/dynamic_resolution.h"
+#include "platform/render/nearest_lights.h"
 #include "platform/render/render_world.h"
 
 namespace mech {
 namespace {
 // Last in the Render phase: anything that moves things for the view has run by then.
 constexpr int kRenderHookOrder = 1000;
-constexpr int kMaxDirectional = 2;
-constexpr int kMaxPoint = 8;
+constexpr int kMaxDirectional = gl::MeshVariant::kMaxDirectional;
 
+// The lights of one camera pass: the strongest directional ones for everything, and the point
+// lights in view, from which each draw takes its nearest few.
 struct LightSet {
   int dirCount = 0;
   Vec3 dirDirection[kMaxDirectional];
   Vec3 dirColor[kMaxDirectional];
-  int pointCount = 0;
-  Vec4 pointPosRange[kMaxPoint];
-  Vec3 pointColor[kMaxPoint];
   Vec3 sunDirection{0.3f, 0.8f, 0.5f};
   Vec3 sunColor{0.0f};
+};
+
+// What every mesh program of a camera pass shares.
+struct PassUniforms {
+  Mat4 viewProj{1.0f};
+  Vec3 cameraPos{0.0f};
+  const RenderSettings* settings = nullptr;
+  const LightSet* lights = nullptr;
+  int fogMode = -1;
 };
 
 struct ParticleVertex {
@@ -50,7 +64,18 @@ int FogModeIndex(const RenderSettings& s) { return s.fog ? static_cast<int>(s.fo
 }  // namespace
 
 struct GlRenderer::Impl {
-  gl::Program mesh, sky, shadow, particle;
+  gl::Program sky, shadow, particle;
+  gl::MeshPrograms meshPrograms;
+  gl::MeshProgram* currentMesh = nullptr;  // the program in use, while a mesh pass runs
+  uint64_t passStamp = 0;
+  PassUniforms pass;
+  NearestLights pointLights;
+  std::vector<PointLightData> pointScratch;
+  gl::FrameTarget viewTarget;
+  DynamicResolution dynamicResolution;
+  std::chrono::steady_clock::time_point lastFrameStart;
+  bool framed = false;
+  gl::PixelSize lastWindow;
   gl::MeshCache meshes;
   gl::UiPainter ui;
   GLuint emptyVao = 0;
@@ -68,7 +93,8 @@ struct GlRenderer::Impl {
   }
 
   bool Init() {
-    bool ok = mesh.Build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment.c_str()) &&
+    // The commonest mesh variant is built now, so a broken source fails the attach, not a frame.
+    bool ok = meshPrograms.Get(gl::MeshVariant::For(Material{}, 1, 0, 0)) != nullptr &&
               sky.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) &&
               shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment) &&
               particle.Build("particle", gl::shaders::kParticleVertex.c_str(), gl::shaders::kParticleFragment) &&
@@ -108,15 +134,28 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  LightSet GatherLights(const RenderWorld& world, const Vec3& cameraPos) {
+  // The two strongest directional lights, by a plain pass (there are only ever a few); ties keep
+  // the one enabled first.
+  static LightSet GatherDirectional(const RenderWorld& world) {
     LightSet set;
-    std::vector<const Light*> directional, points;
-    for (const Light* l : world.lights()) (l->type == LightType::Directional ? directional : points).push_back(l);
-    auto strength = [](const Light* l) { return l->intensity * glm::dot(l->color, Vec3(0.3f, 0.59f, 0.11f)); };
-    std::stable_sort(directional.begin(), directional.end(),
-                     [&](auto* a, auto* b) { return strength(a) > strength(b); });
-    for (const Light* l : directional) {
-      if (set.dirCount == kMaxDirectional) break;
+    const Light* best[kMaxDirectional] = {};
+    float bestStrength[kMaxDirectional] = {};
+    for (const Light* l : world.lights()) {
+      if (l->type != LightType::Directional) continue;
+      float strength = l->intensity * glm::dot(l->color, Vec3(0.3f, 0.59f, 0.11f));
+      for (int k = 0; k < kMaxDirectional; k++) {
+        if (best[k] && strength <= bestStrength[k]) continue;
+        for (int j = kMaxDirectional - 1; j > k; j--) {
+          best[j] = best[j - 1];
+          bestStrength[j] = bestStrength[j - 1];
+        }
+        best[k] = l;
+        bestStrength[k] = strength;
+        break;
+      }
+    }
+    for (const Light* l : best) {
+      if (!l) break;
       Vec3 toLight = -glm::normalize(l->transform().forward());
       set.dirDirection[set.dirCount] = toLight;
       set.dirColor[set.dirCount] = l->color * l->intensity;
@@ -126,16 +165,15 @@ struct GlRenderer::Impl {
       }
       set.dirCount++;
     }
-    // The point lights nearest the camera (counting their reach) light the view.
-    auto score = [&](const Light* l) { return glm::length(l->transform().position() - cameraPos) - l->range; };
-    std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) { return score(a) < score(b); });
-    for (const Light* l : points) {
-      if (set.pointCount == kMaxPoint) break;
-      set.pointPosRange[set.pointCount] = Vec4(l->transform().position(), std::max(l->range, 0.01f));
-      set.pointColor[set.pointCount] = l->color * l->intensity;
-      set.pointCount++;
-    }
     return set;
+  }
+
+  void GatherPointLights(const RenderWorld& world, const Vec3& cameraPos, const Mat4& viewProj) {
+    pointScratch.clear();
+    for (const Light* l : world.lights())
+      if (l->type == LightType::Point)
+        pointScratch.push_back({l->transform().position(), l->range, l->color * l->intensity});
+    pointLights.BeginFrame(pointScratch, cameraPos, &viewProj);
   }
 
   void DrawSky(const Mat4& viewProj, const RenderSettings& s, const LightSet& lights) {
@@ -155,32 +193,58 @@ struct GlRenderer::Impl {
     glDepthMask(GL_TRUE);
   }
 
-  void SetFrameUniforms(const Mat4& viewProj, const Vec3& cameraPos, const RenderSettings& s, const LightSet& lights) {
-    mesh.Use();
-    mesh.Set("uViewProj", viewProj);
-    mesh.Set("uCameraPos", cameraPos);
-    mesh.Set("uSkyColor", s.skyTopColor * 0.5f + s.skyHorizonColor * 0.5f);
-    mesh.Set("uGroundColor", s.skyGroundColor);
-    mesh.Set("uAmbient", s.ambientLight);
-    mesh.Set("uDirCount", lights.dirCount);
-    mesh.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
-    mesh.SetArray("uDirColor", lights.dirColor, lights.dirCount);
-    mesh.Set("uPointCount", lights.pointCount);
-    mesh.SetArray("uPointPosRange", lights.pointPosRange, lights.pointCount);
-    mesh.SetArray("uPointColor", lights.pointColor, lights.pointCount);
-    mesh.Set("uFogMode", FogModeIndex(s));
-    mesh.Set("uFogColor", s.fogColor);
-    mesh.Set("uFogParams", Vec3(s.fogStartDistance, s.fogEndDistance, s.fogDensity));
+  // Makes the variant current, giving it this pass's shared uniforms the first time it is used in it.
+  gl::MeshProgram* UseMeshVariant(const gl::MeshVariant& v) {
+    gl::MeshProgram* p = meshPrograms.Get(v);
+    if (!p) return nullptr;
+    if (p != currentMesh) {
+      p->program.Use();
+      currentMesh = p;
+    }
+    if (p->passStamp == passStamp) return p;
+    p->passStamp = passStamp;
+    gl::Program& g = p->program;
+    const RenderSettings& s = *pass.settings;
+    g.Set("uViewProj", pass.viewProj);
+    g.Set("uCameraPos", pass.cameraPos);
+    g.Set("uSkyColor", s.skyTopColor * 0.5f + s.skyHorizonColor * 0.5f);
+    g.Set("uGroundColor", s.skyGroundColor);
+    g.Set("uAmbient", s.ambientLight);
+    g.SetArray("uDirDirection", pass.lights->dirDirection, v.directionalLights);
+    g.SetArray("uDirColor", pass.lights->dirColor, v.directionalLights);
+    if (v.fogMode >= 0) {
+      g.Set("uFogColor", s.fogColor);
+      g.Set("uFogParams", Vec3(s.fogStartDistance, s.fogEndDistance, s.fogDensity));
+    }
+    return p;
   }
 
-  void SetMaterial(const Material& m) {
-    mesh.Set("uColor", m.color);
-    mesh.Set("uEmission", m.emission);
-    mesh.Set("uTexture", static_cast<int>(m.texture));
-    mesh.Set("uTexA", m.textureColorA);
-    mesh.Set("uTexB", m.textureColorB);
-    mesh.Set("uTexScale", m.textureScale);
-    mesh.Set("uUnlit", m.unlit ? 1 : 0);
+  void BeginMeshPass(const Mat4& viewProj, const Vec3& cameraPos, const RenderSettings& s, const LightSet& lights) {
+    pass = PassUniforms{viewProj, cameraPos, &s, &lights, FogModeIndex(s)};
+    passStamp++;
+    currentMesh = nullptr;
+  }
+
+  static void SetMaterial(const gl::MeshProgram& p, const Material& m) {
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    if (p.variant.pattern == ProceduralTexture::None) return;
+    glUniform4fv(p.texA, 1, glm::value_ptr(m.textureColorA));
+    glUniform4fv(p.texB, 1, glm::value_ptr(m.textureColorB));
+    glUniform1f(p.texScale, m.textureScale);
+  }
+
+  void SetPointLights(const gl::MeshProgram& p, const NearestLights::Pick& pick) {
+    if (pick.count == 0 || p.variant.pointLights == 0) return;
+    Vec4 posRange[NearestLights::kMaxPerObject];
+    Vec3 color[NearestLights::kMaxPerObject];
+    for (int i = 0; i < pick.count; i++) {
+      const PointLightData& l = pointLights.candidates()[static_cast<size_t>(pick.index[i])];
+      posRange[i] = Vec4(l.position, l.range);
+      color[i] = l.color;
+    }
+    glUniform4fv(p.pointPosRange, pick.count, glm::value_ptr(posRange[0]));
+    glUniform3fv(p.pointColor, pick.count, glm::value_ptr(color[0]));
   }
 
   struct Draw {
@@ -192,14 +256,21 @@ struct GlRenderer::Impl {
 
   void DrawOne(const Draw& d, RenderStats& stats) {
     MeshRenderer& r = *d.renderer;
+    NearestLights::Pick pick = d.material->unlit ? NearestLights::Pick{} : pointLights.For(r.worldBounds());
+    gl::MeshProgram* p =
+        UseMeshVariant(gl::MeshVariant::For(*d.material, pass.lights->dirCount, pick.count, pass.fogMode));
+    if (!p) return;
     const Mat4 model = r.transform().localToWorldMatrix();
     glm::mat3 linear(model);
     // A mirrored part turns its triangles around on screen.
     glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-    mesh.Set("uModel", model);
-    mesh.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-    mesh.Set("uObjectScale", r.transform().lossyScale());
-    SetMaterial(*d.material);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const Vec3 scale = r.transform().lossyScale();
+    glUniform3fv(p->objectScale, 1, glm::value_ptr(scale));
+    SetMaterial(*p, *d.material);
+    SetPointLights(*p, pick);
     meshes.Bind(r.mesh);
     SubMesh sm = r.mesh->GetSubMesh(d.subMesh);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
@@ -337,8 +408,14 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
   }
 
-  void DrawCamera(RenderWorld& world, Camera& cam, int fbW, int fbH, RenderStats& stats) {
+  // The camera's viewport in the pixels of a view drawn at `scale` of the window's size.
+  static Vec4 ScaledPixelRect(const Camera& cam, const Vec2& scale) {
     Vec4 r = cam.pixelRect();
+    return {std::round(r.x * scale.x), std::round(r.y * scale.y), std::round(r.z * scale.x), std::round(r.w * scale.y)};
+  }
+
+  void DrawCamera(RenderWorld& world, Camera& cam, int fbW, int fbH, const Vec2& viewScale, RenderStats& stats) {
+    Vec4 r = ScaledPixelRect(cam, viewScale);
     int x = static_cast<int>(r.x), y = static_cast<int>(r.y), w = static_cast<int>(r.z), h = static_cast<int>(r.w);
     x = std::clamp(x, 0, fbW);
     y = std::clamp(y, 0, fbH);
@@ -352,7 +429,8 @@ struct GlRenderer::Impl {
     const RenderSettings& s = world.settings();
     Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Vec3 camPos = cam.transform().position();
-    LightSet lights = GatherLights(world, camPos);
+    LightSet lights = GatherDirectional(world);
+    GatherPointLights(world, camPos, viewProj);
     switch (cam.clearFlags) {
       case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque meshes, where they left gaps
@@ -387,7 +465,7 @@ struct GlRenderer::Impl {
     stats.meshesDrawn += static_cast<int>(visible.size());
     // Near to far: the depth test throws away more hidden pixels, which is what llvmpipe pays for.
     std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
-    SetFrameUniforms(viewProj, camPos, s, lights);
+    BeginMeshPass(viewProj, camPos, s, lights);
     for (const Draw& d : opaque) DrawOne(d, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
@@ -395,7 +473,7 @@ struct GlRenderer::Impl {
     if (!transparent.empty()) {
       std::sort(transparent.begin(), transparent.end(),
                 [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-      mesh.Use();
+      currentMesh = nullptr;  // the sky and the shadows used their own programs
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -420,6 +498,14 @@ bool GlRenderer::Attach(SdlWindow& window) {
     return false;
   }
   window_ = &window;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  rendererName_ = name ? name : "unknown";
+  // The machine's default, unless something chose a quality before the window opened.
+  RenderQuality& quality = engine_.System<RenderWorld>().quality();
+  if (quality == RenderQuality{} && RenderQuality::IsSoftwareRasteriser(rendererName_)) {
+    quality = RenderQuality::DefaultFor(rendererName_);
+    Log::Info("render: " + rendererName_ + " draws on the CPU; dynamic resolution on by default");
+  }
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
 }
@@ -437,17 +523,54 @@ void GlRenderer::Detach() {
     (void)impl_.release();
 }
 
+std::string GlRenderer::BenchDescription() const {
+  const RenderQuality& q = engine_.System<RenderWorld>().quality();
+  char text[160];
+  if (q.dynamicResolution)
+    std::snprintf(text, sizeof text, ", dynamic resolution to %.1f ms between %.2f and %.2f (last scale %.2f)",
+                  q.targetFrameMs, DynamicResolution::Floor(q), DynamicResolution::Ceiling(q), viewScale_);
+  else
+    std::snprintf(text, sizeof text, ", render scale %.2f", DynamicResolution::Ceiling(q));
+  return rendererName_ + text;
+}
+
+float GlRenderer::NextViewScale(int windowWidth, int windowHeight) {
+  Impl& im = *impl_;
+  const RenderQuality& q = engine_.System<RenderWorld>().quality();
+  auto now = std::chrono::steady_clock::now();
+  gl::PixelSize window{windowWidth, windowHeight};
+  if (window != im.lastWindow) im.dynamicResolution.Reset();  // a resized frame says nothing of the next
+  im.lastWindow = window;
+  double frameMs = im.framed ? std::chrono::duration<double, std::milli>(now - im.lastFrameStart).count() : -1.0;
+  im.lastFrameStart = now;
+  im.framed = true;
+  return im.dynamicResolution.Update(frameMs, q);
+}
+
 void GlRenderer::RenderFrame() {
   if (!window_ || !impl_) return;
   stats_ = RenderStats{};
   int w = window_->drawableWidth(), h = window_->drawableHeight();
-  glViewport(0, 0, w, h);
+  viewScale_ = NextViewScale(w, h);
+  const gl::PixelSize window{w, h};
+  gl::PixelSize view = gl::ScaledViewSize(w, h, viewScale_);
+  const RenderQuality& q = engine_.System<RenderWorld>().quality();
+  // Below the window's resolution the 3D view goes through the offscreen target, sized for the
+  // largest view the quality allows.
+  bool offscreen = view != window && impl_->viewTarget.Bind(gl::ScaledViewSize(w, h, DynamicResolution::Ceiling(q)));
+  if (!offscreen) view = window;
+  glViewport(0, 0, view.width, view.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RenderWorld& world = engine_.System<RenderWorld>();
-  for (Camera* cam : world.CamerasInDrawOrder()) impl_->DrawCamera(world, *cam, w, h, stats_);
+  const Vec2 viewScale(static_cast<float>(view.width) / static_cast<float>(std::max(w, 1)),
+                       static_cast<float>(view.height) / static_cast<float>(std::max(h, 1)));
+  for (Camera* cam : world.CamerasInDrawOrder())
+    impl_->DrawCamera(world, *cam, view.width, view.height, viewScale, stats_);
+  if (offscreen) impl_->viewTarget.Resolve(view, window);
+  glViewport(0, 0, w, h);
   impl_->ui.Paint(engine_, w, h);
   stats_.uiVertices = impl_->ui.lastVertexCount();
   if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();

@@ -3,6 +3,7 @@
 // enabled camera in depth order (sky or clear, lit meshes with fog, blob shadows, transparent
 // meshes, particles), then the UI over the whole window.
 #include <memory>
+#include <string>
 
 #include "platform/core/engine.h"
 
@@ -30,13 +31,22 @@ class GlRenderer : public EngineSystem {
   // One full frame into the window's back buffer (the Render hook calls this).
   void RenderFrame();
   const RenderStats& lastStats() const { return stats_; }
+  // The driver's GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)"), once attached.
+  const std::string& rendererName() const { return rendererName_; }
+  // The renderer and how the 3D view was drawn, for the frame benchmark's line.
+  std::string BenchDescription() const;
+  // The fraction of the window's resolution the last frame's 3D view was drawn at.
+  float viewScale() const { return viewScale_; }
 
  private:
   struct Impl;
+  float NextViewScale(int windowWidth, int windowHeight);
   Engine& engine_;
   SdlWindow* window_ = nullptr;
   int hook_ = 0;
   RenderStats stats_;
+  std::string rendererName_;
+  float viewScale_ = 1.0f;
   std::unique_ptr<Impl> impl_;
 };
 

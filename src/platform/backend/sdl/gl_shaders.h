@@ -18,7 +18,8 @@ float FogFactor(float dist) {
 )";
 
 // Lit meshes: per-pixel light from a hemisphere ambient, directional and point lights, a little
-// specular, procedural patterns in object units, emission, then fog.
+// specular, procedural patterns in object units, emission, then fog. The vertex program is one
+// for every variant; the linker drops the outputs a variant's fragment program does not read.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,7 +44,10 @@ void main() {
 }
 )";
 
-inline const std::string kMeshFragment = std::string(R"(#version 330 core
+// The lit mesh fragment program, specialised by the #defines of a MeshVariant put in front of it
+// (PATTERN, UNLIT, DIR_LIGHTS, POINT_LIGHTS, FOG_MODE): each variant compiles only the pattern,
+// the lights and the fog it uses, with loops of a fixed length.
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vPatternPos;
@@ -53,24 +57,39 @@ out vec4 fragColor;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uTexture;  // 0 none, 1 checker, 2 stripes, 3 noise, 4 windows
 uniform vec4 uTexA;
 uniform vec4 uTexB;
 uniform float uTexScale;
-uniform int uUnlit;
 
 uniform vec3 uCameraPos;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uAmbient;
-uniform int uDirCount;
-uniform vec3 uDirDirection[2];  // towards the light
-uniform vec3 uDirColor[2];
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec3 uPointColor[8];
+#if DIR_LIGHTS > 0
+uniform vec3 uDirDirection[DIR_LIGHTS];  // towards the light
+uniform vec3 uDirColor[DIR_LIGHTS];
+#endif
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPosRange[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+#if FOG_MODE >= 0
 uniform vec3 uFogColor;
-)") + kFog + R"(
+uniform vec3 uFogParams;  // start, end, density
+float FogFactor(float dist) {
+#if FOG_MODE == 0
+  return clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+#elif FOG_MODE == 1
+  return exp(-uFogParams.z * dist);
+#else
+  return exp(-pow(uFogParams.z * dist, 2.0));
+#endif
+}
+#endif
+
+vec3 glowOut = vec3(0.0);
+
+#if PATTERN != 0
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -94,8 +113,6 @@ vec2 FaceCoords(vec3 p, vec3 n) {
   return p.xy;
 }
 
-vec3 glowOut = vec3(0.0);
-
 // The patterns are filtered over the pixel's footprint (a box filter, worked out in closed form),
 // so distant windows, checks and stripes fade to their average instead of shimmering into moire.
 // How much of [0, x] a pulse covering [a, b) of every unit period lies over.
@@ -113,65 +130,70 @@ vec4 Pattern() {
   vec3 dp = fwidth(p);
   vec2 uv = FaceCoords(p, n);
   vec2 fw = FaceCoords(dp, n);
-  if (uTexture == 1) {
-    float sx = FilteredPulse(uv.x + 1e-3, fw.x, 0.0, 0.5);
-    float sy = FilteredPulse(uv.y + 1e-3, fw.y, 0.0, 0.5);
-    return mix(uTexB, uTexA, sx * sy + (1.0 - sx) * (1.0 - sy));
-  }
-  if (uTexture == 2) {
-    return mix(uTexB, uTexA, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
-  }
-  if (uTexture == 3) {
-    // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
-    // The speckle gives way to its mean once its cells shrink below a pixel.
-    float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
-    float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
-    return mix(uTexB, uTexA, v);
-  }
-  if (uTexture == 4) {
-    if (abs(n.y) > 0.6) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
-    vec2 id = floor(uv);
-    float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
-    // Lit and dark panes average out when a whole cell is about a pixel.
-    float far = smoothstep(0.3, 0.9, max(fw.x, fw.y));
-    float cellLit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
-    vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
-    // About one pane in five glows; far off, each pane glows that share.
-    glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
-    return vec4(mix(uTexA.rgb, glass.rgb, glassShare), 1.0);
-  }
-  return vec4(1.0);
+#if PATTERN == 1
+  float sx = FilteredPulse(uv.x + 1e-3, fw.x, 0.0, 0.5);
+  float sy = FilteredPulse(uv.y + 1e-3, fw.y, 0.0, 0.5);
+  return mix(uTexB, uTexA, sx * sy + (1.0 - sx) * (1.0 - sy));
+#elif PATTERN == 2
+  return mix(uTexB, uTexA, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
+#elif PATTERN == 3
+  // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
+  // The speckle gives way to its mean once its cells shrink below a pixel.
+  float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
+  float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
+  return mix(uTexB, uTexA, v);
+#else
+  if (abs(n.y) > 0.6) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
+  vec2 id = floor(uv);
+  float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
+  // Lit and dark panes average out when a whole cell is about a pixel.
+  float far = smoothstep(0.3, 0.9, max(fw.x, fw.y));
+  float cellLit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
+  vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
+  // About one pane in five glows; far off, each pane glows that share.
+  glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
+  return vec4(mix(uTexA.rgb, glass.rgb, glassShare), 1.0);
+#endif
 }
+#endif
 
 void main() {
+#if PATTERN != 0
   vec4 base = uColor * vColor * Pattern();
-  vec3 color;
-  if (uUnlit == 1) {
-    color = base.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 view = normalize(uCameraPos - vWorldPos);
-    vec3 light = uAmbient * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * 1.6;
-    vec3 spec = vec3(0.0);
-    for (int i = 0; i < uDirCount; i++) {
-      float d = max(dot(n, uDirDirection[i]), 0.0);
-      light += uDirColor[i] * d;
-      vec3 h = normalize(uDirDirection[i] + view);
-      spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, d);
-    }
-    for (int i = 0; i < uPointCount; i++) {
-      vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
-      float dist = length(toLight);
-      float range = uPointPosRange[i].w;
-      float fall = clamp(1.0 - dist / range, 0.0, 1.0);
-      fall *= fall;
-      light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
-    }
-    color = base.rgb * light + spec;
+#else
+  vec4 base = uColor * vColor;
+#endif
+#if UNLIT
+  vec3 color = base.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * 1.6;
+  vec3 spec = vec3(0.0);
+#if DIR_LIGHTS > 0
+  vec3 view = normalize(uCameraPos - vWorldPos);
+  for (int i = 0; i < DIR_LIGHTS; i++) {
+    float d = max(dot(n, uDirDirection[i]), 0.0);
+    light += uDirColor[i] * d;
+    vec3 h = normalize(uDirDirection[i] + view);
+    spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, d);
   }
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; i++) {
+    vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+    fall *= fall;
+    light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
+  }
+#endif
+  vec3 color = base.rgb * light + spec;
+#endif
   color += uEmission + glowOut;
-  if (uFogMode >= 0) color = mix(uFogColor, color, FogFactor(length(uCameraPos - vWorldPos)));
+#if FOG_MODE >= 0
+  color = mix(uFogColor, color, FogFactor(length(uCameraPos - vWorldPos)));
+#endif
   fragColor = vec4(color, base.a);
 }
 )";

@@ -1,0 +1,32 @@
+#include "platform/backend/sdl/gl_mesh_programs.h"
+
+#include <string>
+
+#include "platform/backend/sdl/gl_shaders.h"
+
+namespace mech::gl {
+
+MeshProgram* MeshPrograms::Get(const MeshVariant& variant) {
+  auto [it, fresh] = programs_.try_emplace(variant.Key());
+  if (!fresh) return it->second.get();
+  auto p = std::make_unique<MeshProgram>();
+  p->variant = variant;
+  const std::string fragment = std::string("#version 330 core\n") + variant.Defines() + shaders::kMeshFragmentBody;
+  const std::string name = "mesh " + variant.Defines();
+  if (!p->program.Build(name.c_str(), shaders::kMeshVertex, fragment.c_str())) return nullptr;  // stays null
+  Program& g = p->program;
+  p->model = g.Uniform("uModel");
+  p->normalMatrix = g.Uniform("uNormalMatrix");
+  p->objectScale = g.Uniform("uObjectScale");
+  p->color = g.Uniform("uColor");
+  p->emission = g.Uniform("uEmission");
+  p->texA = g.Uniform("uTexA");
+  p->texB = g.Uniform("uTexB");
+  p->texScale = g.Uniform("uTexScale");
+  p->pointPosRange = g.Uniform("uPointPosRange");
+  p->pointColor = g.Uniform("uPointColor");
+  it->second = std::move(p);
+  return it->second.get();
+}
+
+}  // namespace mech::gl

@@ -1,0 +1,34 @@
+#pragma once
+// The lit mesh program's variants, each compiled the first time a draw asks for it and kept for
+// the renderer's life, with the locations of the uniforms a draw sets looked up once.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/backend/sdl/gl_program.h"
+#include "platform/backend/sdl/mesh_variant.h"
+
+namespace mech::gl {
+
+struct MeshProgram {
+  Program program;
+  MeshVariant variant;
+  // Per draw.
+  int model = -1, normalMatrix = -1, objectScale = -1;
+  int color = -1, emission = -1, texA = -1, texB = -1, texScale = -1;
+  int pointPosRange = -1, pointColor = -1;
+  // Which camera pass's uniforms (view, lights, fog) the program holds now.
+  uint64_t passStamp = 0;
+};
+
+class MeshPrograms {
+ public:
+  // The variant's program; null when it does not build (the driver's message is logged once).
+  MeshProgram* Get(const MeshVariant& variant);
+  size_t size() const { return programs_.size(); }
+
+ private:
+  std::unordered_map<uint32_t, std::unique_ptr<MeshProgram>> programs_;
+};
+
+}  // namespace mech::gl

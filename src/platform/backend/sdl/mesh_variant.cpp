@@ -1,0 +1,32 @@
+#include "platform/backend/sdl/mesh_variant.h"
+
+#include <algorithm>
+
+namespace mech::gl {
+
+MeshVariant MeshVariant::For(const Material& m, int directionalLights, int pointLights, int fogMode) {
+  MeshVariant v;
+  v.pattern = m.texture;
+  v.unlit = m.unlit;
+  if (!m.unlit) {
+    v.directionalLights = std::clamp(directionalLights, 0, kMaxDirectional);
+    v.pointLights = std::clamp(pointLights, 0, kMaxPoint);
+  }
+  v.fogMode = std::clamp(fogMode, -1, 2);
+  return v;
+}
+
+uint32_t MeshVariant::Key() const {
+  // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2.
+  return static_cast<uint32_t>(pattern) | (unlit ? 1u : 0u) << 3 | static_cast<uint32_t>(directionalLights) << 4 |
+         static_cast<uint32_t>(pointLights) << 6 | static_cast<uint32_t>(fogMode + 1) << 9;
+}
+
+std::string MeshVariant::Defines() const {
+  return "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n#define UNLIT " +
+         std::to_string(unlit ? 1 : 0) + "\n#define DIR_LIGHTS " + std::to_string(directionalLights) +
+         "\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define FOG_MODE " + std::to_string(fogMode) +
+         "\n";
+}
+
+}  // namespace mech::gl
