@@ -25,12 +25,12 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<std::string> screenshot;
   int frames = 120;
-  bool fps = false;        // frame time and rate on screen
-  int benchFrames = 0;     // > 0: time this many windowed frames after benchWarmup, print the figures, quit
+  bool fps = false;     // frame time and rate on screen
+  int benchFrames = 0;  // > 0: time this many windowed frames after benchWarmup, print the figures, quit
   int benchWarmup = 300;
   std::optional<float> renderScale;       // the 3D view's share of the window's resolution
   std::optional<bool> dynamicResolution;  // the 3D view's scale follows the frame time
-  double quitAfter = 0.0;  // game seconds; 0 = never
+  double quitAfter = 0.0;                 // game seconds; 0 = never
   // The simulated advert network and the deployment's advert identifiers.
   std::optional<double> adsFill, adsLatency, adsAutoClose;
   std::optional<unsigned long long> adsSeed;
