@@ -30,6 +30,7 @@
 #include "platform/store/data_dir.h"
 #include "platform/store/date_time.h"
 #include "platform/store/prefs.h"
+#include "player/input_bindings.h"
 
 namespace mech::app {
 namespace {
@@ -229,6 +230,7 @@ int MainEntry(int argc, char** argv) {
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);
   content::InstallConsoleOverlay(engine);
+  InstallInputBindings(engine);
   engine.LoadSceneNow(o.scene);
 
   int rc = o.script ? RunScript(engine, o, *presentation) : RunUnattended(engine, o, *presentation, hooks);

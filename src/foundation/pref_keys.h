@@ -25,6 +25,7 @@ inline constexpr const char* kGameplayCutscene = "GAMEPLAY_CUTSCENE";
 inline constexpr const char* kBossId = "BOSS_ID";
 inline constexpr const char* kTimedUnlockDefault = "TIMED_UNLOCK_";
 inline constexpr const char* kUnlockStatusDefault = "UNLOCK_STATUS_";
+inline constexpr const char* kKeyBindings = "KeyBindings";  // the player's controls, a JSON object
 
 inline std::string UnlockedLevels(int mode) { return PrefKey(kUnlockedLevelsPrefix, mode); }
 inline std::string PlayerIndex(int form, int skin) { return PrefKey(kPlayerIndexPrefix, form, skin); }

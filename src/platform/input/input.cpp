@@ -31,6 +31,11 @@ const std::map<std::string, std::string>& KeyTable() {
       t["alpha" + std::string(1, c)] = std::string(1, c);
     }
     for (int i = 1; i <= 12; i++) add("F" + std::to_string(i));
+    // Game-controller buttons, fed by the window backend and bound like keys.
+    for (const char* k :
+         {"PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder", "PadLeftTrigger", "PadRightTrigger",
+          "PadLeftStick", "PadRightStick", "PadBack", "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight"})
+      add(k);
     t["enter"] = "Return";
     t["esc"] = "Escape";
     t["up"] = "UpArrow";
@@ -45,10 +50,7 @@ const std::map<std::string, std::string>& KeyTable() {
 }
 
 // Mouse buttons answer to key names too, so a binding can name either.
-std::string SwitchId(const std::string& canonical) {
-  if (canonical.rfind("Mouse", 0) == 0) return "mouse" + canonical.substr(5);
-  return canonical;
-}
+std::string SwitchId(const std::string& canonical) { return SwitchIdOfKey(canonical); }
 
 SwitchState Key(const std::string& name) {
   std::string canonical = Input::KeyName(name);

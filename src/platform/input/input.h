@@ -5,8 +5,12 @@
 //
 // Key names: "Space", "Escape", "Return", "Tab", "Backspace", "LeftShift", "RightShift",
 // "LeftControl", "RightControl", "LeftAlt", "RightAlt", "A".."Z", "0".."9", "UpArrow",
-// "DownArrow", "LeftArrow", "RightArrow", "F1".."F12", "Mouse0".."Mouse2". Matching ignores case
-// and spaces ("left shift" is "LeftShift").
+// "DownArrow", "LeftArrow", "RightArrow", "F1".."F12", "Mouse0".."Mouse2", and the game
+// controller's buttons "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder",
+// "PadLeftTrigger", "PadRightTrigger", "PadLeftStick", "PadRightStick" (stick presses), "PadBack",
+// "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight" (the d-pad). Matching ignores case and
+// spaces ("left shift" is "LeftShift").
+// Names an action of KeyBindings reads answer from the controls bound to that action (key_bindings.h).
 // Buttons: "Fire1" (left mouse, LeftControl), "Fire2" (right mouse, LeftAlt), "Fire3" (middle
 // mouse, LeftShift), "Jump" (Space), "Submit" (Return), "Cancel" (Escape), and any name fed.
 // Axes: "Horizontal" (A/D, arrows, left stick), "Vertical" (S/W, arrows, left stick),

@@ -1,7 +1,10 @@
 #include "platform/input/input_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "platform/input/key_bindings.h"
 
 namespace mech {
 
@@ -38,7 +41,28 @@ const std::vector<KeyAxis>& KeyAxes() {
   };
   return axes;
 }
+struct Sources {
+  bool held = false, down = false, up = false;
+  void Take(const SwitchState& s) {
+    held |= s.held;
+    down |= s.down;
+    up |= s.up;
+  }
+  // A derived switch goes down when its first source does and up when its last one does.
+  SwitchState After(const SwitchState& previous) const {
+    SwitchState s;
+    s.held = held;
+    s.down = down && !previous.held;
+    s.up = up && !held && (previous.held || s.down);
+    return s;
+  }
+};
 }  // namespace
+
+std::string SwitchIdOfKey(const std::string& canonical) {
+  if (canonical.rfind("Mouse", 0) == 0) return "mouse" + canonical.substr(5);
+  return canonical;
+}
 
 void InputDevice::BeginFrame(double realDelta) {
   // Derived buttons compare against how they were held at the end of the previous frame.
@@ -54,8 +78,54 @@ void InputDevice::BeginFrame(double realDelta) {
     }
   }
   events_.clear();
+  if (bound_) DeriveBound();
   DeriveButtons();
   SmoothAxes(realDelta);
+}
+
+void InputDevice::DeriveBound() {
+  const KeyBindings& table = KeyBindings::Current();
+  std::map<std::string, std::array<Sources, 2>> sources;  // with the mouse, without it
+  for (const InputAction& a : table.actions()) {
+    auto& s = sources[a.reads];
+    // A button fed by name (the automation driver's) still presses it.
+    if (a.reads.rfind("button:", 0) == 0)
+      for (Sources& each : s) each.Take(Physical(a.reads));
+    for (const std::string& control : table.Controls(a.id)) {
+      std::string id = SwitchIdOfKey(control);
+      SwitchState state = Physical(id);
+      s[0].Take(state);
+      if (id.rfind("mouse", 0) != 0) s[1].Take(state);
+    }
+  }
+  std::map<std::string, Derived> next;
+  for (const auto& [reads, s] : sources) {
+    const Derived* previous = BoundState(reads);
+    Derived d;
+    d.withMouse = s[0].After(previous ? previous->withMouse : SwitchState{});
+    d.withoutMouse = s[1].After(previous ? previous->withoutMouse : SwitchState{});
+    next[reads] = d;
+  }
+  boundStates_ = std::move(next);
+}
+
+const InputDevice::Derived* InputDevice::BoundState(const std::string& reads) const {
+  if (!bound_) return nullptr;
+  auto it = boundStates_.find(reads);
+  return it == boundStates_.end() ? nullptr : &it->second;
+}
+
+SwitchState InputDevice::Physical(const std::string& id) const {
+  auto it = switches_.find(id);
+  return it == switches_.end() ? SwitchState{} : it->second;
+}
+
+bool InputDevice::AxisDirectionHeld(const std::string& axis, bool positive,
+                                    const std::vector<std::string>& keys) const {
+  if (const Derived* d = BoundState("axis:" + axis + (positive ? "+" : "-"))) return d->withMouse.held;
+  for (const auto& k : keys)
+    if (Physical(k).held) return true;
+  return false;
 }
 
 void InputDevice::DeriveButtons() {
@@ -86,6 +156,10 @@ void InputDevice::DeriveButtons() {
       return s;
     };
     Derived& d = buttons_[name];
+    if (const Derived* bound = BoundState("button:" + name)) {
+      d = *bound;
+      continue;
+    }
     d.withMouse = derive(true, d.withMouse);
     d.withoutMouse = derive(false, d.withoutMouse);
   }
@@ -93,11 +167,8 @@ void InputDevice::DeriveButtons() {
 
 void InputDevice::SmoothAxes(double dt) {
   for (const auto& axis : KeyAxes()) {
-    float raw = 0.0f;
-    for (const auto& k : axis.positive)
-      if (Switch(k).held) raw = 1.0f;
-    for (const auto& k : axis.negative)
-      if (Switch(k).held) raw -= 1.0f;
+    float raw = (AxisDirectionHeld(axis.name, true, axis.positive) ? 1.0f : 0.0f) -
+                (AxisDirectionHeld(axis.name, false, axis.negative) ? 1.0f : 0.0f);
     float& v = smoothed_[axis.name];
     if (raw != 0.0f) {
       if (v * raw < 0.0f) v = 0.0f;  // a reversal snaps through zero
@@ -111,8 +182,8 @@ void InputDevice::SmoothAxes(double dt) {
 }
 
 SwitchState InputDevice::Switch(const std::string& id) const {
-  auto it = switches_.find(id);
-  return it == switches_.end() ? SwitchState{} : it->second;
+  if (const Derived* d = BoundState(id)) return d->withMouse;
+  return Physical(id);
 }
 
 SwitchState InputDevice::Button(const std::string& name, bool withMouse) const {
@@ -128,12 +199,8 @@ float InputDevice::Axis(const std::string& name, bool raw, bool* known) const {
     if (name != axis.name) continue;
     isKnown = true;
     if (raw) {
-      for (const auto& k : axis.positive)
-        if (Switch(k).held) keys = 1.0f;
-      float neg = 0.0f;
-      for (const auto& k : axis.negative)
-        if (Switch(k).held) neg = 1.0f;
-      keys -= neg;
+      keys = (AxisDirectionHeld(axis.name, true, axis.positive) ? 1.0f : 0.0f) -
+             (AxisDirectionHeld(axis.name, false, axis.negative) ? 1.0f : 0.0f);
     } else if (auto it = smoothed_.find(name); it != smoothed_.end()) {
       keys = it->second;
     }

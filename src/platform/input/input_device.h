@@ -18,8 +18,17 @@ struct SwitchState {
 };
 
 // Ids of switches: key names ("Space", "A"), "mouse0".."mouse2", "button:<name>" for fed buttons.
+// The switch id of a canonical key name ("Mouse1" is "mouse1", a key is itself).
+std::string SwitchIdOfKey(const std::string& canonical);
+
 class InputDevice {
  public:
+  InputDevice() = default;
+  // Bound: the names KeyBindings' actions read (keys, buttons, axis directions) answer from the
+  // controls bound to those actions instead of from the switches of the same name. The keyboard
+  // and mouse side is bound; the on-screen layer presses the read names themselves.
+  explicit InputDevice(bool bound) : bound_(bound) {}
+
   void Queue(const std::string& id, bool down) { events_.emplace_back(id, down); }
   void SetAnalog(const std::string& axis, float value) { analog_[axis] = value; }
   void BeginFrame(double realDelta);
@@ -47,8 +56,15 @@ class InputDevice {
   struct Derived {
     SwitchState withMouse, withoutMouse;
   };
+  void DeriveBound();
   void DeriveButtons();
   void SmoothAxes(double dt);
+  SwitchState Physical(const std::string& id) const;
+  const Derived* BoundState(const std::string& reads) const;
+  bool AxisDirectionHeld(const std::string& axis, bool positive, const std::vector<std::string>& keys) const;
+
+  bool bound_ = false;
+  std::map<std::string, Derived> boundStates_;  // by what the action reads ("Space", "button:Fire1")
 
   std::vector<std::pair<std::string, bool>> events_;
   std::map<std::string, SwitchState> switches_;

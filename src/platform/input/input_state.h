@@ -13,7 +13,7 @@
 namespace mech {
 
 struct InputState {
-  InputDevice device;  // keyboard, mouse, game controllers, fed buttons
+  InputDevice device{true};  // keyboard, mouse, game controllers, fed buttons; read through KeyBindings
   InputDevice touch;   // on-screen controls
   std::map<std::string, float> overrides;
   Vec2 pointer{0.0f}, pendingPointer{0.0f};

@@ -5,6 +5,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/input/key_bindings.h"
 
 namespace mech {
 namespace {
@@ -59,6 +60,11 @@ TEST_F(SdlInputFixture, KeysMapToTheirNamesAndRepeatsAreNoPresses) {
 }
 
 TEST_F(SdlInputFixture, ControllerDrivesAxesKeysAndButtons) {
+  // The controller's buttons work actions through the bindings, like keys.
+  KeyBindings::Current().SetActions({{"Jump", "", "Space", {"Space", "", "PadA"}, ""},
+                                     {"Pause", "", "Escape", {"Escape", "", "PadStart"}, ""},
+                                     {"Missile", "", "button:Fire1", {"Mouse0", "", "PadRightTrigger"}, ""},
+                                     {"Gun", "", "button:Fire2", {"Mouse1", "", "PadB"}, ""}});
   sdl::HandleInputEvent(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767));  // stick pushed up
   sdl::HandleInputEvent(PadButton(SDL_CONTROLLER_BUTTON_A, true));
   sdl::HandleInputEvent(PadButton(SDL_CONTROLLER_BUTTON_START, true));
@@ -76,6 +82,7 @@ TEST_F(SdlInputFixture, ControllerDrivesAxesKeysAndButtons) {
   Frame();
   EXPECT_TRUE(Input::GetButtonUp("Fire1"));
   EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+  KeyBindings::Current().SetActions({});
 }
 
 TEST_F(SdlInputFixture, MouseIsFlippedToABottomLeftOrigin) {

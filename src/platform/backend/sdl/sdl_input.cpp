@@ -15,7 +15,7 @@ namespace mech::sdl {
 
 namespace {
 std::map<SDL_JoystickID, SDL_GameController*> g_pads;
-bool g_rightTriggerHeld = false;
+bool g_triggerHeld[2] = {false, false};  // left, right
 
 std::string KeyName(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
@@ -62,50 +62,45 @@ std::string KeyName(SDL_Keycode k) {
   }
 }
 
-// Controller buttons: a key name, or a button name after "button:".
+// Controller buttons by the names KeyBindings binds them under; which action each works is the
+// bindings' business.
 std::string PadBinding(Uint8 b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "Space";
+      return "PadA";
     case SDL_CONTROLLER_BUTTON_B:
-      return "button:Fire2";
+      return "PadB";
     case SDL_CONTROLLER_BUTTON_X:
-      return "button:Fire1";
+      return "PadX";
     case SDL_CONTROLLER_BUTTON_Y:
-      return "O";
+      return "PadY";
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return "Q";
+      return "PadLeftShoulder";
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return "Z";
+      return "PadRightShoulder";
     case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return "LeftShift";
+      return "PadLeftStick";
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return "C";
+      return "PadRightStick";
     case SDL_CONTROLLER_BUTTON_BACK:
-      return "M";
+      return "PadBack";
     case SDL_CONTROLLER_BUTTON_START:
-      return "Escape";
-    // The d-pad works the four form buttons (keys 1-4), clockwise from the top in their order;
-    // the left stick moves.
+      return "PadStart";
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "1";
+      return "PadUp";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return "2";
+      return "PadRight";
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "3";
+      return "PadDown";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return "4";
+      return "PadLeft";
     default:
       return {};
   }
 }
 
-void FeedBinding(const std::string& binding, bool down) {
-  if (binding.empty()) return;
-  if (binding.rfind("button:", 0) == 0)
-    Input::FeedButton(binding.substr(7), down);
-  else
-    Input::FeedKey(binding, down);
+void FeedBinding(const std::string& control, bool down) {
+  if (!control.empty()) Input::FeedKey(control, down);
 }
 
 // Window points to the screen pixels the game works in (origin bottom-left).
@@ -150,8 +145,10 @@ void ClosePad(SDL_JoystickID id) {
   // Whatever the unplugged controller held goes up.
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++) FeedBinding(PadBinding(static_cast<Uint8>(b)), false);
   for (int a = 0; a < 6; a++) Input::FeedGamepadAxis(static_cast<GamepadAxis>(a), 0.0f);
-  if (g_rightTriggerHeld) Input::FeedButton("Fire1", false);
-  g_rightTriggerHeld = false;
+  for (int t = 0; t < 2; t++) {
+    if (g_triggerHeld[t]) Input::FeedKey(t ? "PadRightTrigger" : "PadLeftTrigger", false);
+    g_triggerHeld[t] = false;
+  }
   Log::Info("Game controller disconnected");
 }
 
@@ -265,14 +262,13 @@ void HandleInputEvent(const SDL_Event& e) {
           Input::FeedGamepadAxis(GamepadAxis::RightStickY, -v);
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          Input::FeedGamepadAxis(GamepadAxis::LeftTrigger, v);
-          break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-          Input::FeedGamepadAxis(GamepadAxis::RightTrigger, v);
-          // A trigger fires like a button, with some travel between press and release.
-          bool held = g_rightTriggerHeld ? v > 0.3f : v > 0.5f;
-          if (held != g_rightTriggerHeld) Input::FeedButton("Fire1", held);
-          g_rightTriggerHeld = held;
+          int t = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : 0;
+          Input::FeedGamepadAxis(t ? GamepadAxis::RightTrigger : GamepadAxis::LeftTrigger, v);
+          // A trigger presses like a button, with some travel between press and release.
+          bool held = g_triggerHeld[t] ? v > 0.3f : v > 0.5f;
+          if (held != g_triggerHeld[t]) Input::FeedKey(t ? "PadRightTrigger" : "PadLeftTrigger", held);
+          g_triggerHeld[t] = held;
           break;
         }
         default:

@@ -1,12 +1,9 @@
 #pragma once
 // Keyboard, mouse, touch and game controllers from SDL into Input (and the pointer into the UI).
-// Game controllers, hot-plugged at any time:
-//   left stick → "Horizontal" / "Vertical"; right stick → "RightStickX" / "RightStickY";
-//   A → "Space" (jump, slam); B → "Fire2"; X or right trigger → "Fire1"; Y → "O" (grab);
-//   left shoulder → "Q" (roll); right shoulder → "Z" (chain); left stick press → "LeftShift"
-//   (boost); right stick press → "C" (camera view); Back → "M" (air raid); Start → "Escape";
-//   d-pad → "1" up, "2" right, "3" down, "4" left (the form buttons). Application::Vibrate rumbles every open
-//   controller.
+// Game controllers, hot-plugged at any time: the left stick is "Horizontal" / "Vertical", the
+// right stick "RightStickX" / "RightStickY"; the buttons, the d-pad and the triggers (as buttons,
+// past half travel) are the keys "PadA" ... "PadRightTrigger", which KeyBindings turns into
+// actions. Application::Vibrate rumbles every open controller.
 union SDL_Event;
 
 namespace mech::sdl {
