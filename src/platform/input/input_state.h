@@ -14,7 +14,7 @@ namespace mech {
 
 struct InputState {
   InputDevice device{true};  // keyboard, mouse, game controllers, fed buttons; read through KeyBindings
-  InputDevice touch;   // on-screen controls
+  InputDevice touch;         // on-screen controls
   std::map<std::string, float> overrides;
   Vec2 pointer{0.0f}, pendingPointer{0.0f};
   Vec2 scroll{0.0f}, pendingScroll{0.0f};
