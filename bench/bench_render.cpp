@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/art/demo_scene.h"
+#include "content/city/city_preview_scene.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/engine.h"
@@ -44,6 +45,7 @@ void RunFrames(benchmark::State& state, int width, int height, const std::functi
     state.counters["renderers"] = static_cast<double>(engine.System<RenderWorld>().renderers().size());
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instanced"] = stats.instancesDrawn;
     state.counters["particles"] = stats.particlesDrawn;
     state.counters["uiVertices"] = stats.uiVertices;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -82,6 +84,29 @@ BENCHMARK(BM_FrameDemoStreet)
     ->UseRealTime()
     ->Iterations(60)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The gameplay city with its models, from behind the player at street level (view 3) and from
+// high above (view 1): the draw list's work (culling, level of detail, batching) shows in the
+// drawCalls counter beside the frame time.
+// The second argument 0 turns instancing off (every opaque sub-mesh its own call, still near to far).
+void BM_FrameCity(benchmark::State& state) {
+  int view = static_cast<int>(state.range(0));
+  bool instancing = state.range(1) != 0;
+  RunFrames(state, 1280, 720, [view, instancing](Engine& e) {
+    e.System<GlRenderer>().drawList.instancing = instancing;
+    content::BuildCityPreviewScene(e, view);
+  });
+}
+BENCHMARK(BM_FrameCity)
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

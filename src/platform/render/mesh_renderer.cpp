@@ -59,19 +59,25 @@ Material* MeshRenderer::MaterialFor(int subMesh) {
   return materials_[i].get();
 }
 
-Bounds MeshRenderer::worldBounds() const {
+const Bounds& MeshRenderer::worldBounds() const {
+  const Transform& t = transform();
+  uint64_t meshId = mesh ? mesh->id() : 0, meshVersion = mesh ? mesh->version() : 0;
+  BoundsCache& c = bounds_;
+  if (c.valid && c.transformStamp == t.changeStamp() && c.meshId == meshId && c.meshVersion == meshVersion)
+    return c.box;
   Bounds out;
   if (!mesh) {
-    out.Encapsulate(transform().position());
-    return out;
+    out.Encapsulate(t.position());
+  } else {
+    const Bounds& local = mesh->bounds();
+    Mat4 m = t.localToWorldMatrix();
+    for (int i = 0; i < 8; i++) {
+      Vec3 corner = local.center + local.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+      out.Encapsulate(Vec3(m * Vec4(corner, 1.0f)));
+    }
   }
-  const Bounds& local = mesh->bounds();
-  Mat4 m = transform().localToWorldMatrix();
-  for (int i = 0; i < 8; i++) {
-    Vec3 corner = local.center + local.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    out.Encapsulate(Vec3(m * Vec4(corner, 1.0f)));
-  }
-  return out;
+  c = BoundsCache{out, t.changeStamp(), meshId, meshVersion, true};
+  return c.box;
 }
 
 void MeshRenderer::OnEnable() { gameObject().engine().System<RenderWorld>().Add(this); }

@@ -2,6 +2,7 @@
 // Draws a shared mesh with a list of materials: slot i colours sub-mesh i, and a mesh with more
 // sub-meshes than materials reuses the last one. Renderers do not think; the render world keeps
 // the list of those that are active and enabled.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -11,6 +12,7 @@
 namespace mech {
 
 class SkinnedMeshRenderer;
+class LODGroup;
 
 class MeshRenderer : public Behaviour {
   MECH_COMPONENT(MeshRenderer, Behaviour)
@@ -41,8 +43,15 @@ class MeshRenderer : public Behaviour {
 
   // The material that sub-mesh `subMesh` is drawn with (after the skin slot); may be null.
   Material* MaterialFor(int subMesh);
-  // Axis-aligned box around the mesh in world space.
-  Bounds worldBounds() const;
+  // Axis-aligned box around the mesh in world space. Kept between calls and worked out again only
+  // when the transform's change stamp or the mesh (another one, or a new version) moved on, so
+  // the still city costs a comparison per renderer and frame.
+  const Bounds& worldBounds() const;
+
+  // The level-of-detail group this renderer belongs to (set by LODGroup::SetLODs) and the
+  // levels it is drawn at, one bit each; without a group it is drawn at any distance.
+  LODGroup* lodGroup() const { return lodGroup_.get(); }
+  uint32_t lodLevels() const { return lodLevels_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -53,6 +62,17 @@ class MeshRenderer : public Behaviour {
   bool ownsCopies_ = false;
   Ref<SkinnedMeshRenderer> skin_;
   bool skinLooked_ = false;
+  friend class LODGroup;
+  Ref<LODGroup> lodGroup_;
+  uint32_t lodLevels_ = 0;
+  struct BoundsCache {
+    Bounds box;
+    uint64_t transformStamp = 0;
+    uint64_t meshId = 0;
+    uint64_t meshVersion = 0;
+    bool valid = false;
+  };
+  mutable BoundsCache bounds_;
 };
 
 // The root renderer of a model built from parts: it may draw a mesh of its own, and its material

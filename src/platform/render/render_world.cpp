@@ -4,6 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/render/frustum.h"
+#include "platform/render/lod_group.h"
 
 namespace mech {
 namespace {
@@ -20,27 +22,6 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-// The view volume as six planes (inward normals), taken from the GL clip matrix.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& clip) {
-    Mat4 m = glm::transpose(clip);
-    planes[0] = m[3] + m[0];
-    planes[1] = m[3] - m[0];
-    planes[2] = m[3] + m[1];
-    planes[3] = m[3] - m[1];
-    planes[4] = m[3] + m[2];
-    planes[5] = m[3] - m[2];
-  }
-  bool Touches(const Bounds& b) const {
-    for (const auto& p : planes) {
-      Vec3 n(p);
-      float reach = glm::dot(glm::abs(n), b.extents);
-      if (glm::dot(n, b.center) + p.w + reach < 0.0f) return false;
-    }
-    return true;
-  }
-};
 }  // namespace
 
 RenderSettings& RenderSettings::Current() { return Engine::Get().System<RenderWorld>().settings(); }
@@ -74,14 +55,22 @@ Camera* RenderWorld::MainCamera() const {
   return best;
 }
 
-std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera) const {
-  std::vector<MeshRenderer*> out;
+uint64_t RenderWorld::NextPass() { return ++passes_; }
+
+void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn) {
   Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+  uint64_t pass = NextPass();
   for (MeshRenderer* r : renderers_) {
     if (!r->mesh || !camera.CullsIn(r->gameObject().layer())) continue;
+    if (LODGroup* lod = r->lodGroup(); lod && !lod->Draws(*r, camera, pass)) continue;
     if (!frustum.Touches(r->worldBounds())) continue;
-    out.push_back(r);
+    fn(*r);
   }
+}
+
+std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera) {
+  std::vector<MeshRenderer*> out;
+  ForEachVisible(camera, [&](MeshRenderer& r) { out.push_back(&r); });
   return out;
 }
 

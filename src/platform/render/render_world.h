@@ -2,6 +2,8 @@
 // The render world: which renderers, cameras, lights and particle systems are active and enabled
 // (each registers itself in OnEnable and leaves in OnDisable), the scene's render settings, and
 // the particle step after Update. It draws nothing; a backend reads it and draws.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -35,9 +37,12 @@ class RenderWorld : public EngineSystem {
 
   std::vector<Camera*> CamerasInDrawOrder() const;
   Camera* MainCamera() const;
-  // The renderers a camera draws: its culling mask takes the object's layer, and the world box
-  // touches the view volume.
-  std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera) const;
+  // The renderers a camera draws: its culling mask takes the object's layer, the renderer's
+  // level-of-detail group (if any) draws it at this distance, and its world box touches the view
+  // volume. Each call is a new camera pass for the groups' memo.
+  std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera);
+  void ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn);
+  uint64_t NextPass();
   std::vector<ParticleSystem*> VisibleParticles(const Camera& camera) const;
 
   Engine& engine() const { return engine_; }
@@ -50,6 +55,7 @@ class RenderWorld : public EngineSystem {
  private:
   Engine& engine_;
   int hook_ = 0;
+  uint64_t passes_ = 0;
   RenderSettings settings_;
   RenderQuality quality_;
   std::vector<MeshRenderer*> renderers_;

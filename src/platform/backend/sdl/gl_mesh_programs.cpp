@@ -12,8 +12,9 @@ MeshProgram* MeshPrograms::Get(const MeshVariant& variant) {
   auto p = std::make_unique<MeshProgram>();
   p->variant = variant;
   const std::string fragment = std::string("#version 330 core\n") + variant.Defines() + shaders::kMeshFragmentBody;
-  const std::string name = "mesh " + variant.Defines();
-  if (!p->program.Build(name.c_str(), shaders::kMeshVertex, fragment.c_str())) return nullptr;  // stays null
+  const std::string name = std::string(variant.instanced ? "instanced mesh " : "mesh ") + variant.Defines();
+  const char* vertex = variant.instanced ? shaders::kMeshInstancedVertex : shaders::kMeshVertex;
+  if (!p->program.Build(name.c_str(), vertex, fragment.c_str())) return nullptr;  // stays null
   Program& g = p->program;
   p->model = g.Uniform("uModel");
   p->normalMatrix = g.Uniform("uNormalMatrix");

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/backend/sdl/gl_frame_target.h"
+#include "platform/backend/sdl/gl_instance_buffer.h"
 #include "platform/backend/sdl/gl_mesh_cache.h"
 #include "platform/backend/sdl/gl_mesh_programs.h"
 #include "platform/backend/sdl/gl_program.h"
@@ -19,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/dynamic_resolution.h"
 #include "platform/render/nearest_lights.h"
 #include "platform/render/render_world.h"
@@ -83,7 +85,10 @@ struct GlRenderer::Impl {
   GLuint shadowVao = 0, shadowVbo = 0;
   size_t particleIndexCapacity = 0;
   uint64_t frames = 0;
-  Material fallback;
+  gl::InstanceBuffer instances;
+  DrawListBuilder drawListBuilder;
+  DrawList drawList;
+  DrawListOptions drawListOptions;
 
   ~Impl() {
     GLuint vaos[] = {emptyVao, particleVao, shadowVao};
@@ -130,7 +135,6 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
                           reinterpret_cast<void*>(offsetof(ShadowVertex, fade)));
     glBindVertexArray(0);
-    fallback.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f);
     return true;
   }
 
@@ -247,14 +251,7 @@ struct GlRenderer::Impl {
     glUniform3fv(p.pointColor, pick.count, glm::value_ptr(color[0]));
   }
 
-  struct Draw {
-    MeshRenderer* renderer;
-    int subMesh;
-    Material* material;
-    float distance;
-  };
-
-  void DrawOne(const Draw& d, RenderStats& stats) {
+  void DrawOne(const DrawItem& d, RenderStats& stats) {
     MeshRenderer& r = *d.renderer;
     NearestLights::Pick pick = d.material->unlit ? NearestLights::Pick{} : pointLights.For(r.worldBounds());
     gl::MeshProgram* p =
@@ -276,6 +273,38 @@ struct GlRenderer::Impl {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
     stats.drawCalls++;
+  }
+
+  // One instanced call for a batch, lit by the point lights nearest its box; its instances'
+  // values are in the pass's instance buffer.
+  void DrawInstanced(const DrawBatch& b, RenderStats& stats) {
+    MeshRenderer& r = *b.renderer;
+    NearestLights::Pick pick = b.material->unlit ? NearestLights::Pick{} : pointLights.For(b.bounds);
+    gl::MeshVariant v = gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode);
+    v.instanced = true;
+    gl::MeshProgram* p = UseMeshVariant(v);
+    if (!p) return;
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    SetMaterial(*p, *b.material);
+    // Colour and pattern scale come with each instance.
+    glUniform4f(p->color, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
+    SetPointLights(*p, pick);
+    meshes.Bind(r.mesh);
+    instances.Point(b.firstInstance);
+    SubMesh sm = r.mesh->GetSubMesh(b.subMesh);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.instanceCount));
+    stats.drawCalls++;
+    stats.instancesDrawn += static_cast<int>(b.instanceCount);
+  }
+
+  // The opaque batches near to far, for the depth test to throw away what they hide.
+  void DrawOpaque(const DrawList& list, RenderStats& stats) {
+    if (list.opaque.empty()) return;
+    instances.Upload(list.instances);
+    for (const DrawBatch& b : list.opaque) DrawInstanced(b, stats);
   }
 
   void DrawShadows(const Engine& engine, const std::vector<MeshRenderer*>& visible, const Mat4& viewProj,
@@ -451,33 +480,20 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    std::vector<MeshRenderer*> visible = world.VisibleRenderers(cam);
-    std::vector<Draw> opaque, transparent;
-    for (MeshRenderer* rend : visible) {
-      int n = rend->mesh->subMeshCount();
-      float dist = glm::length(rend->worldBounds().center - camPos);  // once: it walks the parents
-      for (int i = 0; i < n; i++) {
-        Material* m = rend->MaterialFor(i);
-        if (!m) m = &fallback;
-        (m->transparent ? transparent : opaque).push_back({rend, i, m, dist});
-      }
-    }
-    stats.meshesDrawn += static_cast<int>(visible.size());
-    // Near to far: the depth test throws away more hidden pixels, which is what llvmpipe pays for.
-    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    DrawList& list = drawList;
+    drawListBuilder.Build(world, cam, drawListOptions, list);
+    stats.meshesDrawn += static_cast<int>(list.visible.size());
     BeginMeshPass(viewProj, camPos, s, lights);
-    for (const Draw& d : opaque) DrawOne(d, stats);
+    DrawOpaque(list, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
-    DrawShadows(world.engine(), visible, viewProj, s, stats);
-    if (!transparent.empty()) {
-      std::sort(transparent.begin(), transparent.end(),
-                [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    DrawShadows(world.engine(), list.visible, viewProj, s, stats);
+    if (!list.transparent.empty()) {
       currentMesh = nullptr;  // the sky and the shadows used their own programs
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      for (const Draw& d : transparent) DrawOne(d, stats);
+      for (const DrawItem& d : list.transparent) DrawOne(d, stats);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
       glFrontFace(GL_CW);
@@ -565,6 +581,7 @@ void GlRenderer::RenderFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RenderWorld& world = engine_.System<RenderWorld>();
+  impl_->drawListOptions = drawList;
   const Vec2 viewScale(static_cast<float>(view.width) / static_cast<float>(std::max(w, 1)),
                        static_cast<float>(view.height) / static_cast<float>(std::max(h, 1)));
   for (Camera* cam : world.CamerasInDrawOrder())

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/render/draw_list.h"
 
 namespace mech {
 
@@ -15,6 +16,7 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   int meshesDrawn = 0;
+  int instancesDrawn = 0;  // opaque sub-meshes drawn through instanced batches
   int particlesDrawn = 0;
   int uiVertices = 0;
 };
@@ -31,6 +33,8 @@ class GlRenderer : public EngineSystem {
   // One full frame into the window's back buffer (the Render hook calls this).
   void RenderFrame();
   const RenderStats& lastStats() const { return stats_; }
+  // How the draw list is built (instancing on or off, the batches' cell size).
+  DrawListOptions drawList;
   // The driver's GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)"), once attached.
   const std::string& rendererName() const { return rendererName_; }
   // The renderer and how the 3D view was drawn, for the frame benchmark's line.

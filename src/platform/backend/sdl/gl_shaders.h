@@ -44,6 +44,34 @@ void main() {
 }
 )";
 
+// The lit mesh vertex program for instanced batches: the model and normal matrices, the colour
+// and the pattern scale come per instance (locations 3 to 11) instead of as uniforms, and feed
+// the same outputs, so every fragment variant pairs with it (uColor white, uTexScale 1).
+inline constexpr const char* kMeshInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iPattern;  // object scale, pattern repeats per unit
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vPatternPos;
+out vec3 vPatternNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = normalize(iNormalMatrix * aNormal);
+  vPatternPos = aPosition * iPattern.xyz * iPattern.w;
+  vPatternNormal = aNormal;
+  vColor = aColor * iColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
 // The lit mesh fragment program, specialised by the #defines of a MeshVariant put in front of it
 // (PATTERN, UNLIT, DIR_LIGHTS, POINT_LIGHTS, FOG_MODE): each variant compiles only the pattern,
 // the lights and the fog it uses, with loops of a fixed length.

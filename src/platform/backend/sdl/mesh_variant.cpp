@@ -17,9 +17,10 @@ MeshVariant MeshVariant::For(const Material& m, int directionalLights, int point
 }
 
 uint32_t MeshVariant::Key() const {
-  // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2.
+  // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2, instanced: 1.
   return static_cast<uint32_t>(pattern) | (unlit ? 1u : 0u) << 3 | static_cast<uint32_t>(directionalLights) << 4 |
-         static_cast<uint32_t>(pointLights) << 6 | static_cast<uint32_t>(fogMode + 1) << 9;
+         static_cast<uint32_t>(pointLights) << 6 | static_cast<uint32_t>(fogMode + 1) << 9 |
+         (instanced ? 1u : 0u) << 11;
 }
 
 std::string MeshVariant::Defines() const {

@@ -19,6 +19,9 @@ struct MeshVariant {
   int directionalLights = 0;
   int pointLights = 0;
   int fogMode = -1;  // -1 off, else the FogMode's index
+  // Matrices, colour and pattern scale per instance (an instanced batch) instead of per draw;
+  // only the vertex program differs.
+  bool instanced = false;
 
   // The variant a draw needs; counts are clamped, and an unlit surface takes no lights at all.
   static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode);

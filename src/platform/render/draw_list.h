@@ -1,0 +1,107 @@
+#pragma once
+// What one camera pass draws, worked out on the CPU and handed to a backend: the visible
+// renderers (after layers, level of detail and the view volume), the opaque ones gathered into
+// instance batches and ordered near to far, and the transparent ones far to near.
+//
+// A batch is every visible sub-mesh that shares a mesh, a look (pattern, its colours, glow,
+// lighting) and a handedness within one cell of the ground grid: the backend draws it in one
+// instanced call with a matrix, colour and pattern scale per instance. Keeping batches to a cell
+// keeps them near to far as a whole, and small enough to light by what is near them.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace mech {
+
+class Camera;
+class MeshRenderer;
+class RenderWorld;
+
+// Per-instance values, laid out as the instanced vertex program reads them.
+struct InstanceData {
+  Mat4 model{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+  Vec4 color{1.0f};    // the material's colour (a hit flash on an own copy stays batched)
+  Vec4 pattern{1.0f};  // object scale (xyz) and the pattern's repeats per unit (w)
+};
+
+struct DrawBatch {
+  MeshRenderer* renderer = nullptr;  // the first instance's renderer: its mesh is every instance's
+  int subMesh = 0;
+  Material* material = nullptr;  // the first instance's material: its look is every instance's
+  bool mirrored = false;         // the instances' matrices turn triangles around
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+  float distance = 0.0f;  // of the nearest instance, by which batches are ordered
+  Bounds bounds;          // round every instance
+};
+
+// A draw of its own (transparent sub-meshes, sorted far to near).
+struct DrawItem {
+  MeshRenderer* renderer = nullptr;
+  int subMesh = 0;
+  Material* material = nullptr;
+  float distance = 0.0f;
+};
+
+struct DrawListOptions {
+  bool instancing = true;  // off: every opaque sub-mesh is a batch of one, still near to far
+  float cellSize = 64.0f;  // world units along x and z
+};
+
+struct DrawList {
+  std::vector<MeshRenderer*> visible;
+  std::vector<DrawBatch> opaque;
+  std::vector<DrawItem> transparent;
+  std::vector<InstanceData> instances;
+  void Clear();
+};
+
+// Reuses `out`'s storage from the last pass, so a steady frame allocates nothing.
+class DrawListBuilder {
+ public:
+  void Build(RenderWorld& world, const Camera& camera, const DrawListOptions& options, DrawList& out);
+
+  // The order key of a draw: the distance from the camera to the nearest point of its box, except
+  // that flat things (roads, pavements, the ground) come after everything that stands on them,
+  // since they hide next to nothing and lose their hidden pixels to what is drawn before.
+  static float OrderDistance(const Bounds& box, const Vec3& cameraPos);
+
+ private:
+  struct Pending {
+    MeshRenderer* renderer;
+    int subMesh;
+    Material* material;
+    float distance;
+    float order;
+  };
+  struct BatchKey {
+    uint64_t mesh;
+    const Material* look;
+    int32_t subMesh;
+    int32_t cell;
+    bool mirrored;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const;
+  };
+  const Material* LookOf(Material* m);
+
+  std::vector<Pending> pending_;
+  std::vector<uint64_t> order_;
+  std::vector<uint32_t> batchOf_;
+  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batches_;
+  std::unordered_map<Material*, const Material*> looks_;
+  std::vector<const Material*> distinctLooks_;
+};
+
+// Whether two materials draw alike in a batch: all but the colour and the pattern's scale, which
+// travel per instance.
+bool SameLook(const Material& a, const Material& b);
+
+}  // namespace mech
