@@ -1,6 +1,7 @@
 #pragma once
-// The stored on-screen aids (subtitles, the frame readout), applied at start; the command line's
-// --fps shows the readout for this run without storing it.
+// The player's stored settings (volumes, window, render scale, look, on-screen aids, UI scale, HUD
+// colours), checked and applied at start once the engine exists. The command line's --fps,
+// --size and --fullscreen/--windowed hold for this run without being stored.
 #include "app/options.h"
 
 namespace mech::app {

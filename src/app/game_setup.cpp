@@ -10,6 +10,7 @@
 #include "content/models/part_spinner.h"
 #include "content/scene/gameplay_scene.h"
 #include "content/scene/main_menu_scene.h"
+#include "content/scene/settings_screen.h"
 #include "content/scene/ui_kit.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
@@ -67,6 +68,15 @@ GameHooks RegisterGame(const AppOptions& options) {
         break;
     }
   });
+  // Each test ground also opens the settings window.
+  for (int form = kits::kTestRobot; form <= kits::kTestAnimal; form++) {
+    const SceneInfo* ground = SceneRegistry::Find(7 + form);
+    if (!ground) continue;
+    SceneRegistry::Register(7 + form, ground->name, [build = ground->build](Engine& e) {
+      build(e);
+      content::AddTestGroundSettings(e);
+    });
+  }
   GameHooks hooks;
   hooks.status = [] {
     Engine& e = Engine::Get();

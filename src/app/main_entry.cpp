@@ -212,10 +212,10 @@ int MainEntry(int argc, char** argv) {
     Prefs::Close();
     return 0;
   }
-  ApplyDisplaySettings(o);
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
 
   Engine engine;
+  ApplyDisplaySettings(o);
   // The city's walkable surface is the same on every start with the same layout: baked once, then
   // read back from the data folder instead of running the bake again.
   engine.System<NavigationWorld>().SetCacheDirectory(ResolveDataDir(o.dataDir) / "navmesh-cache");

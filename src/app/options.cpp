@@ -112,9 +112,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
     else if (a == "--windowed") {
       o.windowed = true;
       o.fullscreen = false;
+      o.displayModeGiven = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
       o.windowed = false;
+      o.displayModeGiven = true;
     } else if (a == "--autoplay")
       o.autoplay = true;
     else if (a == "--fps")
@@ -133,6 +135,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (a == "--script") {
       auto v = need(i, "--script");
       if (!v) return std::nullopt;

@@ -11,6 +11,8 @@ struct AppOptions {
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;             // --size: for this run, over the stored window size
+  bool displayModeGiven = false;      // --fullscreen or --windowed: for this run, over the stored choice
   std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<unsigned long long> seed;
   double dt = 1.0 / 60.0;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/backend/sdl/sdl_presenter.h"
+#include "platform/core/display.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_input.h"
@@ -28,12 +29,20 @@ class WindowPresentation final : public Presentation {
  public:
   WindowPresentation(bool realTime) : realTime_(realTime) {}
   bool Open(Engine& engine, const AppOptions& o) {
+    // The stored choice, or the command line's for this run (display_settings.cpp); scripted and
+    // screenshot runs never wait for the display's refresh.
+    const DisplayState d = Display::current();
     WindowOptions w;
-    w.width = o.width;
-    w.height = o.height;
-    w.fullscreen = o.fullscreen;
-    w.vsync = realTime_;
-    return presenter_.Open(engine, w, true);
+    w.width = d.width;
+    w.height = d.height;
+    w.fullscreen = d.fullscreen;
+    w.vsync = realTime_ && d.vsync;
+    if (!presenter_.Open(engine, w, true)) return false;
+    // What the player chose stands as their choice even where this run does not wait for it.
+    DisplayState shown = Display::current();
+    shown.vsync = d.vsync;
+    Display::Report(shown);
+    return true;
   }
   bool Frame(Engine& engine, double dt) override {
     if (realTime_) {

@@ -5,6 +5,8 @@
 #include "gameplay/endless_adverts.h"
 #include "gameplay/hud_view.h"
 #include "platform/input/touch_controls.h"
+#include "settings/settings_model.h"
+#include "settings/settings_window.h"
 
 namespace mech {
 
@@ -13,7 +15,29 @@ constexpr float kPauseTimeScale = 0.0001f;
 }  // namespace
 
 void PauseControl::Expose(ConcernBinder<PauseControl>& b) {
-  b.Field("isPaused", &PauseControl::isPaused).Op("Pause", &PauseControl::Pause).Op("Resume", &PauseControl::Resume);
+  b.Field("isPaused", &PauseControl::isPaused)
+      .Op("Pause", &PauseControl::Pause)
+      .Op("Resume", &PauseControl::Resume)
+      .Op("OpenSettings", &PauseControl::OpenSettings);
+}
+
+SettingsWindow* PauseControl::settingsWindow() const {
+  for (SettingsModel* m : gameObject().engine().FindObjectsOfType<SettingsModel>())
+    if (m->window) return m->window.get();
+  return nullptr;
+}
+
+void PauseControl::OpenSettings() {
+  SettingsWindow* w = settingsWindow();
+  if (!isPaused || !w || w->isOpen()) return;
+  if (hasModel() && model().ButtonClick) model().ButtonClick->Play();
+  // The big banner stands where the window needs the room; it comes back when the window closes.
+  AdsUtility::hideBigBanner();
+  w->Open();
+}
+
+void PauseControl::SettingsClosed() {
+  if (isPaused) AdsUtility::showBigBanner(BigBannerPosition::Right, false);
 }
 
 bool PauseControl::CanPause() const {
@@ -45,6 +69,7 @@ void PauseControl::Resume() {
   if (!hasModel() || !isPaused) return;
   GameplayModel& m = model();
   isPaused = false;
+  if (SettingsWindow* w = settingsWindow()) w->Close();
   AdsUtility::hideBigBanner();
   AdsUtility::showBanner();
   if (m.VoiceOverSource) m.VoiceOverSource->mute = false;
@@ -57,7 +82,7 @@ void PauseControl::Resume() {
 
 void PauseControl::Update() {
   if (CutsceneRunning()) return;
-  if (!TouchControls::GetKeyDown("Escape") || !hasModel()) return;
+  if (!TouchControls::GetKeyDown("Escape") || !hasModel() || SettingsWindow::TakesEscape()) return;
   if (isPaused) {
     Resume();
   } else if (CanPause()) {

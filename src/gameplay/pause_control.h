@@ -6,6 +6,8 @@
 
 namespace mech {
 
+class SettingsWindow;
+
 class PauseControl : public GameplayConcern {
   MECH_COMPONENT(PauseControl, GameplayConcern)
 
@@ -17,9 +19,16 @@ class PauseControl : public GameplayConcern {
   // Only a level in play pauses: not the loading screen, the objective card, the advert
   // countdown or a level that is ending, whose windows hold the world still themselves.
   bool CanPause() const;
+  // The settings window over the pause window (Escape then closes the settings, not the pause).
+  void OpenSettings();
+  // The settings window closed: the pause window's big banner returns while still paused.
+  void SettingsClosed();
 
   void Update() override;
   static void Expose(ConcernBinder<PauseControl>& b);
+
+ private:
+  SettingsWindow* settingsWindow() const;
 };
 
 }  // namespace mech

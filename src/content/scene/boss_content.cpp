@@ -24,6 +24,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "settings/hud_palette.h"
 #include "ui_motion/rect_tweener.h"
 #include "world/aerial_explosion.h"
 #include "world/gun_script.h"
@@ -86,6 +87,7 @@ void EnemyBody(GameObject& root, int hitPoints, float explosionSize) {
   pool.deathEffect = AerialExplosionPrefab(explosionSize);
   pool.deathEffectLifetime = 0.0f;  // the effect removes itself
   root.AddComponent<MinimapMarker>().color = {1.0f, 0.35f, 0.1f, 1.0f};
+  root.AddComponent<HudColour>(HudRole::Boss);
 }
 
 Transform& Find(GameObject& root, const char* name) {

@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "settings/hud_palette.h"
 #include "world/gun_script.h"
 #include "world/on_particle_bullet_collision.h"
 #include "world/patrol.h"
@@ -110,6 +111,7 @@ Prefab CoinPickupPrefab(int coins) {
             ps.playOnAwake = false;
             add.party = Ref<GameObject>(&party);
             root.AddComponent<MinimapMarker>().color = {1.0f, 0.85f, 0.1f, 1.0f};
+            root.AddComponent<HudColour>(HudRole::Coin);
           }};
 }
 
@@ -124,6 +126,7 @@ Prefab CheckpointPickupPrefab() {
             add.isTarget = true;
             root.AddComponent<AudioSource>(ClipLibrary::Get("coin")).playOnAwake = false;
             root.AddComponent<MinimapMarker>().color = {0.2f, 0.9f, 1.0f, 1.0f};
+            root.AddComponent<HudColour>(HudRole::Checkpoint);
           }};
 }
 
@@ -136,6 +139,7 @@ Prefab HealthPickupPrefab(int amount) {
             root.AddComponent<AddHealth>().addAmount = amount;
             root.AddComponent<AudioSource>(ClipLibrary::Get("heal")).playOnAwake = false;
             root.AddComponent<MinimapMarker>().color = {0.2f, 1.0f, 0.3f, 1.0f};
+            root.AddComponent<HudColour>(HudRole::HealthPickup);
           }};
 }
 
@@ -285,6 +289,7 @@ Prefab SoldierPrefab(bool ranged) {
               g.MuzzleFlash = Ref<ParticleSystem>(BuildMuzzleFlash(gun).GetComponent<ParticleSystem>());
             }
             root.AddComponent<MinimapMarker>().color = {1.0f, 0.2f, 0.2f, 1.0f};
+            root.AddComponent<HudColour>(HudRole::Enemy);
           }};
 }
 

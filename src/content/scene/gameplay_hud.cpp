@@ -11,6 +11,7 @@
 #include "platform/input/touch_controls.h"
 #include "platform/input/touch_joystick.h"
 #include "platform/kits/minimap/minimap.h"
+#include "settings/hud_palette.h"
 #include "ui_motion/tw_multistrings_random_text.h"
 
 namespace mech::content {
@@ -56,6 +57,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   m.playerHealthFiller = Ref<Image>(fill);
+  healthFill.AddComponent<HudColour>(HudRole::PlayerHealth);
   Label(healthBack, "Caption", "HEALTH", 14, Anchor::At(0, 1), {40, 14}, {80, 16}, Colors::White,
         TextAnchor::MiddleLeft);
 

@@ -7,12 +7,14 @@
 #include "content/scene/forms.h"
 #include "content/scene/gameplay_hud.h"
 #include "content/scene/level_end_stage.h"
+#include "content/scene/settings_screen.h"
 #include "content/scene/street_life.h"
 #include "content/scene/transformations.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_fail_trigger.h"
 #include "gameplay/mode_level.h"
+#include "gameplay/pause_control.h"
 #include "gameplay/player_vitals.h"
 #include "menu/cutscene_ui.h"
 #include "platform/audio/audio_listener.h"
@@ -30,6 +32,7 @@
 #include "player/confirmed_skin.h"
 #include "player/player_controller.h"
 #include "player/weapon_hooks.h"
+#include "settings/settings_window.h"
 #include "ui_motion/type_writer.h"
 #include "world/enemy_aircraft.h"
 #include "world/pickups.h"
@@ -248,6 +251,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   GameObject& audio = engine.CreateObject("Audio");
   model.ButtonClick = Source(audio, "ButtonClick", "click");
   model.Music = Source(audio, "Music", "music", true);
+  model.Music->group = AudioGroup::Music;
   model.SuccessFX = Source(audio, "SuccessFX", "coin");
   model.FailureFX = Source(audio, "FailureFX", "alarm");
   model.TypeWriterFX = Source(audio, "TypeWriterFX", "typing");
@@ -264,6 +268,10 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   model.LastSecVoiceOver = ClipLibrary::Voice("One more to go.");
 
   BuildLevelEndStage(engine, model, gc);
+  // Settings from the pause window: closing them gives the pause window its banner back.
+  BuildSettingsWindow(engine).onClosed.AddListener([] {
+    if (GameplayController* g = GameplayController::Instance()) g->Part<PauseControl>().SettingsClosed();
+  });
 
   hub.SetActive(true);
 }

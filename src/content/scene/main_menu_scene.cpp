@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/models/models.h"
 #include "content/scene/menu_style.h"
+#include "content/scene/settings_screen.h"
 #include "foundation/pref_keys.h"
 #include "menu/animation_handler.h"
 #include "menu/main_menu_controller.h"
@@ -24,6 +25,7 @@
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/prefs.h"
+#include "settings/settings_model.h"
 #include "ui_motion/animation_speed_controller.h"
 #include "ui_motion/blinking_tweener.h"
 #include "ui_motion/fade_tweener.h"
@@ -212,6 +214,13 @@ void BuildTitleScreen(MenuParts& p) {
   MakeButton(links, "RateUsButton", "RATE US", Anchor::At(1, 0.5f), {-70, 0}, {136, 40}, kBackButton,
              [&c = p.controller] { c.RateUS(); });
   EnterFrom(links, {0, -80}, 0.3f);
+  // The settings window is built with the scene; the button only opens it.
+  Button& settings = MakeButton(s, "SettingsButton", "SETTINGS", Anchor::At(0, 1), {120, -45}, {200, 50}, kBackButton,
+                                [&c = p.controller] {
+                                  c.PlayClick();
+                                  for (SettingsModel* m : Engine::Get().FindObjectsOfType<SettingsModel>()) m->Open();
+                                });
+  EnterFrom(settings.gameObject(), {0, 60}, 0.2f);
   Label(s, "Controls",
         "WASD move    Shift run    Space jump / slam\nCtrl or click: missile    Alt or right click: gun    Q roll    M "
         "air raid",
@@ -351,6 +360,7 @@ void BuildMainMenuScene(Engine& engine, const LevelSet& levels) {
   consentObject.SetActive(false);
   BuildConsentDialog(parts, consentObject);
   ScreenWipe& wipe = BuildWipe(engine, canvas);
+  BuildSettingsWindow(engine);
 
   // Every screen leaves under the sweeping band; the robot stage shows with robot selection only,
   // and the title's own stage steps aside for it.

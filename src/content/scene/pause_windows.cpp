@@ -50,7 +50,7 @@ class CountdownFace final : public Behaviour {
 void BuildPauseWindow(GameObject& pause) {
   if (auto* img = pause.GetComponent<Image>()) img->color = {0.02f, 0.03f, 0.07f, 0.62f};
   // Left of the middle: the big banner takes the right side while the game is paused.
-  GameObject& card = Panel(pause, "Card", Anchor::At(0.27f, 0.5f), {0, 0}, {460, 470}, kCard);
+  GameObject& card = Panel(pause, "Card", Anchor::At(0.27f, 0.5f), {0, 0}, {460, 540}, kCard);
   Panel(card, "Edge", Anchor::At(0.5f, 1), {0, -3}, {460, 6}, kAccent);
 
   Label(card, "Title", "PAUSED", 58, Anchor::At(0.5f, 1), {0, -62}, {420, 76}, Colors::White);
@@ -62,7 +62,11 @@ void BuildPauseWindow(GameObject& pause) {
   Button& restart = MakeButton(card, "RestartButton", "RESTART", Anchor::At(0.5f, 1), {0, -290}, {320, 58}, kButton,
                                [] { OnGameplay([](GameplayController& g) { g.Part<LevelExit>().Restart(); }); });
   Round(restart.gameObject());
-  Button& home = MakeButton(card, "HomeButton", "HOME", Anchor::At(0.5f, 1), {0, -362}, {320, 58}, kHome,
+  Button& settings =
+      MakeButton(card, "SettingsButton", "SETTINGS", Anchor::At(0.5f, 1), {0, -362}, {320, 58}, kButton,
+                 [] { OnGameplay([](GameplayController& g) { g.Part<PauseControl>().OpenSettings(); }); });
+  Round(settings.gameObject());
+  Button& home = MakeButton(card, "HomeButton", "HOME", Anchor::At(0.5f, 1), {0, -434}, {320, 58}, kHome,
                             [] { OnGameplay([](GameplayController& g) { g.Part<LevelExit>().Home(); }); });
   Round(home.gameObject());
   Label(card, "Hint", "Esc resumes", 16, Anchor::At(0.5f, 0), {0, 26}, {420, 24}, kMist);

@@ -110,6 +110,7 @@ void AudioSource::Bind(TypeBinder<AudioSource>& b) {
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("group", &AudioSource::group)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop)
       .Op("Pause", &AudioSource::Pause)

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/mixer_volumes.h"
 #include "platform/core/component.h"
 
 namespace mech {
@@ -30,6 +31,7 @@ class AudioSource : public Behaviour {
   float spatialBlend = 0.0f;  // 0: flat; 1: panned and attenuated from the audio listener
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
+  AudioGroup group = AudioGroup::Effects;  // which of the player's volume controls it follows
 
   void Play();  // from the start; a paused source resumes instead
   void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);

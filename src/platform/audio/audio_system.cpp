@@ -73,7 +73,9 @@ VoiceMix AudioSystem::MixFor(const AudioSource& s, float volumeScale) const {
   VoiceMix mix;
   mix.pitch = s.pitch;
   mix.paused = s.paused_ || listenerPaused;
-  mix.gain = s.mute ? 0.0f : std::max(0.0f, s.volume * volumeScale * listenerVolume);
+  mix.gain = s.mute ? 0.0f
+                    : std::max(0.0f, s.volume * volumeScale * listenerVolume *
+                                         std::clamp(MixerVolumes::Current().Of(s.group), 0.0f, 1.0f));
   float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
   AudioListener* l = listener();
   if (blend > 0.0f && l) {
@@ -102,6 +104,11 @@ void AudioSystem::Step() {
     if (s->playing_) output_->Mix(s->voice_, MixFor(*s, 1.0f));
     for (auto& shot : s->oneShots_) output_->Mix(shot.id, MixFor(*s, shot.volumeScale));
   }
+}
+
+MixerVolumes& MixerVolumes::Current() {
+  static MixerVolumes volumes;
+  return volumes;
 }
 
 }  // namespace mech

@@ -6,6 +6,7 @@
 #include "platform/core/application.h"
 #include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/ui_scale.h"
 
 namespace mech {
 
@@ -43,9 +44,17 @@ Canvas* Canvas::rootCanvas() {
   return c;
 }
 
+UiScale& UiScale::Current() {
+  static UiScale scale;
+  return scale;
+}
+
 float Canvas::scaleFactor() const {
-  if (auto* s = GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor(screenSize());
-  return 1.0f;
+  float own = 1.0f;
+  if (auto* s = GetComponent<CanvasScaler>(); s && s->enabled()) own = s->ComputeScaleFactor(screenSize());
+  // A world-space canvas sits in the scene at its own size.
+  if (renderMode == RenderMode::WorldSpace) return own;
+  return own * std::clamp(UiScale::Current().factor, UiScale::kMin, UiScale::kMax);
 }
 
 Vec2 Canvas::screenSize() const { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/backend/sdl/png_writer.h"
@@ -73,17 +74,68 @@ bool SdlWindow::Open(const WindowOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // Adaptive sync first, then plain vsync; either may be refused (Xvfb has neither).
-  if (options.vsync) {
+  SetSwapInterval(options.vsync);
+  fullscreen_ = options.fullscreen;
+  state_ = {options.fullscreen, options.width, options.height, options.vsync};
+  RefreshSize();
+  Display::Attach(this);
+  ReportState();
+  Log::Info(std::string("window ") + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+void SdlWindow::SetSwapInterval(bool vsync) {
+  // Adaptive sync first, then plain vsync; either may be refused (Xvfb has neither), and the
+  // request still stands as the player's choice.
+  if (vsync) {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  fullscreen_ = options.fullscreen;
-  RefreshSize();
-  Log::Info(std::string("window ") + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + ", " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  return true;
+}
+
+void SdlWindow::ReportState() {
+  state_.fullscreen = fullscreen_;
+  Display::Report(state_);
+}
+
+void SdlWindow::Apply(const DisplayState& wanted) {
+  if (!window_) return;
+  if (wanted.vsync != state_.vsync) SetSwapInterval(wanted.vsync);
+  state_.vsync = wanted.vsync;
+  state_.width = wanted.width;
+  state_.height = wanted.height;
+  SetFullscreen(wanted.fullscreen);
+  if (!fullscreen_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != wanted.width || h != wanted.height) {
+      SDL_SetWindowSize(window_, wanted.width, wanted.height);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      RefreshSize();
+    }
+  }
+  ReportState();
+}
+
+std::vector<DisplayMode> SdlWindow::Modes() const {
+  std::vector<DisplayMode> modes;
+  if (!window_) return modes;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode desktop{};
+  bool bounded = SDL_GetDesktopDisplayMode(display, &desktop) == 0;
+  int count = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; i++) {
+    SDL_DisplayMode m{};
+    if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w < 640 || m.h < 360) continue;
+    // A window larger than the desktop could not be seen whole.
+    if (bounded && (m.w > desktop.w || m.h > desktop.h)) continue;
+    DisplayMode mode{m.w, m.h};
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+  }
+  if (modes.empty() && bounded) modes.push_back({desktop.w, desktop.h});
+  return modes;  // SDL lists them largest first
 }
 
 void SdlWindow::RefreshSize() {
@@ -103,6 +155,7 @@ void SdlWindow::SetFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
   RefreshSize();
+  ReportState();
 }
 
 bool SdlWindow::PumpEvents() {
@@ -112,8 +165,14 @@ bool SdlWindow::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) keepGoing = false;
     if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
       RefreshSize();
+      // A window the player dragged to a new size keeps that size as its own.
+      if (!fullscreen_ && e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        SDL_GetWindowSize(window_, &state_.width, &state_.height);
+        ReportState();
+      }
+    }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
       if (e.key.keysym.sym == SDLK_F11 || altEnter) SetFullscreen(!fullscreen_);
@@ -181,6 +240,7 @@ void SdlWindow::Close() {
     context_ = nullptr;
   }
   if (window_) {
+    Display::Detach(this);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, resizable, with a fullscreen toggle
 // (F11, Alt+Enter) and high-DPI drawable sizes. The Screen size the game reads is the drawable
-// size in pixels. Every SDL event also goes to the input backend.
+// size in pixels. Every SDL event also goes to the input backend. While open it carries out the
+// player's display requests (Display::Request) and reports what it got.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/core/display.h"
 
 struct SDL_Window;
 
@@ -24,10 +27,10 @@ struct WindowOptions {
   static const char* Help();  // the lines for --help
 };
 
-class SdlWindow {
+class SdlWindow final : public DisplayBackend {
  public:
   SdlWindow() = default;
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -50,12 +53,18 @@ class SdlWindow {
   uint64_t presentedFrames() const { return presented_; }
   SDL_Window* handle() const { return window_; }
 
+  void Apply(const DisplayState& wanted) override;
+  std::vector<DisplayMode> Modes() const override;
+
  private:
   void RefreshSize();
   void KeepFrame();
+  void SetSwapInterval(bool vsync);
+  void ReportState();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  DisplayState state_;  // what this window holds, as reported to Display
   int drawableW_ = 0, drawableH_ = 0;
   uint64_t presented_ = 0;
   // The copy of the last frame: a framebuffer the back buffer is blitted into before the swap.

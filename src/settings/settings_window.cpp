@@ -1,0 +1,191 @@
+#include "settings/settings_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/application.h"
+#include "platform/core/binding_json.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "settings/player_settings.h"
+
+namespace mech {
+namespace {
+
+int g_openWindows = 0;
+uint64_t g_closedFrame = UINT64_MAX;
+
+constexpr Color kRowColor{1.0f, 1.0f, 1.0f, 0.04f};
+constexpr Color kRowFocused{0.3f, 0.82f, 1.0f, 0.22f};
+constexpr Color kTabColor{0.2f, 0.23f, 0.3f, 0.95f};
+constexpr Color kTabCurrent{1.0f, 0.62f, 0.1f, 1.0f};
+constexpr Color kToggleOn{0.16f, 0.62f, 0.32f, 1.0f};
+
+// A held stick or arrow repeats, as menus do: first after a pause, then steadily.
+constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.12f;
+
+}  // namespace
+
+bool SettingsWindow::TakesEscape() { return g_openWindows > 0 || g_closedFrame == Time::frameCount(); }
+
+void SettingsWindow::OnEnable() {
+  g_openWindows++;
+  // The pointer is the player's while the window is up; play takes it back on close.
+  cursorWasLocked_ = Application::cursorLocked();
+  if (cursorWasLocked_) Application::SetCursorLocked(false);
+  heldDirection_ = 0;
+  ShowPage(std::clamp(currentPage, 0, std::max(0, static_cast<int>(pages.size()) - 1)));
+}
+
+void SettingsWindow::OnDisable() {
+  g_openWindows = std::max(0, g_openWindows - 1);
+  g_closedFrame = Time::frameCount();
+  if (cursorWasLocked_) Application::SetCursorLocked(true);
+  cursorWasLocked_ = false;
+}
+
+void SettingsWindow::Open() {
+  if (gameObject().activeSelf()) return;
+  gameObject().SetActive(true);
+}
+
+void SettingsWindow::Close() {
+  if (!gameObject().activeSelf()) return;
+  gameObject().SetActive(false);
+  onClosed.Invoke();
+}
+
+bool SettingsWindow::isOpen() const { return gameObject().activeInHierarchy(); }
+
+void SettingsWindow::ShowPage(int index) {
+  if (pages.empty()) return;
+  currentPage = std::clamp(index, 0, static_cast<int>(pages.size()) - 1);
+  for (int i = 0; i < static_cast<int>(pages.size()); i++) {
+    Page& p = pages[static_cast<size_t>(i)];
+    if (p.root) p.root->SetActive(i == currentPage);
+    if (p.tab) p.tab->color = i == currentPage ? kTabCurrent : kTabColor;
+  }
+  Focus(0);
+  Refresh();
+}
+
+void SettingsWindow::Focus(int row) {
+  if (pages.empty()) return;
+  Page& p = pages[static_cast<size_t>(currentPage)];
+  focusedRow = p.rows.empty() ? 0 : std::clamp(row, 0, static_cast<int>(p.rows.size()) - 1);
+  for (int i = 0; i < static_cast<int>(p.rows.size()); i++)
+    if (Image* bg = p.rows[static_cast<size_t>(i)].background.get())
+      bg->color = i == focusedRow ? kRowFocused : kRowColor;
+}
+
+void SettingsWindow::StepRow(int page, int row, int direction) {
+  if (page < 0 || page >= static_cast<int>(pages.size())) return;
+  auto& rows = pages[static_cast<size_t>(page)].rows;
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  Row& r = rows[static_cast<size_t>(row)];
+  if (page == currentPage) Focus(row);
+  if (r.step) {
+    r.step(direction);
+  } else if (const settings::Setting* s = settings::Find(r.field)) {
+    int32_t v = settings::Value(*s);
+    if (s->kind == settings::Kind::Toggle) {
+      v = v ? 0 : 1;
+    } else {
+      // Onto the step's grid first, so that a stored 73% steps to 80% or 70%.
+      int32_t snapped = static_cast<int32_t>(std::lround(static_cast<double>(v) / s->step)) * s->step;
+      v = snapped != v && (snapped - v > 0) == (direction > 0) ? snapped : snapped + direction * s->step;
+    }
+    settings::Change(*s, v);
+  }
+  Refresh();
+}
+
+void SettingsWindow::Refresh() {
+  for (Page& p : pages) {
+    if (!p.root || !p.root->activeSelf()) continue;
+    for (Row& r : p.rows) {
+      const settings::Setting* s = settings::Find(r.field);
+      if (r.value) r.value->text = r.describe ? r.describe() : s ? settings::Describe(*s) : std::string();
+      if (r.toggle && s) r.toggle->color = settings::Value(*s) ? kToggleOn : kTabColor;
+      if (r.bar && s) {
+        float span = static_cast<float>(s->max - s->min);
+        r.bar->SetFillAmount(span > 0 ? static_cast<float>(settings::Value(*s) - s->min) / span : 0.0f);
+      }
+    }
+  }
+}
+
+void SettingsWindow::Update() {
+  if (Input::GetKeyDown("Escape")) {
+    Close();
+    return;
+  }
+  if (pages.empty()) return;
+  const int pageCount = static_cast<int>(pages.size());
+  if (Input::GetKeyDown("Tab") || Input::GetKeyDown("E")) NextPage();
+  if (Input::GetKeyDown("Q")) ShowPage((currentPage + pageCount - 1) % pageCount);
+  const int rows = static_cast<int>(pages[static_cast<size_t>(currentPage)].rows.size());
+  if (rows == 0) return;
+  // One press, or a held stick repeating, gives one step on each axis.
+  float vertical = Input::GetAxisRaw("Vertical"), horizontal = Input::GetAxisRaw("Horizontal");
+  int direction = 0;  // 1 up, 2 down, 3 left, 4 right
+  if (vertical > 0.5f)
+    direction = 1;
+  else if (vertical < -0.5f)
+    direction = 2;
+  else if (horizontal < -0.5f)
+    direction = 3;
+  else if (horizontal > 0.5f)
+    direction = 4;
+  bool fire = false;
+  if (direction != heldDirection_) {
+    heldDirection_ = direction;
+    heldFor_ = 0.0f;
+    fire = direction != 0;
+  } else if (direction != 0) {
+    float before = heldFor_;
+    heldFor_ += Time::unscaledDeltaTime();
+    if (heldFor_ >= kRepeatDelay)
+      fire =
+          std::floor((heldFor_ - kRepeatDelay) / kRepeatEvery) != std::floor((before - kRepeatDelay) / kRepeatEvery) ||
+          before < kRepeatDelay;
+  }
+  if (fire) {
+    if (direction == 1) Focus((focusedRow + rows - 1) % rows);
+    if (direction == 2) Focus((focusedRow + 1) % rows);
+    if (direction == 3) StepRow(currentPage, focusedRow, -1);
+    if (direction == 4) StepRow(currentPage, focusedRow, +1);
+  }
+  if (Input::GetKeyDown("Return") || Input::GetKeyDown("Space")) StepRow(currentPage, focusedRow, +1);
+}
+
+void SettingsWindow::Bind(TypeBinder<SettingsWindow>& b) {
+  b.Field("currentPage", &SettingsWindow::currentPage)
+      .ReadOnly("focusedRow", [](SettingsWindow& w) { return w.focusedRow; })
+      .ReadOnly("pageNames",
+                [](SettingsWindow& w) {
+                  std::vector<std::string> names;
+                  for (auto& p : w.pages) names.push_back(p.name);
+                  return names;
+                })
+      .ReadOnly("isOpen", [](SettingsWindow& w) { return w.isOpen(); })
+      .Op("Open", &SettingsWindow::Open)
+      .Op("Close", &SettingsWindow::Close)
+      .Op("NextPage", &SettingsWindow::NextPage)
+      .Op("ShowPage", &SettingsWindow::ShowPage)
+      .Op("Focus", &SettingsWindow::Focus);
+}
+
+void SettingsShortcut::Update() {
+  if (window && !window->isOpen() && Input::GetKeyDown(key)) window->Open();
+}
+
+void SettingsShortcut::Bind(TypeBinder<SettingsShortcut>& b) {
+  b.Field("key", &SettingsShortcut::key).Field("window", &SettingsShortcut::window);
+}
+
+}  // namespace mech

@@ -1,0 +1,88 @@
+#pragma once
+// The settings window's behaviour (on the object UISettings): its pages and rows, opening and
+// closing, keyboard and gamepad navigation, and the value labels kept in step with the settings
+// while it shows. The content builder makes the look and fills in the pages; the rows change the
+// settings through the table in player_settings.h, so a change applies at once and is stored.
+//
+// Keys while open: Up/Down (W/S, left stick) move between rows, Left/Right (A/D) change the row,
+// Return or Space presses it, Tab or E turns to the next page and Q back, Escape closes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/ui/ui_event.h"
+
+namespace mech {
+
+class Image;
+class Text;
+
+class SettingsWindow : public Behaviour {
+  MECH_COMPONENT(SettingsWindow, Behaviour)
+
+ public:
+  struct Row {
+    std::string field;  // the SettingsModel field it changes, or a name of its own (a key binding)
+    Ref<GameObject> root;
+    Ref<Image> background;
+    Ref<Text> value;
+    Ref<Image> bar;     // a percent row's fill, if any
+    Ref<Image> toggle;  // a toggle's button, lit while on
+    // Rows that are not a plain setting (a key binding, the window size) step themselves, and
+    // say what they show.
+    std::function<void(int direction)> step;
+    std::function<std::string()> describe;
+  };
+  struct Page {
+    std::string name;
+    Ref<GameObject> root;
+    Ref<Image> tab;
+    std::vector<Row> rows;
+  };
+
+  std::vector<Page> pages;
+  int currentPage = 0;
+  int focusedRow = 0;
+  // What the window was opened over, to bring back when it closes (the pause card, the title).
+  UiEvent onClosed;
+
+  void Open();
+  void Close();
+  bool isOpen() const;
+  void ShowPage(int index);
+  void NextPage() { ShowPage((currentPage + 1) % std::max<int>(1, static_cast<int>(pages.size()))); }
+  // A row's change: -1 down or back, +1 up or on.
+  void StepRow(int page, int row, int direction);
+  void Focus(int row);
+  // Every label and bar from the settings' present values.
+  void Refresh();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override { Refresh(); }
+  static void Bind(TypeBinder<SettingsWindow>& b);
+
+  // True while a settings window is open, and in the frame one closed: Escape is the window's
+  // then, so the pause window (or a scene's own Escape) leaves it alone.
+  static bool TakesEscape();
+
+ private:
+  float heldFor_ = 0.0f;  // how long the stick has been held towards a side
+  int heldDirection_ = 0;
+  bool cursorWasLocked_ = false;
+};
+
+// Opens the scene's settings window with a key (the test grounds, which have no pause window).
+class SettingsShortcut : public Behaviour {
+  MECH_COMPONENT(SettingsShortcut, Behaviour)
+
+ public:
+  std::string key = "F10";
+  Ref<SettingsWindow> window;
+  void Update() override;
+  static void Bind(TypeBinder<SettingsShortcut>& b);
+};
+
+}  // namespace mech
