@@ -31,6 +31,7 @@
 #include "platform/store/date_time.h"
 #include "platform/store/prefs.h"
 #include "player/input_bindings.h"
+#include "settings/player_settings.h"
 
 namespace mech::app {
 namespace {
@@ -224,7 +225,9 @@ int MainEntry(int argc, char** argv) {
   SetUpAdverts(engine, o);
   std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
   if (!presentation) return 1;
-  // After the window: the command line has the last word over the machine's default.
+  // After the window: the player's stored choice, then the command line, over the machine's default.
+  settings::ReapplyStored("renderScale");
+  settings::ReapplyStored("dynamicResolution");
   if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
   if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);

@@ -158,6 +158,15 @@ void LoadStored() {
   Display::Request(display);
 }
 
+bool ReapplyStored(std::string_view field) {
+  const Setting* s = Find(field);
+  if (!s || !Prefs::HasKey(s->key)) return false;
+  int32_t stored = Prefs::GetInt(s->key, INT32_MIN);
+  if (stored < s->min || stored > s->max) return false;
+  s->apply(stored);
+  return true;
+}
+
 void ResetAll() {
   DisplayState display = Display::current();
   for (const Setting& s : Table()) {

@@ -45,6 +45,9 @@ std::string Describe(const Setting& s);
 
 // Start-up: each stored value read, checked and applied (absent keys apply the default).
 void LoadStored();
+// The stored value of one setting applied again, when the store holds a valid one (the render
+// quality, once the window's renderer has set the machine's own default). False otherwise.
+bool ReapplyStored(std::string_view field);
 // Back to the defaults: applied and stored.
 void ResetAll();
 

@@ -51,6 +51,7 @@ void SettingsWindow::OnDisable() {
 void SettingsWindow::Open() {
   if (gameObject().activeSelf()) return;
   gameObject().SetActive(true);
+  onOpened.Invoke();
 }
 
 void SettingsWindow::Close() {

@@ -44,7 +44,9 @@ class SettingsWindow : public Behaviour {
   std::vector<Page> pages;
   int currentPage = 0;
   int focusedRow = 0;
-  // What the window was opened over, to bring back when it closes (the pause card, the title).
+  // For the scene that opened it: a test ground holds its world still meanwhile, the pause window
+  // gets its banner back.
+  UiEvent onOpened;
   UiEvent onClosed;
 
   void Open();

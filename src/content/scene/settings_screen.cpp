@@ -1,6 +1,7 @@
 #include "content/scene/settings_screen.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace mech::content {
 namespace {
 using namespace menu_style;
 
-constexpr int kSortingOrder = 25;  // over the level's windows and fade, under the store's notice
+constexpr int kSortingOrder = 25;
+constexpr float kStillTimeScale =
+    0.0001f;  // as the pause window holds a level  // over the level's windows and fade, under the store's notice
 constexpr Vec2 kCardSize{940, 560};
 constexpr float kPageWidth = 640.0f, kRowHeight = 50.0f, kRowGap = 60.0f;
 constexpr Color kCard{0.05f, 0.07f, 0.13f, 0.98f};
@@ -202,6 +205,14 @@ void AddTestGroundSettings(Engine& engine) {
   Soften(open);
   auto& key = canvas.AddComponent<SettingsShortcut>();
   key.window = Ref<SettingsWindow>(&window);
+  // There is no pause window here: the ground stands still while the window is up, so that the
+  // keys that work the window do not also drive the form.
+  auto held = std::make_shared<float>(1.0f);
+  window.onOpened.AddListener([held] {
+    *held = Time::timeScale();
+    Time::SetTimeScale(kStillTimeScale);
+  });
+  window.onClosed.AddListener([held] { Time::SetTimeScale(*held); });
 }
 
 }  // namespace mech::content
