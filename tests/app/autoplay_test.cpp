@@ -109,6 +109,8 @@ struct RooftopLevel {
   int mode, level, targets;
 };
 
+void PrintTo(const RooftopLevel& c, std::ostream* os) { *os << c.name; }
+
 class BotFliesTheJet : public ::testing::TestWithParam<RooftopLevel> {};
 
 TEST_P(BotFliesTheJet, ToTheRooftopSoldiersAndFinishesTheLevel) {

@@ -8,6 +8,7 @@
 #include "content/layers.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/kits/cameras/camera_obstacle.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
@@ -44,6 +45,9 @@ void Lamp(GameObject& go) {
   light.intensity = 0.5f;
   light.range = 10.0f;
   Solid(go, Vec3(0.4f, 5.4f, 0.4f), Vec3(0, 2.7f, 0));
+  go.AddComponent<CameraObstacle>()
+      .AddBox(Vec3(0, 5.15f, 0.6f), Vec3(0.12f, 0.12f, 1.3f))
+      .AddBox(Vec3(0, 5.1f, 1.2f), Vec3(0.5f, 0.16f, 0.7f));
 }
 
 void Tree(GameObject& go, float scale, int variant) {
@@ -51,11 +55,19 @@ void Tree(GameObject& go, float scale, int variant) {
   float h = 5.0f * scale;
   Part(go, "Trunk", Cylinder(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.36f, h * 0.6f, 0.36f));
   const MaterialPtr& leaves = m.leaves[static_cast<size_t>(variant) % m.leaves.size()];
+  // Only the trunk is solid: the leaves are shapes for the cameras alone, which a soldier, a shell
+  // or the jet passes through.
+  auto& leafShapes = go.AddComponent<CameraObstacle>();
   if (variant == 2) {  // a conifer
     Part(go, "Crown", Cone(), leaves, Vec3(0, h * 0.66f, 0), Vec3(0), Vec3(h * 0.5f, h * 0.75f, h * 0.5f));
+    // The cone (from 0.285 h, 0.25 h wide, to its tip at 1.035 h) as three spheres up its axis.
+    leafShapes.AddSphere(Vec3(0, h * 0.36f, 0), h * 0.24f)
+        .AddSphere(Vec3(0, h * 0.66f, 0), h * 0.14f)
+        .AddSphere(Vec3(0, h * 0.86f, 0), h * 0.08f);
   } else {
     Part(go, "Crown", Crown(), leaves, Vec3(0, h * 0.7f, 0), Vec3(0), Vec3(h * 0.55f, h * 0.5f, h * 0.55f));
     Part(go, "CrownTop", Crown(), leaves, Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), Vec3(0, 30, 0), Vec3(h * 0.36f));
+    leafShapes.AddSphere(Vec3(0, h * 0.7f, 0), h * 0.275f).AddSphere(Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), h * 0.18f);
   }
   Solid(go, Vec3(0.5f, h * 0.6f, 0.5f), Vec3(0, h * 0.3f, 0));
 }
@@ -113,6 +125,7 @@ void Fountain(GameObject& go) {
   GameObject& column = go.engine().CreateObject("ColumnCollider", &go.transform());
   column.SetLayer(go.layer());
   column.AddComponent<BoxCollider>(Vec3(0.9f, 3.2f, 0.9f), Vec3(0, 1.6f, 0));
+  go.AddComponent<CameraObstacle>().AddBox(Vec3(0, 2.9f, 0), Vec3(3.0f, 0.3f, 3.0f)).AddSphere(Vec3(0, 3.5f, 0), 0.5f);
 }
 
 void Pond(GameObject& go, float radius) {

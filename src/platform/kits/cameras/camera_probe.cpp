@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/kits/cameras/camera_obstacle.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -43,6 +44,10 @@ float ClearDistance(Engine& engine, const Vec3& from, const Vec3& direction, flo
   RaycastHit swept;
   if (world.SphereCast(from, radius, direction, wanted, layers, &swept, QueryTriggers::Ignore) && Blocks(swept, ignore))
     clear = std::min(clear, swept.distance);
+  // Leaves and lamp arms have no colliders (nothing else should bump into them), only shapes kept
+  // for the cameras.
+  clear =
+      std::min(clear, CameraObstacleDistance(engine, from, direction, std::max(clear, 0.0f), radius, layers, ignore));
   return std::clamp(clear, 0.0f, wanted);
 }
 

@@ -11,8 +11,9 @@ class Transform;
 
 namespace mech::kits {
 
-// Distance from `from` along the unit `direction` that stays `radius` clear of static geometry,
-// at most `wanted`. Colliders under `ignore` (the target) do not count.
+// Distance from `from` along the unit `direction` that stays `radius` clear of static geometry
+// and of the cameras' own obstacles (camera_obstacle.h), at most `wanted`. Colliders and obstacles
+// under `ignore` (the target) do not count.
 float ClearDistance(Engine& engine, const Vec3& from, const Vec3& direction, float wanted, float radius, int layers,
                     const Transform* ignore);
 // Height of the static surface below (or just above) `point`; minus infinity when there is none.
