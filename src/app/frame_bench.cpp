@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 namespace mech::app {
@@ -27,12 +28,27 @@ FrameTimeSummary Summarise(const std::vector<double>& frameSeconds) {
   return s;
 }
 
+CpuTimes CpuTimes::Now() {
+  auto ms = [](clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  return {ms(CLOCK_PROCESS_CPUTIME_ID), ms(CLOCK_THREAD_CPUTIME_ID)};
+}
+
 std::string FormatSummary(const FrameTimeSummary& s, int warmup, const std::string& context) {
   char line[512];
   std::snprintf(line, sizeof line,
                 "frame benchmark: %d frames after %d warm-up, %s: p50 %.2f ms, p99 %.2f ms, mean %.2f ms, %.1f fps",
                 s.frames, warmup, context.c_str(), s.p50Ms, s.p99Ms, s.meanMs, s.fps);
-  return line;
+  std::string text = line;
+  if (s.cpuMsPerFrame >= 0.0) {
+    std::snprintf(line, sizeof line, "; CPU %.1f ms a frame, main thread %.1f ms", s.cpuMsPerFrame,
+                  s.mainThreadMsPerFrame);
+    text += line;
+  }
+  return text;
 }
 
 }  // namespace mech::app

@@ -100,6 +100,7 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
   long long frames = 0;
   std::vector<double> benchFrameSeconds;
   auto lastFrameEnd = started;
+  CpuTimes benchCpuStart = CpuTimes::Now();
   CatchStopSignals();
   for (;;) {
     if (g_stopSignal) {
@@ -113,9 +114,14 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
       auto end = Clock::now();
       if (frames > o.benchWarmup)
         benchFrameSeconds.push_back(std::chrono::duration<double>(end - lastFrameEnd).count());
+      if (frames == o.benchWarmup) benchCpuStart = CpuTimes::Now();
       lastFrameEnd = end;
       if (static_cast<int>(benchFrameSeconds.size()) >= o.benchFrames) {
-        std::printf("%s\n", FormatSummary(Summarise(benchFrameSeconds), o.benchWarmup, BenchContext(engine)).c_str());
+        FrameTimeSummary summary = Summarise(benchFrameSeconds);
+        CpuTimes used = CpuTimes::Now() - benchCpuStart;
+        summary.cpuMsPerFrame = used.processMs / o.benchFrames;
+        summary.mainThreadMsPerFrame = used.mainThreadMs / o.benchFrames;
+        std::printf("%s\n", FormatSummary(summary, o.benchWarmup, BenchContext(engine)).c_str());
         std::fflush(stdout);
         return 0;
       }

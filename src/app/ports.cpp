@@ -27,7 +27,7 @@ class HeadlessPresentation final : public Presentation {
 // screenshot runs keep the fixed frame length, so that they match a headless run frame for frame.
 class WindowPresentation final : public Presentation {
  public:
-  WindowPresentation(bool realTime) : realTime_(realTime) {}
+  WindowPresentation(bool realTime, bool screenshots) : realTime_(realTime), screenshots_(screenshots) {}
   bool Open(Engine& engine, const AppOptions& o) {
     // The stored choice, or the command line's for this run (display_settings.cpp); scripted and
     // screenshot runs never wait for the display's refresh.
@@ -37,6 +37,7 @@ class WindowPresentation final : public Presentation {
     w.height = d.height;
     w.fullscreen = d.fullscreen;
     w.vsync = realTime_ && d.vsync;
+    w.keepFrames = screenshots_;
     if (!presenter_.Open(engine, w, true)) return false;
     // What the player chose stands as their choice even where this run does not wait for it.
     DisplayState shown = Display::current();
@@ -63,6 +64,7 @@ class WindowPresentation final : public Presentation {
  private:
   SdlPresenter presenter_;
   bool realTime_;
+  bool screenshots_;  // only scripted and --screenshot runs take any
   bool started_ = false;
   std::chrono::steady_clock::time_point last_;
 };
@@ -72,7 +74,7 @@ class WindowPresentation final : public Presentation {
 std::unique_ptr<Presentation> MakePresentation(const AppOptions& o, Engine& engine) {
   if (o.headless) return std::make_unique<HeadlessPresentation>();
   bool realTime = !o.script && !o.screenshot && !o.dtGiven && o.benchFrames == 0;
-  auto window = std::make_unique<WindowPresentation>(realTime);
+  auto window = std::make_unique<WindowPresentation>(realTime, o.screenshot || o.script);
   if (!window->Open(engine, o)) {
     Log::Error("could not open a window; running headless instead");
     return std::make_unique<HeadlessPresentation>();

@@ -32,6 +32,12 @@ TEST(FrameBenchTest, TheRateIsFramesOverTheirTotalTime) {
       FormatSummary(s, 300, "1280x720, llvmpipe"),
       "frame benchmark: 4 frames after 300 warm-up, 1280x720, llvmpipe: p50 10.00 ms, p99 70.00 ms, mean 25.00 ms, "
       "40.0 fps");
+  s.cpuMsPerFrame = 31.25;
+  s.mainThreadMsPerFrame = 12.5;
+  EXPECT_EQ(
+      FormatSummary(s, 0, "w"),
+      "frame benchmark: 4 frames after 0 warm-up, w: p50 10.00 ms, p99 70.00 ms, mean 25.00 ms, 40.0 fps; CPU 31.2 ms "
+      "a frame, main thread 12.5 ms");
 }
 
 }  // namespace

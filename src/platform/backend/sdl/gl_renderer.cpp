@@ -547,7 +547,10 @@ std::string GlRenderer::BenchDescription() const {
                   q.targetFrameMs, DynamicResolution::Floor(q), DynamicResolution::Ceiling(q), viewScale_);
   else
     std::snprintf(text, sizeof text, ", render scale %.2f", DynamicResolution::Ceiling(q));
-  return rendererName_ + text;
+  std::string out = rendererName_ + text;
+  std::snprintf(text, sizeof text, ", last frame %d draw calls, %d meshes, %zu shader variants", stats_.drawCalls,
+                stats_.meshesDrawn, impl_ ? impl_->meshPrograms.size() : size_t{0});
+  return out + text;
 }
 
 float GlRenderer::NextViewScale(int windowWidth, int windowHeight) {

@@ -59,6 +59,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  keepFrames_ = options.keepFrames;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
@@ -205,12 +206,16 @@ void SdlWindow::KeepFrame() {
 
 void SdlWindow::Present() {
   if (!window_) return;
-  KeepFrame();
+  if (keepFrames_) KeepFrame();
   SDL_GL_SwapWindow(window_);
   presented_++;
 }
 
 bool SdlWindow::Screenshot(const std::string& pngPath) const {
+  if (!keepFrames_) {
+    Log::Error("this window keeps no frames to take a screenshot of");
+    return false;
+  }
   if (!window_ || !keepFbo_ || presented_ == 0) {
     Log::Error("no frame to take a screenshot of");
     return false;

@@ -19,6 +19,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool hidden = false;  // benchmarks and off-screen captures
+  // Keep a copy of every presented frame for Screenshot; a window nobody photographs skips the
+  // full-window copy each frame costs.
+  bool keepFrames = true;
   std::string title = "Mechshift";
 
   // Reads --windowed, --fullscreen and --size WxH. Other arguments are left for the caller; an
@@ -67,6 +70,7 @@ class SdlWindow final : public DisplayBackend {
   DisplayState state_;  // what this window holds, as reported to Display
   int drawableW_ = 0, drawableH_ = 0;
   uint64_t presented_ = 0;
+  bool keepFrames_ = true;
   // The copy of the last frame: a framebuffer the back buffer is blitted into before the swap.
   unsigned int keepFbo_ = 0, keepColor_ = 0;
   int keepW_ = 0, keepH_ = 0;
