@@ -4,12 +4,18 @@
 // Without a display it skips with a message.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "content/art/demo_scene.h"
 #include "content/city/city_preview_scene.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/frustum.h"
 #include "platform/render/render_world.h"
 
 namespace mech {
@@ -106,6 +112,106 @@ BENCHMARK(BM_FrameCity)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(30)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Headless: the CPU side of one camera pass over the city (views as above), each pass timed on
+// its own for p50 and p99. The draw list keeps boxes between passes, picks LOD levels and
+// batches; "Uncached" is the list as it was built before: every box worked out again, one draw
+// per sub-mesh, sorted by the distance to the box's centre.
+struct CityPass {
+  Engine engine;
+  Camera* camera = nullptr;
+  explicit CityPass(int view) {
+    Log::SetEcho(false);
+    Screen::Set(1280, 720, 96.0f);
+    content::BuildCityPreviewScene(engine, view);
+    engine.Frame(1.0 / 60.0);
+    camera = engine.System<RenderWorld>().MainCamera();
+  }
+};
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+}
+
+template <class Fn>
+void TimedPasses(benchmark::State& state, Fn&& pass) {
+  std::vector<double> micros;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    pass();
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    micros.push_back(us);
+    state.SetIterationTime(us / 1e6);
+  }
+  ReportPercentiles(state, micros);
+}
+
+void BM_CityDrawList(benchmark::State& state) {
+  CityPass city(static_cast<int>(state.range(0)));
+  DrawListOptions options;
+  options.instancing = state.range(1) != 0;
+  DrawListBuilder builder;
+  DrawList list;
+  RenderWorld& world = city.engine.System<RenderWorld>();
+  TimedPasses(state, [&] { builder.Build(world, *city.camera, options, list); });
+  state.counters["renderers"] = static_cast<double>(world.renderers().size());
+  state.counters["visible"] = static_cast<double>(list.visible.size());
+  state.counters["drawCalls"] = static_cast<double>(list.opaque.size() + list.transparent.size());
+}
+BENCHMARK(BM_CityDrawList)
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_CityDrawListUncached(benchmark::State& state) {
+  CityPass city(static_cast<int>(state.range(0)));
+  RenderWorld& world = city.engine.System<RenderWorld>();
+  const Camera& cam = *city.camera;
+  struct Draw {
+    MeshRenderer* renderer;
+    int subMesh;
+    Material* material;
+    float distance;
+  };
+  std::vector<Draw> opaque;
+  TimedPasses(state, [&] {
+    opaque.clear();
+    Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
+    Vec3 camPos = cam.transform().position();
+    for (MeshRenderer* r : world.renderers()) {
+      if (!r->mesh || !cam.CullsIn(r->gameObject().layer())) continue;
+      Bounds box;
+      Mat4 m = r->transform().localToWorldMatrix();
+      const Bounds& local = r->mesh->bounds();
+      for (int i = 0; i < 8; i++)
+        box.Encapsulate(
+            Vec3(m * Vec4(local.center + local.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1), 1.0f)));
+      if (!frustum.Touches(box)) continue;
+      float dist = glm::length(box.center - camPos);
+      for (int i = 0; i < r->mesh->subMeshCount(); i++) opaque.push_back({r, i, r->MaterialFor(i), dist});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    benchmark::DoNotOptimize(opaque.data());
+  });
+  state.counters["drawCalls"] = static_cast<double>(opaque.size());
+}
+BENCHMARK(BM_CityDrawListUncached)
+    ->Arg(3)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -13,6 +13,7 @@
 #include "platform/core/runtime.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_world.h"
 
 namespace mech::content {
 namespace {
@@ -235,6 +236,40 @@ TEST(City, RoofsAreNavigationIslandsUnlessARampLeadsUp) {
     auto sample = nav.SamplePosition(b.center + Vec3(0, 0.2f, 0), 1.0f);
     EXPECT_FALSE(sample.has_value()) << "walkable pocket inside building at " << b.center.x << "," << b.center.z;
   }
+}
+
+// Far off, a building keeps its walls and roof and drops only its clutter; close by it has it all.
+TEST(City, DistantBuildingsDropClutterButNeverTheirMasses) {
+  Screen::Set(1280, 720, 96.0f);
+  Engine engine;
+  CityLayout city = BuildCity(engine);
+  GameObject& camGo = engine.CreateObject("Cam");
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.fieldOfView = 60.0f;
+  cam.farClipPlane = 3000.0f;
+  auto drawnParts = [&](const GameObject& building) {
+    std::vector<std::string> names;
+    for (MeshRenderer* r : engine.System<RenderWorld>().VisibleRenderers(cam))
+      if (r->transform().IsChildOf(building.transform())) names.push_back(r->name());
+    return names;
+  };
+  auto has = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // From high above the whole city is in view, and far enough for the clutter to go.
+  camGo.transform().SetPosition(Vec3(0, 900, 0));
+  camGo.transform().LookAt(Vec3(0, 0, 0.01f));
+  for (const CityBuilding& b : city.buildings) {
+    std::vector<std::string> names = drawnParts(*b.object);
+    EXPECT_TRUE(has(names, "Walls") && has(names, "Roof")) << b.object->name();
+    EXPECT_FALSE(has(names, "Parapet") || has(names, "Cornice")) << b.object->name();
+  }
+  // Up close, beside its roof.
+  const CityBuilding& b = city.buildings.front();
+  camGo.transform().SetPosition(b.center + Vec3(0, b.roofHeight + 10.0f, -b.size.z * 0.5f - 15.0f));
+  camGo.transform().LookAt(b.center + Vec3(0, b.roofHeight, 0));
+  std::vector<std::string> names = drawnParts(*b.object);
+  EXPECT_TRUE(has(names, "Walls") && has(names, "Roof") && has(names, "Parapet")) << b.object->name();
 }
 
 }  // namespace

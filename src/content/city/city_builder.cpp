@@ -6,6 +6,7 @@
 #include "content/art/mesh_builder.h"
 #include "content/art/primitives.h"
 #include "content/city/city.h"
+#include "content/city/city_detail.h"
 #include "content/city/city_materials.h"
 #include "content/city/city_plan.h"
 #include "content/city/city_props.h"
@@ -299,6 +300,7 @@ CityBuilding BuildBuilding(GameObject& parent, const PlannedBuilding& b, size_t 
     Part(go, "AntennaTip", shapes::Sphere(), m.antennaTip, at + Vec3(0, 6.1f, 0), Vec3(0), Vec3(0.45f));
   }
   NoBlobShadows(go);
+  AddBuildingDetailLevels(go, Vec3(f.width(), b.height, f.depth()));
 
   CityBuilding out;
   out.center = origin;

@@ -4,6 +4,7 @@
 
 #include "content/art/assembly.h"
 #include "content/art/primitives.h"
+#include "content/city/city_detail.h"
 #include "content/city/city_materials.h"
 #include "content/layers.h"
 #include "platform/core/engine.h"
@@ -146,24 +147,33 @@ GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
   go.SetLayer(layers::kBuildings);
   go.transform().SetLocalPosition(p.position);
   go.transform().SetLocalEulerAngles(Vec3(0, p.yaw, 0));
+  // The largest side of each kind, for its level of detail; the fountain and ponds are big
+  // and flat enough to stay.
+  float size = 0.0f;
   switch (p.kind) {
     case PropKind::Lamp:
       Lamp(go);
+      size = 5.4f;
       break;
     case PropKind::Tree:
       Tree(go, p.size, p.variant);
+      size = 5.0f * p.size;
       break;
     case PropKind::Bench:
       Bench(go);
+      size = 1.9f;
       break;
     case PropKind::Barrier:
       Barrier(go);
+      size = 2.2f;
       break;
     case PropKind::Hydrant:
       Hydrant(go);
+      size = 0.8f;
       break;
     case PropKind::Planter:
       Planter(go, p.size, p.variant);
+      size = 2.0f * p.size;
       break;
     case PropKind::Fountain:
       Fountain(go);
@@ -172,6 +182,7 @@ GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
       Pond(go, p.size);
       break;
   }
+  if (size > 0.0f) AddPropDetailLevels(go, size);
   return go;
 }
 

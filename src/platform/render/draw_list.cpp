@@ -21,6 +21,17 @@ int32_t CellOf(const Vec3& p, float cellSize) {
   return static_cast<int32_t>((static_cast<uint32_t>(cx) & 0xffffu) << 16 | (static_cast<uint32_t>(cz) & 0xffffu));
 }
 
+void Grow(Bounds& into, const Bounds& box) {
+  if (into.empty) {
+    into = box;
+    into.empty = false;
+    return;
+  }
+  Vec3 lo = glm::min(into.min(), box.min()), hi = glm::max(into.max(), box.max());
+  into.center = (lo + hi) * 0.5f;
+  into.extents = (hi - lo) * 0.5f;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
 }  // namespace
 
@@ -34,7 +45,7 @@ void DrawList::Clear() {
   visible.clear();
   opaque.clear();
   transparent.clear();
-  instances.clear();
+  // The instances keep their storage and are written over, not cleared and built afresh.
 }
 
 size_t DrawListBuilder::BatchKeyHash::operator()(const BatchKey& k) const {
@@ -76,16 +87,16 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   world.ForEachVisible(camera, [&](MeshRenderer& r) {
     out.visible.push_back(&r);
     const Bounds& box = r.worldBounds();
-    float distance = glm::length(box.center - camPos);
+    const MeshRenderer::WorldPose& pose = r.worldPose();
     float order = OrderDistance(box, camPos);
     int n = r.mesh->subMeshCount();
     for (int i = 0; i < n; i++) {
       Material* m = r.MaterialFor(i);
       if (!m) m = &fallback;
       if (m->transparent)
-        out.transparent.push_back({&r, i, m, distance});
+        out.transparent.push_back({&r, i, m, glm::length(box.center - camPos)});
       else
-        pending_.push_back({&r, i, m, distance, order});
+        pending_.push_back({&r, &box, &pose, i, m, order});
     }
   });
 
@@ -106,12 +117,12 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   for (uint64_t key : order_) {
     auto i = static_cast<uint32_t>(key & 0xffffffffu);
     const Pending& p = pending_[i];
-    const Mat4& model = p.renderer->transform().localToWorldMatrix();
-    bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const auto& pose = *p.pose;
+    bool mirrored = pose.mirrored;
     uint32_t batch;
     if (options.instancing) {
-      BatchKey k{p.renderer->mesh->id(), LookOf(p.material), p.subMesh,
-                 CellOf(p.renderer->worldBounds().center, options.cellSize), mirrored};
+      BatchKey k{p.renderer->mesh->id(), LookOf(p.material), p.subMesh, CellOf(p.box->center, options.cellSize),
+                 mirrored};
       auto [it, fresh] = batches_.try_emplace(k, static_cast<uint32_t>(out.opaque.size()));
       batch = it->second;
       if (fresh) out.opaque.push_back({p.renderer, p.subMesh, p.material, mirrored, 0, 0, p.order, {}});
@@ -121,9 +132,7 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
     }
     DrawBatch& b = out.opaque[batch];
     b.instanceCount++;
-    const Bounds& box = p.renderer->worldBounds();
-    b.bounds.Encapsulate(box.min());
-    b.bounds.Encapsulate(box.max());
+    Grow(b.bounds, *p.box);
     batchOf_[i] = batch;
   }
   uint32_t next = 0;
@@ -138,11 +147,11 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
     const Pending& p = pending_[i];
     DrawBatch& b = out.opaque[batchOf_[i]];
     InstanceData& d = out.instances[b.firstInstance + b.instanceCount++];
-    const Transform& t = p.renderer->transform();
-    d.model = t.localToWorldMatrix();
-    d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    const auto& pose = *p.pose;
+    d.model = pose.model;
+    d.normalMatrix = pose.normalMatrix;
     d.color = p.material->color;
-    d.pattern = Vec4(t.lossyScale(), p.material->textureScale);
+    d.pattern = Vec4(pose.scale, p.material->textureScale);
   }
 }
 

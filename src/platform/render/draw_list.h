@@ -14,11 +14,11 @@
 #include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace mech {
 
 class Camera;
-class MeshRenderer;
 class RenderWorld;
 
 // Per-instance values, laid out as the instanced vertex program reads them.
@@ -74,9 +74,10 @@ class DrawListBuilder {
  private:
   struct Pending {
     MeshRenderer* renderer;
+    const Bounds* box;  // the renderer's kept values, valid for the pass
+    const MeshRenderer::WorldPose* pose;
     int subMesh;
     Material* material;
-    float distance;
     float order;
   };
   struct BatchKey {

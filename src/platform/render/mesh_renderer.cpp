@@ -59,26 +59,36 @@ Material* MeshRenderer::MaterialFor(int subMesh) {
   return materials_[i].get();
 }
 
-const Bounds& MeshRenderer::worldBounds() const {
+const MeshRenderer::WorldCache& MeshRenderer::World() const {
   const Transform& t = transform();
   uint64_t meshId = mesh ? mesh->id() : 0, meshVersion = mesh ? mesh->version() : 0;
-  BoundsCache& c = bounds_;
-  if (c.valid && c.transformStamp == t.changeStamp() && c.meshId == meshId && c.meshVersion == meshVersion)
-    return c.box;
+  WorldCache& c = world_;
+  if (c.valid && c.transformStamp == t.changeStamp() && c.meshId == meshId && c.meshVersion == meshVersion) return c;
+  c.pose.model = t.localToWorldMatrix();
+  glm::mat3 linear(c.pose.model);
+  c.pose.normalMatrix = glm::transpose(glm::inverse(linear));
+  c.pose.scale = t.lossyScale();
+  c.pose.mirrored = glm::determinant(linear) < 0.0f;
   Bounds out;
   if (!mesh) {
     out.Encapsulate(t.position());
   } else {
     const Bounds& local = mesh->bounds();
-    Mat4 m = t.localToWorldMatrix();
     for (int i = 0; i < 8; i++) {
       Vec3 corner = local.center + local.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-      out.Encapsulate(Vec3(m * Vec4(corner, 1.0f)));
+      out.Encapsulate(Vec3(c.pose.model * Vec4(corner, 1.0f)));
     }
   }
-  c = BoundsCache{out, t.changeStamp(), meshId, meshVersion, true};
-  return c.box;
+  c.box = out;
+  c.transformStamp = t.changeStamp();
+  c.meshId = meshId;
+  c.meshVersion = meshVersion;
+  c.valid = true;
+  return c;
 }
+
+const Bounds& MeshRenderer::worldBounds() const { return World().box; }
+const MeshRenderer::WorldPose& MeshRenderer::worldPose() const { return World().pose; }
 
 void MeshRenderer::OnEnable() { gameObject().engine().System<RenderWorld>().Add(this); }
 void MeshRenderer::OnDisable() {

@@ -47,6 +47,15 @@ class MeshRenderer : public Behaviour {
   // when the transform's change stamp or the mesh (another one, or a new version) moved on, so
   // the still city costs a comparison per renderer and frame.
   const Bounds& worldBounds() const;
+  // The world values a draw needs, kept alike: the matrix, the normal matrix (inverse transpose),
+  // the world scale and whether the matrix mirrors.
+  struct WorldPose {
+    Mat4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+    Vec3 scale{1.0f};
+    bool mirrored = false;
+  };
+  const WorldPose& worldPose() const;
 
   // The level-of-detail group this renderer belongs to (set by LODGroup::SetLODs) and the
   // levels it is drawn at, one bit each; without a group it is drawn at any distance.
@@ -65,14 +74,16 @@ class MeshRenderer : public Behaviour {
   friend class LODGroup;
   Ref<LODGroup> lodGroup_;
   uint32_t lodLevels_ = 0;
-  struct BoundsCache {
+  struct WorldCache {
     Bounds box;
+    WorldPose pose;
     uint64_t transformStamp = 0;
     uint64_t meshId = 0;
     uint64_t meshVersion = 0;
     bool valid = false;
   };
-  mutable BoundsCache bounds_;
+  const WorldCache& World() const;
+  mutable WorldCache world_;
 };
 
 // The root renderer of a model built from parts: it may draw a mesh of its own, and its material
