@@ -1,13 +1,35 @@
-// Cost of one tween update: 10,000 running tweens and 1,000 pending delayed calls, per frame.
-// Counter: s_per_tween is the frame's cost divided by the number of tweens and calls in it (shown
-// with an SI prefix: "46n" is 46 ns).
+// Cost of tweens: one update of many running tweens, and making and ending them.
+// Counters, per tween: p50_ns and p99_ns are the middle and the 99th percentile of the frames'
+// (or rounds') cost divided by the tweens in them; allocs is heap allocations per tween per frame
+// (or round), after one warm-up round, so it shows whether anything on the way allocates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui.h"
+
+namespace {
+long long g_allocations = 0;
+}
+
+// Every heap allocation in this binary passes here, so a benchmark can count its own.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations++;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace mech {
 namespace {
@@ -15,12 +37,44 @@ namespace {
 constexpr int kCalls = 1000;
 constexpr double kFrame = 1.0 / 60.0;
 
-void Report(benchmark::State& state, int items) {
-  state.counters["s_per_tween"] =
-      benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+// Times rounds one by one; Report turns them into per-tween percentiles.
+class Rounds {
+ public:
+  explicit Rounds(benchmark::State& state) { samples_.reserve(static_cast<size_t>(state.max_iterations)); }
+  template <class F>
+  void Time(F&& f) {
+    long long before = g_allocations;
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    auto t1 = std::chrono::steady_clock::now();
+    if (warm_) {
+      allocations_ += g_allocations - before;
+    } else {
+      warm_ = true;  // the first round may grow lists to their working size
+    }
+    samples_.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+  }
+  void Report(benchmark::State& state, int items) {
+    std::sort(samples_.begin(), samples_.end());
+    auto at = [&](double q) {
+      if (samples_.empty()) return 0.0;
+      return samples_[std::min(samples_.size() - 1, static_cast<size_t>(q * static_cast<double>(samples_.size())))] /
+             items;
+    };
+    state.counters["p50_ns"] = at(0.50);
+    state.counters["p99_ns"] = at(0.99);
+    double rounds = samples_.size() > 1 ? static_cast<double>(samples_.size() - 1) : 1.0;
+    state.counters["allocs"] = static_cast<double>(allocations_) / rounds / items;
+  }
 
-// Endless moves of 10,000 transforms, as a busy menu and a busy level would have at most.
+ private:
+  std::vector<double> samples_;
+  long long allocations_ = 0;
+  bool warm_ = false;
+};
+
+// Endless moves of many transforms, as a busy menu and a busy level would have at most, beside
+// 1,000 delayed calls still waiting.
 void BM_TweenUpdate_Moves(benchmark::State& state) {
   Log::SetEcho(false);
   Engine engine;
@@ -33,8 +87,9 @@ void BM_TweenUpdate_Moves(benchmark::State& state) {
   }
   for (int i = 0; i < kCalls; i++) Tween::DelayedCall(1e6f, [] {});
   auto& tweens = engine.System<TweenSystem>();
-  for (auto _ : state) tweens.Update(kFrame, kFrame);
-  Report(state, n + kCalls);
+  Rounds rounds(state);
+  for (auto _ : state) rounds.Time([&] { tweens.Update(kFrame, kFrame); });
+  rounds.Report(state, n + kCalls);
 }
 BENCHMARK(BM_TweenUpdate_Moves)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
@@ -75,8 +130,9 @@ void BM_TweenUpdate_Mixed(benchmark::State& state) {
   }
   for (int i = 0; i < kCalls; i++) Tween::DelayedCall(1e6f, [] {});
   auto& tweens = engine.System<TweenSystem>();
-  for (auto _ : state) tweens.Update(kFrame, kFrame);
-  Report(state, n + kCalls);
+  Rounds rounds(state);
+  for (auto _ : state) rounds.Time([&] { tweens.Update(kFrame, kFrame); });
+  rounds.Report(state, n + kCalls);
 }
 BENCHMARK(BM_TweenUpdate_Mixed)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
@@ -88,8 +144,9 @@ void BM_EngineFrame_WithTweens(benchmark::State& state) {
   for (int i = 0; i < n; i++)
     Tween::Move(engine.CreateObject("T").transform(), Vec3(1), 1.0f).SetLoops(-1, LoopType::Yoyo);
   for (int i = 0; i < kCalls; i++) Tween::DelayedCall(1e6f, [] {});
-  for (auto _ : state) engine.Frame(kFrame);
-  Report(state, n + kCalls);
+  Rounds rounds(state);
+  for (auto _ : state) rounds.Time([&] { engine.Frame(kFrame); });
+  rounds.Report(state, n + kCalls);
 }
 BENCHMARK(BM_EngineFrame_WithTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -99,14 +156,79 @@ void BM_DelayedCalls_DueEveryFrame(benchmark::State& state) {
   Engine engine;
   auto& tweens = engine.System<TweenSystem>();
   int fired = 0;
+  Rounds rounds(state);
   for (auto _ : state) {
-    for (int i = 0; i < kCalls; i++) Tween::DelayedCall(0.0f, [&fired] { fired++; });
-    tweens.Update(kFrame, kFrame);  // all due: fired and dropped
+    rounds.Time([&] {
+      for (int i = 0; i < kCalls; i++) Tween::DelayedCall(0.0f, [&fired] { fired++; });
+      tweens.Update(kFrame, kFrame);  // all due: fired and dropped
+    });
   }
   benchmark::DoNotOptimize(fired);
-  Report(state, kCalls);
+  rounds.Report(state, kCalls);
 }
 BENCHMARK(BM_DelayedCalls_DueEveryFrame)->Unit(benchmark::kMicrosecond);
+
+// Starting and killing, as a screen does on every show: a move with the settings and actions game
+// code gives (an ease, an owner, a completion that captures a few things), killed by its handle,
+// then the frame that clears them away.
+void BM_TweenStartKill(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Transform*> targets;
+  for (int i = 0; i < n; i++) targets.push_back(&engine.CreateObject("T").transform());
+  GameObject& ownerObject = engine.CreateObject("Owner");
+  auto& tweens = engine.System<TweenSystem>();
+  std::vector<Tween> handles(static_cast<size_t>(n));
+  int completes = 0;
+  Rounds rounds(state);
+  for (auto _ : state) {
+    rounds.Time([&] {
+      for (int i = 0; i < n; i++) {
+        Transform* t = targets[static_cast<size_t>(i)];
+        handles[static_cast<size_t>(i)] = Tween::Move(*t, Vec3(1, 2, 3), 0.5f)
+                                              .SetEase(Ease::OutBack)
+                                              .SetOwner(&ownerObject)
+                                              .OnComplete([&completes, t, i] {
+                                                completes += i;
+                                                t->SetLocalScale(Vec3(1));
+                                              });
+      }
+      for (auto& h : handles) h.Kill();
+      tweens.Update(kFrame, kFrame);
+    });
+  }
+  benchmark::DoNotOptimize(completes);
+  rounds.Report(state, n);
+}
+BENCHMARK(BM_TweenStartKill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Stopping by target among many: 10,000 endless moves, of which 10 a frame are killed by their
+// target and started again (a screen's elements restarting their motion). Per kill.
+void BM_TweenKillByTarget(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  constexpr int kRunning = 10000, kPerFrame = 10;
+  std::vector<Transform*> targets;
+  for (int i = 0; i < kRunning; i++) {
+    targets.push_back(&engine.CreateObject("T").transform());
+    Tween::Move(*targets.back(), Vec3(1), 1.0f).SetLoops(-1, LoopType::Yoyo);
+  }
+  auto& tweens = engine.System<TweenSystem>();
+  size_t next = 0;
+  Rounds rounds(state);
+  for (auto _ : state) {
+    rounds.Time([&] {
+      for (int i = 0; i < kPerFrame; i++, next = (next + 7919) % targets.size()) {
+        Tween::Kill(*targets[next]);
+        Tween::Move(*targets[next], Vec3(1), 1.0f).SetLoops(-1, LoopType::Yoyo);
+      }
+    });
+    tweens.Update(kFrame, kFrame);
+  }
+  rounds.Report(state, kPerFrame);
+}
+BENCHMARK(BM_TweenKillByTarget)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mech
