@@ -1,12 +1,14 @@
 // Cost of tweens: one update of many running tweens, and making and ending them.
 // Counters, per tween: p50_ns and p99_ns are the middle and the 99th percentile of the frames'
 // (or rounds') cost divided by the tweens in them; allocs is heap allocations per tween per frame
-// (or round), after one warm-up round, so it shows whether anything on the way allocates.
+// (or round), after one warm-up round, so it shows whether anything on the way allocates. Rounds
+// are timed on the thread's CPU clock: on a shared machine the wall clock mostly measures the
+// other processes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -37,6 +39,12 @@ namespace {
 constexpr int kCalls = 1000;
 constexpr double kFrame = 1.0 / 60.0;
 
+double CpuNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
 // Times rounds one by one; Report turns them into per-tween percentiles.
 class Rounds {
  public:
@@ -44,15 +52,15 @@ class Rounds {
   template <class F>
   void Time(F&& f) {
     long long before = g_allocations;
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = CpuNanos();
     f();
-    auto t1 = std::chrono::steady_clock::now();
+    double t1 = CpuNanos();
     if (warm_) {
       allocations_ += g_allocations - before;
     } else {
       warm_ = true;  // the first round may grow lists to their working size
     }
-    samples_.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+    samples_.push_back(t1 - t0);
   }
   void Report(benchmark::State& state, int items) {
     std::sort(samples_.begin(), samples_.end());

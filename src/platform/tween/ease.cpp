@@ -11,6 +11,22 @@ float Run(const E&, float t) {
 }
 }  // namespace
 
+// The sine curves run on every frame of most menu motion, and libm's cosf, exact to the last bit
+// for any angle, costs more than the rest of a tween's update. Here the angle is only ever a
+// quarter turn at most, where a short series is as exact as a float can hold (its first dropped
+// term is below 1e-8).
+float CosQuarterTurn(float x) {
+  // 1 - a^2/2! + a^4/4! - ... + a^12/12!, summed in pairs (Estrin) so that the
+  // multiplications do not wait on each other.
+  float a = x * 1.57079632679f;
+  float y = a * a, y2 = y * y, y4 = y2 * y2;
+  float p01 = 1.0f - y * (1.0f / 2.0f);
+  float p23 = 1.0f / 24.0f - y * (1.0f / 720.0f);
+  float p45 = 1.0f / 40320.0f - y * (1.0f / 3628800.0f);
+  float p6 = 1.0f / 479001600.0f;
+  return (p01 + y2 * p23) + y4 * (p45 + y2 * p6);
+}
+
 float EaseValue(Ease ease, float t) {
   // tweeny's exponential curves stop a thousandth short of their ends (2^-10); pin the ends so
   // that every tween starts and finishes exactly.
@@ -21,11 +37,12 @@ float EaseValue(Ease ease, float t) {
     case Ease::Linear:
       return Run(E::linear, t);
     case Ease::InSine:
-      return Run(E::sinusoidalIn, t);
+      return 1.0f - CosQuarterTurn(t);
     case Ease::OutSine:
-      return Run(E::sinusoidalOut, t);
+      return CosQuarterTurn(1.0f - t);  // sin(a) = cos(quarter turn - a)
     case Ease::InOutSine:
-      return Run(E::sinusoidalInOut, t);
+      // (1 - cos(pi t)) / 2, with cos(pi t) = -cos(pi (1 - t)) past the middle.
+      return t <= 0.5f ? 0.5f * (1.0f - CosQuarterTurn(2.0f * t)) : 0.5f * (1.0f + CosQuarterTurn(2.0f - 2.0f * t));
     case Ease::InQuad:
       return Run(E::quadraticIn, t);
     case Ease::OutQuad:

@@ -1,6 +1,7 @@
 #pragma once
 // Ease curves: how a tween's progress (0 at its start, 1 at its end) turns into the share of the
-// way travelled. The Penner set, computed by tweeny. Every curve gives exactly 0 at 0 and 1 at 1,
+// way travelled. The Penner set, computed by tweeny (the sine curves by a short series, as exact and
+// cheaper). Every curve gives exactly 0 at 0 and 1 at 1,
 // so a finished tween stands exactly on its end value; in between, Back and Elastic overshoot.
 #include "platform/core/binding.h"
 
@@ -24,6 +25,8 @@ enum class Ease {
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
 float EaseValue(Ease ease, float t);
+// cos(x * pi / 2) for x in 0..1, to float precision.
+float CosQuarterTurn(float x);
 
 struct TweenSettings {
   // The ease of a tween that is not given one. OutQuad: a quick start that settles softly, which

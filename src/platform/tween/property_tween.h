@@ -1,21 +1,32 @@
 #pragma once
-// Builds a getter/setter tween of a property of an engine object, filed under `key`.
+// Builds a tween of a built-in property of an engine object, filed under `key`: `object` is what
+// the plain getter and setter are handed, `axis` the component they move when they move one.
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_system.h"
 
 namespace mech::detail {
 
-template <class T, class G, class S>
-Tween PropertyTween(const Object& owner, const void* key, G get, S set, const T& end, float duration,
-                    bool snapping = false) {
-  auto core = std::make_shared<ValueTween<T>>();
-  core->get = std::move(get);
-  core->set = std::move(set);
-  core->end = end;
-  core->duration = duration;
-  core->snapping = snapping;
-  core->target = key;
-  core->targetLife = owner.life();
-  return Register(std::move(core));
+TweenSystem* CurrentTweenSystem();
+
+template <class T>
+Tween PropertyTween(const Object& owner, const void* key, void* object, PropGet<T> get, PropSet<T> set, const T& end,
+                    float duration, bool snapping = false, int axis = 0) {
+  TweenSystem* s = CurrentTweenSystem();
+  if (!s) return {};
+  uint32_t i = s->props<T>().Acquire();
+  PropData<T>& d = s->props<T>()[i];
+  d.object = object;
+  d.get = get;
+  d.set = set;
+  d.axis = axis;
+  d.end = end;
+  Tween t(s->Start(PropKind<T>(), i, duration));
+  TweenState& c = s->state(t.ref().slot);
+  c.snapping = snapping;
+  c.target = key;
+  c.targetLife = owner.life();
+  c.targetToken = c.targetLife.get();
+  return t;
 }
 
 }  // namespace mech::detail

@@ -5,7 +5,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/property_tween.h"
 #include "platform/ui/rect_transform.h"
 
 namespace mech {
@@ -15,10 +15,11 @@ namespace {
 // The turning points of a shake: `vibrato` a second, each roughly back the way the previous one
 // came, turned by up to `randomness` degrees, shrinking towards the end with fadeOut; the last
 // one is the rest value itself.
-std::vector<Vec3> ShakePoints(float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut,
-                              bool planar) {
+// Written into `points`, whose room is kept from one shake to the next.
+void ShakePoints(std::vector<Vec3>& points, float duration, const Vec3& strength, int vibrato, float randomness,
+                 bool fadeOut, bool planar) {
   int n = std::max(2, static_cast<int>(std::lround(vibrato * duration)));
-  std::vector<Vec3> points(static_cast<size_t>(n), Vec3(0.0f));
+  points.assign(static_cast<size_t>(n), Vec3(0.0f));
   randomness = std::clamp(randomness, 0.0f, 180.0f);
   Vec3 dir;
   if (planar) {
@@ -38,7 +39,6 @@ std::vector<Vec3> ShakePoints(float duration, const Vec3& strength, int vibrato,
     float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1) : 1.0f;
     points[static_cast<size_t>(i)] = dir * strength * fade;
   }
-  return points;
 }
 
 Vec3 OffsetAt(const std::vector<Vec3>& points, float e) {
@@ -48,89 +48,100 @@ Vec3 OffsetAt(const std::vector<Vec3>& points, float e) {
   return glm::mix(from, points[i], std::min(f - static_cast<float>(i), 1.0f));
 }
 
-enum class Channel { LocalPosition, LocalRotation, LocalScale, AnchoredPosition };
+Vec3 PunchOffset(const ShakeData& s, float e) {
+  e = std::clamp(e, 0.0f, 1.0f);
+  float swing = std::sin(e * glm::pi<float>() * static_cast<float>(std::max(s.vibrato, 1)));
+  if (swing < 0.0f) swing *= std::clamp(s.elasticity, 0.0f, 1.0f);
+  return s.strength * swing * (1.0f - e);
+}
 
-class ShakeTween final : public TweenCore {
- public:
-  Transform* t = nullptr;
-  RectTransform* rt = nullptr;
-  Channel channel = Channel::LocalPosition;
-  Vec3 strength{1.0f};
-  int vibrato = 10;
-  float randomness = 90.0f;
-  bool fadeOut = true;
-  // Punch instead of shake: a damped swing along `strength`.
-  bool punch = false;
-  float elasticity = 1.0f;
-
-  void Startup() override {
-    switch (channel) {
-      case Channel::LocalPosition:
-        rest_ = t->localPosition();
-        break;
-      case Channel::LocalRotation:
-        restQ_ = t->localRotation();
-        break;
-      case Channel::LocalScale:
-        rest_ = t->localScale();
-        break;
-      case Channel::AnchoredPosition:
-        rest_ = rt->anchoredPosition3D();
-        break;
-    }
-    if (!punch)
-      points_ = ShakePoints(duration, strength, vibrato, randomness, fadeOut, channel == Channel::AnchoredPosition);
-  }
-
-  void Apply(float e) override {
-    Vec3 offset = punch ? PunchOffset(e) : OffsetAt(points_, e);
-    if (snapping) offset = glm::round(offset);
-    switch (channel) {
-      case Channel::LocalPosition:
-        t->SetLocalPosition(rest_ + offset);
-        break;
-      case Channel::LocalRotation:
-        t->SetLocalRotation(restQ_ * FromEuler(offset));
-        break;
-      case Channel::LocalScale:
-        t->SetLocalScale(rest_ + offset);
-        break;
-      case Channel::AnchoredPosition:
-        rt->SetAnchoredPosition3D(rest_ + offset);
-        break;
-    }
-  }
-
- private:
-  Vec3 PunchOffset(float e) const {
-    e = std::clamp(e, 0.0f, 1.0f);
-    float swing = std::sin(e * glm::pi<float>() * static_cast<float>(std::max(vibrato, 1)));
-    if (swing < 0.0f) swing *= std::clamp(elasticity, 0.0f, 1.0f);
-    return strength * swing * (1.0f - e);
-  }
-  Vec3 rest_{0.0f};
-  Quat restQ_ = Identity();
-  std::vector<Vec3> points_;
+struct NewShake {
+  TweenSystem* system = nullptr;
+  ShakeData* data = nullptr;
+  Tween tween;
+  explicit operator bool() const { return data != nullptr; }
 };
 
-std::shared_ptr<ShakeTween> NewShake(Transform& t, Channel channel, float duration) {
-  auto core = std::make_shared<ShakeTween>();
-  core->t = &t;
-  core->channel = channel;
-  core->duration = duration;
-  core->ease = Ease::Linear;
-  core->SetTargetObject(t);
-  return core;
+NewShake MakeShake(Transform& t, ShakeChannel channel, float duration) {
+  NewShake n;
+  n.system = detail::CurrentTweenSystem();
+  if (!n.system) return n;
+  uint32_t i = n.system->shakes().Acquire();
+  ShakeData& d = n.system->shakes()[i];
+  std::vector<Vec3> room = std::move(d.points);  // a reused place keeps its points' room
+  d = ShakeData{};
+  d.points = std::move(room);
+  d.points.clear();
+  d.t = &t;
+  d.channel = channel;
+  n.data = &d;
+  n.tween = Tween(n.system->Start(TweenKind::Shake, i, duration));
+  TweenState& c = n.system->state(n.tween.ref().slot);
+  c.ease = Ease::Linear;
+  c.SetTargetObject(t);
+  return n;
 }
 
 }  // namespace
 
+void StartShake(ShakeData& s, float duration) {
+  switch (s.channel) {
+    case ShakeChannel::LocalPosition:
+      s.rest = s.t->localPosition();
+      break;
+    case ShakeChannel::LocalRotation:
+      s.restQ = s.t->localRotation();
+      break;
+    case ShakeChannel::LocalScale:
+      s.rest = s.t->localScale();
+      break;
+    case ShakeChannel::AnchoredPosition:
+      s.rest = s.rt->anchoredPosition3D();
+      break;
+  }
+  if (!s.punch)
+    ShakePoints(s.points, duration, s.strength, s.vibrato, s.randomness, s.fadeOut,
+                s.channel == ShakeChannel::AnchoredPosition);
+}
+
+void ApplyShake(const ShakeData& s, bool snapping, float e) {
+  Vec3 offset = s.punch ? PunchOffset(s, e) : OffsetAt(s.points, e);
+  if (snapping) offset = glm::round(offset);
+  switch (s.channel) {
+    case ShakeChannel::LocalPosition:
+      s.t->SetLocalPosition(s.rest + offset);
+      break;
+    case ShakeChannel::LocalRotation:
+      s.t->SetLocalRotation(s.restQ * FromEuler(offset));
+      break;
+    case ShakeChannel::LocalScale:
+      s.t->SetLocalScale(s.rest + offset);
+      break;
+    case ShakeChannel::AnchoredPosition:
+      s.rt->SetAnchoredPosition3D(s.rest + offset);
+      break;
+  }
+}
+
+namespace {}  // namespace
+
+namespace {
+// A shake (or punch) of `channel`, set up by `fill` before anything can play it.
+template <class Fill>
+Tween Shake(Transform& t, ShakeChannel channel, float duration, bool snapping, Fill&& fill) {
+  NewShake n = MakeShake(t, channel, duration);
+  if (!n) return {};
+  fill(*n.data);
+  n.system->state(n.tween.ref().slot).snapping = snapping;
+  return n.tween;
+}
+}  // namespace
+
 Tween Tween::ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                            bool snapping, bool fadeOut) {
-  auto c = NewShake(t, Channel::LocalPosition, duration);
-  c->strength = strength, c->vibrato = vibrato, c->randomness = randomness, c->snapping = snapping,
-  c->fadeOut = fadeOut;
-  return detail::Register(std::move(c));
+  return Shake(t, ShakeChannel::LocalPosition, duration, snapping, [&](ShakeData& c) {
+    c.strength = strength, c.vibrato = vibrato, c.randomness = randomness, c.fadeOut = fadeOut;
+  });
 }
 
 Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool snapping,
@@ -140,9 +151,9 @@ Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vib
 
 Tween Tween::ShakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                            bool fadeOut) {
-  auto c = NewShake(t, Channel::LocalRotation, duration);
-  c->strength = strength, c->vibrato = vibrato, c->randomness = randomness, c->fadeOut = fadeOut;
-  return detail::Register(std::move(c));
+  return Shake(t, ShakeChannel::LocalRotation, duration, false, [&](ShakeData& c) {
+    c.strength = strength, c.vibrato = vibrato, c.randomness = randomness, c.fadeOut = fadeOut;
+  });
 }
 
 Tween Tween::ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
@@ -150,31 +161,35 @@ Tween Tween::ShakeRotation(Transform& t, float duration, float strength, int vib
 }
 
 Tween Tween::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-  auto c = NewShake(t, Channel::LocalScale, duration);
-  c->strength = Vec3(strength), c->vibrato = vibrato, c->randomness = randomness, c->fadeOut = fadeOut;
-  return detail::Register(std::move(c));
+  return Shake(t, ShakeChannel::LocalScale, duration, false, [&](ShakeData& c) {
+    c.strength = Vec3(strength), c.vibrato = vibrato, c.randomness = randomness, c.fadeOut = fadeOut;
+  });
 }
 
 Tween Tween::PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-  auto c = NewShake(t, Channel::LocalScale, duration);
-  c->punch = true, c->strength = punch, c->vibrato = vibrato, c->elasticity = elasticity;
-  return detail::Register(std::move(c));
+  return Shake(t, ShakeChannel::LocalScale, duration, false, [&](ShakeData& c) {
+    c.punch = true, c.strength = punch, c.vibrato = vibrato, c.elasticity = elasticity;
+  });
 }
 
 Tween Tween::PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-  auto c = NewShake(t, Channel::LocalPosition, duration);
-  c->punch = true, c->strength = punch, c->vibrato = vibrato, c->elasticity = elasticity;
-  return detail::Register(std::move(c));
+  return Shake(t, ShakeChannel::LocalPosition, duration, false, [&](ShakeData& c) {
+    c.punch = true, c.strength = punch, c.vibrato = vibrato, c.elasticity = elasticity;
+  });
 }
 
 Tween Tween::ShakeAnchorPos(RectTransform& r, float duration, const Vec2& strength, int vibrato, float randomness,
                             bool snapping, bool fadeOut) {
-  auto c = NewShake(r.transform(), Channel::AnchoredPosition, duration);
-  c->rt = &r;
-  c->targetLife = r.life();
-  c->strength = Vec3(strength, 0.0f), c->vibrato = vibrato, c->randomness = randomness, c->snapping = snapping;
-  c->fadeOut = fadeOut;
-  return detail::Register(std::move(c));
+  Tween tween = Shake(r.transform(), ShakeChannel::AnchoredPosition, duration, snapping, [&](ShakeData& c) {
+    c.rt = &r;
+    c.strength = Vec3(strength, 0.0f), c.vibrato = vibrato, c.randomness = randomness, c.fadeOut = fadeOut;
+  });
+  // Filed under the element's Transform, alive as long as the RectTransform is.
+  if (TweenState* c = detail::Find(tween.ref())) {
+    c->targetLife = r.life();
+    c->targetToken = c->targetLife.get();
+  }
+  return tween;
 }
 
 Tween Tween::ShakeAnchorPos(RectTransform& r, float duration, float strength, int vibrato, float randomness,

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/tween/property_tween.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/rect_transform.h"
 
@@ -20,30 +21,66 @@ TweenSystem* ExistingSystem() {
 }
 }  // namespace
 
-Tween detail::Register(std::shared_ptr<TweenCore> core) {
-  if (TweenSystem* s = CurrentSystem()) s->Add(core);
-  return Tween(std::move(core));
+TweenSystem* detail::CurrentTweenSystem() { return CurrentSystem(); }
+
+TweenState* detail::Find(const TweenRef& ref) { return TweenSystem::Resolve(ref); }
+
+void detail::SetCustomEase(const TweenRef& ref, SmallFunction<float(float)> curve) {
+  if (TweenState* s = TweenSystem::Resolve(ref)) ref.system->SetCustomEase(*s, std::move(curve));
 }
 
-Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-  auto core = std::make_shared<ValueTween<float>>();
-  core->get = [from] { return from; };
-  core->set = [f = std::move(onValue)](const float& v) {
-    if (f) f(v);
-  };
-  core->end = to;
-  core->duration = duration;
-  return detail::Register(std::move(core));
+void detail::SetAction(const TweenRef& ref, TweenEvent event, TweenAction action) {
+  TweenState* s = TweenSystem::Resolve(ref);
+  if (!s || (!action && s->extras == kNoExtras)) return;
+  if (event == TweenEvent::Update && action) s->eventful = true;
+  ref.system->Extras(*s).actions[static_cast<size_t>(event)] = std::move(action);
 }
 
-Tween Tween::DelayedCall(float seconds, std::function<void()> action, bool ignoreTimeScale, const Object* owner) {
-  auto core = std::make_shared<TweenCore>();
-  core->duration = seconds > 0 ? seconds : 0.0f;
-  core->ignoreTimeScale = ignoreTimeScale;
-  core->onComplete = std::move(action);
-  core->hasOwner = owner != nullptr;
-  if (owner) core->ownerLife = owner->life();
-  return detail::Register(std::move(core));
+void detail::ApplyFrom(const TweenRef& ref) {
+  TweenState* s = TweenSystem::Resolve(ref);
+  if (s && !s->startedUp && s->TargetAlive()) ref.system->ApplyFrom(ref.slot);
+}
+
+void detail::Kill(const TweenRef& ref, bool complete) {
+  if (TweenSystem::Resolve(ref)) ref.system->KillTween(ref.slot, complete);
+}
+
+double detail::TotalDuration(const TweenState& s) { return TweenSystem::TotalDuration(s); }
+
+template <class T>
+Tween detail::StartFunc(SmallFunction<T()> get, SmallFunction<void(const T&)> set, const T& end, float duration) {
+  TweenSystem* s = CurrentSystem();
+  if (!s) return {};
+  uint32_t i = s->funcs<T>().Acquire();
+  FuncData<T>& d = s->funcs<T>()[i];
+  d.get = std::move(get);
+  d.set = std::move(set);
+  d.end = end;
+  return Tween(s->Start(FuncKind<T>(), i, duration));
+}
+template Tween detail::StartFunc<float>(SmallFunction<float()>, SmallFunction<void(const float&)>, const float&, float);
+template Tween detail::StartFunc<Vec2>(SmallFunction<Vec2()>, SmallFunction<void(const Vec2&)>, const Vec2&, float);
+template Tween detail::StartFunc<Vec3>(SmallFunction<Vec3()>, SmallFunction<void(const Vec3&)>, const Vec3&, float);
+template Tween detail::StartFunc<Vec4>(SmallFunction<Vec4()>, SmallFunction<void(const Vec4&)>, const Vec4&, float);
+
+Tween Tween::Value(float from, float to, float duration, SmallFunction<void(float)> onValue) {
+  return detail::StartFunc<float>([from] { return from; },
+                                  [f = std::move(onValue)](const float& v) {
+                                    if (f) f(v);
+                                  },
+                                  to, duration);
+}
+
+Tween Tween::DelayedCall(float seconds, TweenAction action, bool ignoreTimeScale, const Object* owner) {
+  TweenSystem* s = CurrentSystem();
+  if (!s) return {};
+  Tween t(s->Start(TweenKind::Call, 0, seconds > 0 ? seconds : 0.0f));
+  TweenState& c = s->state(t.ref().slot);
+  c.ignoreTimeScale = ignoreTimeScale;
+  c.hasOwner = owner != nullptr;
+  if (owner) c.ownerLife = owner->life();
+  if (action) s->Extras(c).actions[static_cast<size_t>(TweenEvent::Complete)] = std::move(action);
+  return t;
 }
 
 const void* Tween::TargetKey(const Object* target) {

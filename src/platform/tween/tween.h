@@ -19,12 +19,11 @@
 // SetId gives any tween a key of the caller's choosing for Kill.
 //
 // Tweens run in the TweenSystem of the current engine (Engine::Get()), after Update.
-#include <functional>
-#include <memory>
 #include <type_traits>
 
 #include "platform/core/math.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/small_function.h"
 #include "platform/tween/tween_core.h"
 
 namespace mech {
@@ -36,126 +35,140 @@ class CanvasGroup;
 class ScrollRect;
 class Tween;
 
-enum class RotateMode {
-  Fast,           // the shortest way to the end rotation
-  FastBeyond360,  // Euler angles interpolated as given, so 360 makes a full turn
-  WorldAxisAdd,   // the end value is added to the rotation about the world axes
-  LocalAxisAdd,   // the end value is added about the object's own axes
-};
-
 namespace detail {
-Tween Register(std::shared_ptr<TweenCore> core);
-}
+// What the handles need from the system, out of line so that this header stays light.
+TweenState* Find(const TweenRef& ref);  // none once the tween has ended
+void SetCustomEase(const TweenRef& ref, SmallFunction<float(float)> curve);
+void SetAction(const TweenRef& ref, TweenEvent event, TweenAction action);
+void ApplyFrom(const TweenRef& ref);
+void Kill(const TweenRef& ref, bool complete);
+double TotalDuration(const TweenState& s);
+template <class T>
+Tween StartFunc(SmallFunction<T()> get, SmallFunction<void(const T&)> set, const T& end, float duration);
+}  // namespace detail
 
-// The fluent settings and the controls, shared by Tween and TweenSequence. Every call on an empty
-// handle does nothing.
+// The fluent settings and the controls, shared by Tween and TweenSequence. A handle names its
+// tween by place and generation: once the tween has finished or been killed the handle is dead,
+// reads as an empty one (not active, not complete, no loops played) and every call on it does
+// nothing, even after a newer tween has taken the same place.
 template <class Self>
 class TweenControls {
  public:
   Self& SetEase(Ease e) {
-    return Edit([&](TweenCore& c) { c.ease = e, c.customEase = nullptr; });
+    if (TweenState* c = detail::Find(ref_)) {
+      c->ease = e;
+      detail::SetCustomEase(ref_, nullptr);
+    }
+    return self();
   }
   // A curve of one's own: 0 -> 0 and 1 -> 1 expected.
-  Self& SetEase(std::function<float(float)> curve) {
-    return Edit([&](TweenCore& c) { c.customEase = std::move(curve); });
+  Self& SetEase(SmallFunction<float(float)> curve) {
+    detail::SetCustomEase(ref_, std::move(curve));
+    return self();
   }
   // `loops` plays in all (1 = once); -1 repeats forever. Yoyo plays every second loop backwards.
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
-    return Edit([&](TweenCore& c) { c.loops = loops == 0 ? 1 : loops, c.loopType = type; });
+    return Edit([&](TweenState& c) { c.loops = loops == 0 ? 1 : loops, c.loopType = type; });
   }
   Self& SetDelay(float seconds) {
-    return Edit([&](TweenCore& c) { c.delay = seconds > 0 ? seconds : 0.0f; });
+    return Edit([&](TweenState& c) { c.delay = seconds > 0 ? seconds : 0.0f; });
   }
   // true: real time, unaffected by the time scale; false (default): game time.
   Self& SetUpdate(bool ignoreTimeScale) {
-    return Edit([&](TweenCore& c) { c.ignoreTimeScale = ignoreTimeScale; });
+    return Edit([&](TweenState& c) { c.ignoreTimeScale = ignoreTimeScale; });
   }
   // Rounds the values to whole units (pixels, for UI).
   Self& SetSnapping(bool snap = true) {
-    return Edit([&](TweenCore& c) { c.snapping = snap; });
+    return Edit([&](TweenState& c) { c.snapping = snap; });
   }
   // The end value is an offset from the start value.
   Self& SetRelative(bool relative = true) {
-    return Edit([&](TweenCore& c) { c.relative = relative; });
+    return Edit([&](TweenState& c) { c.relative = relative; });
   }
   // Plays from the given value to the current one: the property jumps to the given value now.
   Self& From() {
-    return Edit([&](TweenCore& c) {
-      if (!c.startedUp && c.TargetAlive()) c.ApplyFrom();
-    });
+    detail::ApplyFrom(ref_);
+    return self();
   }
   Self& SetTarget(const Object& target) {
-    return Edit([&](TweenCore& c) { c.SetTargetObject(target); });
+    return Edit([&](TweenState& c) { c.SetTargetObject(target); });
   }
   Self& SetId(const void* id) {
-    return Edit([&](TweenCore& c) { c.id = id; });
+    return Edit([&](TweenState& c) { c.id = id; });
   }
   // The component (or object) the tween's actions belong to; the tween ends quietly once it is gone.
   Self& SetOwner(const Object* owner) {
-    return Edit([&](TweenCore& c) {
+    return Edit([&](TweenState& c) {
       c.hasOwner = owner != nullptr;
       c.ownerLife = owner ? owner->life() : nullptr;
     });
   }
   // After the delay, the first time the tween plays.
-  Self& OnStart(std::function<void()> f) {
-    return Edit([&](TweenCore& c) { c.onStart = std::move(f); });
-  }
+  Self& OnStart(TweenAction f) { return Action(TweenEvent::Start, std::move(f)); }
   // Every frame the tween moves, after the value is applied.
-  Self& OnUpdate(std::function<void()> f) {
-    return Edit([&](TweenCore& c) { c.onUpdate = std::move(f); });
-  }
+  Self& OnUpdate(TweenAction f) { return Action(TweenEvent::Update, std::move(f)); }
   // At the end of every loop.
-  Self& OnStepComplete(std::function<void()> f) {
-    return Edit([&](TweenCore& c) { c.onStepComplete = std::move(f); });
-  }
+  Self& OnStepComplete(TweenAction f) { return Action(TweenEvent::StepComplete, std::move(f)); }
   // When the last loop ends (never for endless tweens, unless completed by hand).
-  Self& OnComplete(std::function<void()> f) {
-    return Edit([&](TweenCore& c) { c.onComplete = std::move(f); });
-  }
+  Self& OnComplete(TweenAction f) { return Action(TweenEvent::Complete, std::move(f)); }
   // When the tween ends for any reason but the death of its target or owner: completed or killed.
-  Self& OnKill(std::function<void()> f) {
-    return Edit([&](TweenCore& c) { c.onKill = std::move(f); });
-  }
+  Self& OnKill(TweenAction f) { return Action(TweenEvent::Kill, std::move(f)); }
 
   // Ends the tween; with `complete` it first jumps to its end and runs OnComplete.
-  void Kill(bool complete = false) {
-    if (core_) core_->Kill(complete);
-  }
+  void Kill(bool complete = false) { detail::Kill(ref_, complete); }
   void Complete() { Kill(true); }
   void Pause() {
-    if (core_) core_->paused = true;
+    Edit([](TweenState& c) { c.paused = true; });
   }
   void Play() {
-    if (core_) core_->paused = false;
+    Edit([](TweenState& c) { c.paused = false; });
   }
-  bool IsActive() const { return core_ && !core_->killed; }
-  bool IsPlaying() const { return IsActive() && !core_->paused; }
-  bool IsComplete() const { return core_ && core_->completed; }
-  int CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
+  bool IsActive() const { return detail::Find(ref_) != nullptr; }
+  bool IsPlaying() const {
+    const TweenState* c = detail::Find(ref_);
+    return c && !c->paused;
+  }
+  bool IsComplete() const {
+    const TweenState* c = detail::Find(ref_);
+    return c && c->completed;
+  }
+  int CompletedLoops() const {
+    const TweenState* c = detail::Find(ref_);
+    return c ? c->completedLoops : 0;
+  }
   // Seconds played, delay included.
-  float Elapsed() const { return core_ ? static_cast<float>(core_->position) : 0.0f; }
+  float Elapsed() const {
+    const TweenState* c = detail::Find(ref_);
+    return c ? static_cast<float>(c->position) : 0.0f;
+  }
   // One play, or everything (delay and all loops; infinity for endless tweens).
   float Duration(bool includeLoops = true) const {
-    if (!core_) return 0.0f;
-    return includeLoops ? static_cast<float>(core_->TotalDuration()) : core_->duration;
+    const TweenState* c = detail::Find(ref_);
+    if (!c) return 0.0f;
+    return includeLoops ? static_cast<float>(detail::TotalDuration(*c)) : c->duration;
   }
-  bool valid() const { return core_ != nullptr; }
-  const std::shared_ptr<TweenCore>& core() const { return core_; }
+  // Whether the handle was ever given a tween (a dead handle is still valid, but not active).
+  bool valid() const { return ref_.system != nullptr; }
+  const TweenRef& ref() const { return ref_; }
 
  protected:
+  Self& self() { return static_cast<Self&>(*this); }
   template <class F>
   Self& Edit(F&& f) {
-    if (core_) f(*core_);
-    return static_cast<Self&>(*this);
+    if (TweenState* c = detail::Find(ref_)) f(*c);
+    return self();
   }
-  std::shared_ptr<TweenCore> core_;
+  Self& Action(TweenEvent e, TweenAction f) {
+    detail::SetAction(ref_, e, std::move(f));
+    return self();
+  }
+  TweenRef ref_;
 };
 
 class Tween : public TweenControls<Tween> {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<TweenCore> core) { core_ = std::move(core); }
+  explicit Tween(const TweenRef& ref) { ref_ = ref; }
   using TweenControls<Tween>::Kill;
   using TweenControls<Tween>::Pause;
   using TweenControls<Tween>::Play;
@@ -227,12 +240,8 @@ class Tween : public TweenControls<Tween> {
     static_assert(
         std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>,
         "Tween::To moves a float, Vec2, Vec3 or Vec4");
-    auto core = std::make_shared<ValueTween<T>>();
-    core->get = std::move(getter);
-    core->set = [s = std::move(setter)](const T& v) { s(v); };
-    core->end = end;
-    core->duration = duration;
-    return detail::Register(std::move(core));
+    return detail::StartFunc<T>(
+        std::move(getter), [s = std::move(setter)](const T& v) { s(v); }, end, duration);
   }
   template <class G, class S>
   static Tween To(const Object& target, G getter, S setter,
@@ -242,11 +251,11 @@ class Tween : public TweenControls<Tween> {
     return t;
   }
   // A number moved from `from` to `to`, handed to `onValue` every frame; no target.
-  static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
+  static Tween Value(float from, float to, float duration, SmallFunction<void(float)> onValue);
 
   // ---- one-shot actions after a delay, on real time unless told otherwise. They belong to no
   // scene object (deactivating the caller does not stop them) but never outlive `owner`.
-  static Tween DelayedCall(float seconds, std::function<void()> action, bool ignoreTimeScale = true,
+  static Tween DelayedCall(float seconds, TweenAction action, bool ignoreTimeScale = true,
                            const Object* owner = nullptr);
 
   // ---- by target (or id): the number of tweens affected. Tweens inside sequences are reached
@@ -265,6 +274,13 @@ class Tween : public TweenControls<Tween> {
   // object's Transform.
   static const void* TargetKey(const Object* target);
 };
+
+namespace detail {
+extern template Tween StartFunc<float>(SmallFunction<float()>, SmallFunction<void(const float&)>, const float&, float);
+extern template Tween StartFunc<Vec2>(SmallFunction<Vec2()>, SmallFunction<void(const Vec2&)>, const Vec2&, float);
+extern template Tween StartFunc<Vec3>(SmallFunction<Vec3()>, SmallFunction<void(const Vec3&)>, const Vec3&, float);
+extern template Tween StartFunc<Vec4>(SmallFunction<Vec4()>, SmallFunction<void(const Vec4&)>, const Vec4&, float);
+}  // namespace detail
 
 }  // namespace mech
 

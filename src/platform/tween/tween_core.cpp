@@ -1,117 +1,391 @@
-#include "platform/tween/tween_core.h"
-
+// The clock of one tween: delay, loops, completion and its actions, and what each kind does to
+// its property.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/tween/tween_system.h"
+
 namespace mech {
 
-int TweenCore::EffectiveLoops() const {
+int TweenSystem::EffectiveLoops(const TweenState& s) {
   // Endless repeats of nothing would never end, and a sequence needs a length for each part.
-  if (loops < 0 && (duration <= 0.0f || inSequence)) return 1;
-  return loops;
+  if (s.loops < 0 && (s.duration <= 0.0f || s.inSequence)) return 1;
+  return s.loops;
 }
 
-double TweenCore::TotalDuration() const {
-  int lp = EffectiveLoops();
+double TweenSystem::TotalDuration(const TweenState& s) {
+  int lp = EffectiveLoops(s);
   if (lp < 0) return std::numeric_limits<double>::infinity();
-  return static_cast<double>(delay) + static_cast<double>(duration) * lp;
+  return static_cast<double>(s.delay) + static_cast<double>(s.duration) * lp;
 }
 
-static float LoopShare(LoopType type, int loop, double local) {
+namespace {
+float LoopShare(LoopType type, int loop, double local) {
   bool forward = type != LoopType::Yoyo || loop % 2 == 0;
   return static_cast<float>(forward ? local : 1.0 - local);
 }
 
 // Frame deltas add up with rounding errors: ten frames of 0.1 s must make one second.
-static constexpr double kTimeSlack = 1e-9;
+constexpr double kTimeSlack = 1e-9;
 
-void TweenCore::Goto(double pos) {
-  if (killed) return;
-  position = pos;
-  if (pos + kTimeSlack < delay) {
-    if (!startedUp) return;
-    // Only a sequence playing backwards comes here after the start: show the start value again.
-    completedLoops = 0;
-    completed = false;
-    Render(LoopShare(loopType, 0, 0.0));
+template <class D>
+void StartValue(D& d, bool relative) {
+  d.start = d.get(d.object, d.axis);
+  if (relative) d.end = d.start + d.end;
+}
+template <class T>
+void StartValue(FuncData<T>& d, bool relative) {
+  d.start = d.get();
+  if (relative) d.end = d.start + d.end;
+}
+
+template <class T>
+void ApplyValue(PropData<T>& d, bool snapping, float e) {
+  T v = d.start + (d.end - d.start) * e;
+  d.set(d.object, d.axis, snapping ? SnapValue(v) : v);
+}
+template <class T>
+void ApplyValue(FuncData<T>& d, bool snapping, float e) {
+  T v = d.start + (d.end - d.start) * e;
+  d.set(snapping ? SnapValue(v) : v);
+}
+
+template <class T>
+void FromValue(PropData<T>& d, bool& relative) {
+  T current = d.get(d.object, d.axis);
+  T from = relative ? current + d.end : d.end;
+  d.end = current;
+  relative = false;
+  d.set(d.object, d.axis, from);
+}
+template <class T>
+void FromValue(FuncData<T>& d, bool& relative) {
+  T current = d.get();
+  T from = relative ? current + d.end : d.end;
+  d.end = current;
+  relative = false;
+  d.set(from);
+}
+}  // namespace
+
+float TweenSystem::Eased(const TweenState& s, float u) {
+  if (s.extras != kNoExtras) {
+    const auto& curve = extras_[s.extras].customEase;
+    if (curve) return curve(u);
+  }
+  return EaseValue(s.ease, u);
+}
+
+void TweenSystem::Fire(const TweenState& s, TweenEvent e) {
+  if (s.extras == kNoExtras) return;
+  const TweenAction& action = extras_[s.extras].actions[static_cast<size_t>(e)];
+  if (action && s.ActionsAllowed()) action();
+}
+
+void TweenSystem::Startup(uint32_t slot) {
+  TweenState& s = states_[slot];
+  s.invDuration = s.duration > 0.0f ? 1.0 / s.duration : 0.0;
+  switch (s.kind) {
+    case TweenKind::Call:
+      break;
+    case TweenKind::Prop1:
+      StartValue(props1_[s.data], s.relative);
+      break;
+    case TweenKind::Prop2:
+      StartValue(props2_[s.data], s.relative);
+      break;
+    case TweenKind::Prop3:
+      StartValue(props3_[s.data], s.relative);
+      break;
+    case TweenKind::Prop4:
+      StartValue(props4_[s.data], s.relative);
+      break;
+    case TweenKind::Func1:
+      StartValue(funcs1_[s.data], s.relative);
+      break;
+    case TweenKind::Func2:
+      StartValue(funcs2_[s.data], s.relative);
+      break;
+    case TweenKind::Func3:
+      StartValue(funcs3_[s.data], s.relative);
+      break;
+    case TweenKind::Func4:
+      StartValue(funcs4_[s.data], s.relative);
+      break;
+    case TweenKind::Rotation:
+      StartRotation(rotations_[s.data], s.relative);
+      break;
+    case TweenKind::Shake:
+      StartShake(shakes_[s.data], s.duration);
+      break;
+    case TweenKind::Sequence: {
+      auto& items = sequences_[s.data].items;
+      std::stable_sort(items.begin(), items.end(),
+                       [](const SequenceItem& a, const SequenceItem& b) { return a.at < b.at; });
+      break;
+    }
+  }
+}
+
+inline void TweenSystem::Apply(TweenState& s, float e) {
+  switch (s.kind) {
+    case TweenKind::Call:
+    case TweenKind::Sequence:
+      break;
+    case TweenKind::Prop1:
+      ApplyValue(props1_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Prop2:
+      ApplyValue(props2_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Prop3:
+      ApplyValue(props3_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Prop4:
+      ApplyValue(props4_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Func1:
+      ApplyValue(funcs1_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Func2:
+      ApplyValue(funcs2_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Func3:
+      ApplyValue(funcs3_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Func4:
+      ApplyValue(funcs4_[s.data], s.snapping, e);
+      break;
+    case TweenKind::Rotation:
+      ApplyRotation(rotations_[s.data], e);
+      break;
+    case TweenKind::Shake:
+      ApplyShake(shakes_[s.data], s.snapping, e);
+      break;
+  }
+}
+
+void TweenSystem::ApplyFrom(uint32_t slot) {
+  TweenState& s = states_[slot];
+  switch (s.kind) {
+    case TweenKind::Prop1:
+      FromValue(props1_[s.data], s.relative);
+      break;
+    case TweenKind::Prop2:
+      FromValue(props2_[s.data], s.relative);
+      break;
+    case TweenKind::Prop3:
+      FromValue(props3_[s.data], s.relative);
+      break;
+    case TweenKind::Prop4:
+      FromValue(props4_[s.data], s.relative);
+      break;
+    case TweenKind::Func1:
+      FromValue(funcs1_[s.data], s.relative);
+      break;
+    case TweenKind::Func2:
+      FromValue(funcs2_[s.data], s.relative);
+      break;
+    case TweenKind::Func3:
+      FromValue(funcs3_[s.data], s.relative);
+      break;
+    case TweenKind::Func4:
+      FromValue(funcs4_[s.data], s.relative);
+      break;
+    case TweenKind::Rotation:
+      RotationFrom(rotations_[s.data], s.relative);
+      break;
+    default:
+      break;  // calls, shakes and sequences have no end value to swap
+  }
+}
+
+void TweenSystem::Render(uint32_t slot, float u) {
+  TweenState& s = states_[slot];
+  if (s.kind == TweenKind::Call) return;
+  if (s.kind == TweenKind::Sequence) {
+    RenderSequence(slot, u);
     return;
   }
-  if (!startedUp) {
-    startedUp = true;
-    Startup();
+  Apply(s, Eased(s, u));
+}
+
+void TweenSystem::Goto(uint32_t slot, double pos) {
+  TweenState& s = states_[slot];
+  if (s.killed) return;
+  s.position = pos;
+  if (pos + kTimeSlack < s.delay) {
+    if (!s.startedUp) return;
+    // Only a sequence playing backwards comes here after the start: show the start value again.
+    s.completedLoops = 0;
+    s.completed = false;
+    Render(slot, LoopShare(s.loopType, 0, 0.0));
+    return;
   }
-  if (!startFired) {
-    startFired = true;
-    Fire(onStart);
-    if (killed) return;
+  if (!s.startedUp) {
+    s.startedUp = true;
+    Startup(slot);
+  }
+  if (!s.startFired) {
+    s.startFired = true;
+    Fire(s, TweenEvent::Start);
+    if (s.killed) return;
   }
 
-  double t = std::max(0.0, pos - delay);
-  int lp = EffectiveLoops();
+  double t = std::max(0.0, pos - s.delay);
+  int lp = EffectiveLoops(s);
   bool finished = false;
   int loop = 0;
   double local = 0.0;
-  if (duration <= 0.0f || (lp >= 0 && t + kTimeSlack >= static_cast<double>(duration) * lp)) {
+  if (s.duration <= 0.0f || (lp >= 0 && t + kTimeSlack >= static_cast<double>(s.duration) * lp)) {
     finished = true;
     loop = lp - 1;
     local = 1.0;
   } else {
-    loop = static_cast<int>(std::floor((t + kTimeSlack) / duration));
-    local = std::max(0.0, t / duration - loop);
+    loop = static_cast<int>(std::floor((t + kTimeSlack) / s.duration));
+    local = std::max(0.0, t / s.duration - loop);
   }
 
-  if (loop < completedLoops) completedLoops = loop;  // moved backwards inside a sequence
+  if (loop < s.completedLoops) s.completedLoops = loop;  // moved backwards inside a sequence
   // A very short loop against a long frame: skip the plays nobody could see.
-  if (loop - completedLoops > 64) completedLoops = loop - 64;
-  while (completedLoops < loop) {
-    Render(LoopShare(loopType, completedLoops, 1.0));
-    completedLoops++;
-    Fire(onStepComplete);
-    if (killed) return;
-    if (loopType == LoopType::Restart) Rewind();
+  if (loop - s.completedLoops > 64) s.completedLoops = loop - 64;
+  while (s.completedLoops < loop) {
+    Render(slot, LoopShare(s.loopType, s.completedLoops, 1.0));
+    s.completedLoops++;
+    Fire(s, TweenEvent::StepComplete);
+    if (s.killed) return;
+    if (s.loopType == LoopType::Restart && s.kind == TweenKind::Sequence) sequences_[s.data].lastTime = -1.0;
   }
-  Render(LoopShare(loopType, loop, local));
-  Fire(onUpdate);
-  if (killed) return;
-  if (finished && !completed) {
-    completed = true;
-    completedLoops = std::max(lp, 1);
-    Fire(onStepComplete);
-    if (killed) return;
-    Fire(onComplete);
+  Render(slot, LoopShare(s.loopType, loop, local));
+  Fire(s, TweenEvent::Update);
+  if (s.killed) return;
+  if (finished && !s.completed) {
+    s.completed = true;
+    s.completedLoops = std::max(lp, 1);
+    Fire(s, TweenEvent::StepComplete);
+    if (s.killed) return;
+    Fire(s, TweenEvent::Complete);
   } else if (!finished) {
-    completed = false;
+    s.completed = false;
   }
 }
 
-void TweenCore::CompleteNow() {
-  if (completed || killed || !TargetAlive()) return;
-  if (EffectiveLoops() >= 0) {
-    Goto(TotalDuration());
+void TweenSystem::CompleteNow(uint32_t slot) {
+  TweenState& s = states_[slot];
+  if (s.completed || s.killed || !s.TargetAlive()) return;
+  if (EffectiveLoops(s) >= 0) {
+    Goto(slot, TotalDuration(s));
     return;
   }
   // Endless: stand at the end of a forward play and call it complete.
-  if (!startedUp) {
-    startedUp = true;
-    Startup();
+  if (!s.startedUp) {
+    s.startedUp = true;
+    Startup(slot);
   }
-  if (!startFired) {
-    startFired = true;
-    Fire(onStart);
+  if (!s.startFired) {
+    s.startFired = true;
+    Fire(s, TweenEvent::Start);
   }
-  Render(1.0f);
-  completed = true;
-  Fire(onComplete);
+  Render(slot, 1.0f);
+  s.completed = true;
+  Fire(s, TweenEvent::Complete);
 }
 
-void TweenCore::Kill(bool complete) {
-  if (killed) return;
-  if (complete) CompleteNow();
-  if (killed) return;  // an action on the way killed it already
-  killed = true;
-  OnEnd();
-  Fire(onKill);
+void TweenSystem::KillTween(uint32_t slot, bool complete) {
+  TweenState& s = states_[slot];
+  if (s.killed) return;
+  if (complete) CompleteNow(slot);
+  if (s.killed) return;  // an action on the way killed it already
+  MarkEnded(slot);
+  if (s.kind == TweenKind::Sequence) EndParts(slot);
+  Fire(s, TweenEvent::Kill);
+}
+
+void TweenSystem::EndQuietly(uint32_t slot) {
+  TweenState& s = states_[slot];
+  if (s.killed) return;
+  MarkEnded(slot);
+  if (s.kind == TweenKind::Sequence) EndParts(slot);
+}
+
+inline bool TweenSystem::Step(TweenState& s, double pos) {
+  if (!s.startFired || s.eventful || s.duration <= 0.0f || s.kind == TweenKind::Sequence) return false;
+  double t = pos - s.delay;
+  if (t < 0.0) return false;
+  if (s.loops >= 0 && t + kTimeSlack >= static_cast<double>(s.duration) * s.loops) return false;  // it ends now
+  // Still in the loop it was in: nothing to fire, nothing to rewind.
+  int loop = s.completedLoops;
+  double q = (t + kTimeSlack) * s.invDuration;
+  if (!(q >= loop && q < loop + 1)) return false;
+  s.position = pos;
+  s.completed = false;
+  if (s.kind == TweenKind::Call) return true;
+  double local = std::max(0.0, t * s.invDuration - loop);
+  Apply(s, EaseValue(s.ease, LoopShare(s.loopType, loop, local)));
+  return true;
+}
+
+void TweenSystem::Prefetch(uint32_t slot) {
+  const TweenState& s = states_[slot];
+  const void* object = nullptr;
+  switch (s.kind) {
+    case TweenKind::Prop1:
+      object = props1_[s.data].object;
+      break;
+    case TweenKind::Prop2:
+      object = props2_[s.data].object;
+      break;
+    case TweenKind::Prop3:
+      object = props3_[s.data].object;
+      break;
+    case TweenKind::Prop4:
+      object = props4_[s.data].object;
+      break;
+    case TweenKind::Rotation:
+      object = rotations_[s.data].t;
+      break;
+    default:
+      break;
+  }
+  if (object) __builtin_prefetch(object, 1);
+  if (s.targetToken) __builtin_prefetch(s.targetToken);
+}
+
+void TweenSystem::Update(double gameDelta, double realDelta) {
+  updating_ = true;
+  // order_ does not change during the loop: tweens made now wait in added_. The objects a few
+  // tweens ahead are fetched early: with many tweens they are all over memory, and waiting for
+  // each in turn would cost more than the tween's own work.
+  constexpr size_t kAhead = 8;
+  const size_t n = order_.size();
+  for (size_t k = 0; k < n; k++) {
+    if (k + kAhead < n) Prefetch(order_[k + kAhead]);
+    uint32_t slot = order_[k];
+    TweenState& s = states_[slot];
+    if (s.killed || s.inSequence) continue;
+    if (!s.TargetAlive() || !s.OwnerAlive()) {
+      EndQuietly(slot);
+      continue;
+    }
+    if (s.paused) continue;
+    double pos = s.position + (s.ignoreTimeScale ? realDelta : gameDelta);
+    if (Step(s, pos)) continue;
+    Goto(slot, pos);
+    if (s.completed && !s.killed) KillTween(slot, false);
+  }
+  updating_ = false;
+
+  if (compact_) {
+    std::erase_if(order_, [this](uint32_t slot) { return states_[slot].killed || states_[slot].inSequence; });
+  }
+  for (uint32_t slot : added_)
+    if (!states_[slot].killed && !states_[slot].inSequence) order_.push_back(slot);
+  added_.clear();
+  // Nothing on the stack refers to these any more: their places may be reused.
+  for (uint32_t slot : ended_) Release(slot);
+  ended_.clear();
+  compact_ = false;
 }
 
 }  // namespace mech

@@ -1,99 +1,146 @@
 #pragma once
-// The state of one running tween, shared between the TweenSystem that drives it and the Tween
-// handles that configure and control it. Game code uses Tween and TweenSequence; this header is
-// for the property kinds that live in other files.
+// How the TweenSystem stores running tweens: one small record per tween (its clock and flags) in
+// a pool, and the property it moves in an array of its kind (a float, a vector, a rotation, a
+// shake, a sequence's time line). Pools never move their elements and reuse released places, so
+// starting and ending tweens allocates nothing once they have grown to the game's working size,
+// and a reference to an element survives an action starting a tween midway through an update.
+// Game code uses Tween and TweenSequence; this header is for the tween layer's own files.
+#include <array>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/small_function.h"
 
 namespace mech {
 
 enum class LoopType { Restart, Yoyo };
 
-class SequenceCore;
+class TweenSystem;
+class Transform;
+class RectTransform;
 
-class TweenCore {
+// Elements in fixed chunks: indices are handed out again once released, addresses never change.
+template <class T, int kChunkBits = 9>
+class StablePool {
  public:
-  virtual ~TweenCore() = default;
+  uint32_t Acquire() {
+    if (!free_.empty()) {
+      uint32_t i = free_.back();
+      free_.pop_back();
+      return i;
+    }
+    if (size_ == chunks_.size() << kChunkBits) chunks_.push_back(std::make_unique<Chunk>());
+    return size_++;
+  }
+  void Release(uint32_t i) { free_.push_back(i); }
+  T& operator[](uint32_t i) { return (*chunks_[i >> kChunkBits])[i & kMask]; }
+  const T& operator[](uint32_t i) const { return (*chunks_[i >> kChunkBits])[i & kMask]; }
+  size_t live() const { return size_ - free_.size(); }
 
-  // ---- settings (before the tween starts)
+ private:
+  static constexpr uint32_t kMask = (1u << kChunkBits) - 1;
+  using Chunk = std::array<T, (1u << kChunkBits)>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<uint32_t> free_;
+  uint32_t size_ = 0;
+};
+
+// Which array holds a tween's property. PropN: a built-in property of N floats reached through
+// plain function pointers; FuncN: a getter and setter of the caller's (Tween::To, Tween::Value).
+enum class TweenKind : uint8_t {
+  Call,
+  Prop1,
+  Prop2,
+  Prop3,
+  Prop4,
+  Func1,
+  Func2,
+  Func3,
+  Func4,
+  Rotation,
+  Shake,
+  Sequence
+};
+
+// The kinds by value type: float, Vec2, Vec3, Vec4.
+template <class T>
+constexpr int kComponents = sizeof(T) / sizeof(float);
+template <class T>
+constexpr TweenKind PropKind() {
+  return static_cast<TweenKind>(static_cast<int>(TweenKind::Prop1) + kComponents<T> - 1);
+}
+template <class T>
+constexpr TweenKind FuncKind() {
+  return static_cast<TweenKind>(static_cast<int>(TweenKind::Func1) + kComponents<T> - 1);
+}
+
+enum class TweenEvent : uint8_t { Start, Update, StepComplete, Complete, Kill };
+inline constexpr int kTweenEventCount = 5;
+
+// A tween as a handle sees it: the system, which system it is (systems come and go with engines),
+// the place in its pool and that place's generation. Once the tween ends the generation moves on,
+// so an old handle finds nothing instead of a newer tween in the same place.
+struct TweenRef {
+  TweenSystem* system = nullptr;
+  uint32_t serial = 0;
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+};
+
+inline constexpr uint32_t kNoExtras = ~0u;
+
+// The per-tween record. The first cache line is what every update reads.
+struct alignas(64) TweenState {
+  double position = 0.0;  // seconds played, delay included
   float duration = 0.0f;
   float delay = 0.0f;
-  int loops = 1;  // plays in all; -1 forever
+  int32_t loops = 1;  // plays in all; -1 forever
+  int32_t completedLoops = 0;
+  uint32_t data = 0;                       // place in its kind's array
+  uint32_t extras = kNoExtras;             // actions and custom ease, when it has any
+  const LifeToken* targetToken = nullptr;  // kept alive by targetLife
+  TweenKind kind = TweenKind::Call;
+  Ease ease = Ease::Linear;
   LoopType loopType = LoopType::Restart;
-  Ease ease = TweenSettings::defaultEase;
-  std::function<float(float)> customEase;
   bool ignoreTimeScale = false;  // real time instead of game time
   bool snapping = false;
   bool relative = false;
-
-  // ---- identity
-  const void* target = nullptr;           // what Tween::Kill(target) matches
-  std::shared_ptr<LifeToken> targetLife;  // set when the target is an engine object
-  const void* id = nullptr;
-  std::shared_ptr<LifeToken> ownerLife;  // set when an owner was given
-  bool hasOwner = false;
-
-  // ---- actions
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
-  // ---- state
-  double position = 0.0;  // seconds played, delay included
-  int completedLoops = 0;
   bool startedUp = false;  // start values captured
   bool startFired = false;
   bool completed = false;
   bool killed = false;
   bool paused = false;
   bool inSequence = false;
+  bool hasOwner = false;
+  bool eventful = false;     // has an update action or a curve of its own: every frame takes the full road
+  double invDuration = 0.0;  // 1 / duration, from the start on
+
+  // ---- read by kills, queries and sequences only
+  uint32_t generation = 0;
+  const void* target = nullptr;  // what Tween::Kill(target) matches
+  const void* id = nullptr;
+  std::shared_ptr<LifeToken> targetLife;
+  std::shared_ptr<LifeToken> ownerLife;
   double lastSequenceLocal = -1.0;  // inside a sequence: the local time last rendered
 
-  bool TargetAlive() const { return !targetLife || targetLife->alive; }
+  bool TargetAlive() const { return !targetToken || targetToken->alive; }
   bool OwnerAlive() const { return !hasOwner || (ownerLife && ownerLife->alive); }
   bool ActionsAllowed() const { return TargetAlive() && OwnerAlive(); }
   void SetTargetObject(const Object& o) {
     target = &o;
     targetLife = o.life();
+    targetToken = targetLife.get();
   }
-  int EffectiveLoops() const;  // loops, with "forever" made finite where it must be
-  // Delay plus every loop; infinity for endless tweens.
-  double TotalDuration() const;
+};
 
-  // Moves the play head to `pos` (seconds since the tween was created, delay included), applying
-  // the value and running the actions it passes.
-  void Goto(double pos);
-  // Jumps to the end and completes (endless tweens: the end of a forward play).
-  void CompleteNow();
-  // Ends the tween. With `complete`, first jumps to its end and runs its completion.
-  void Kill(bool complete);
-
-  // ---- what the property kinds provide
-  // Captures start values from the target, when the delay has passed.
-  virtual void Startup() {}
-  // `u` is the raw share of one play (0..1), after yoyo reversal; property tweens ease it.
-  virtual void Render(float u) { Apply(Eased(u)); }
-  virtual void Apply(float eased) {}
-  // From(): swap the start and the end now, and jump to the new start.
-  virtual void ApplyFrom() {}
-  // A loop starting over from its beginning (Restart loops).
-  virtual void Rewind() {}
-  // The tween has ended, by any road.
-  virtual void OnEnd() {}
-  // Ends without touching the target or running any action (target or owner gone).
-  void EndQuietly() {
-    killed = true;
-    OnEnd();
-  }
-
-  float Eased(float u) const { return customEase ? customEase(u) : EaseValue(ease, u); }
-
- protected:
-  void Fire(const std::function<void()>& action) const {
-    if (action && ActionsAllowed()) action();
-  }
+struct TweenExtras {
+  std::array<TweenAction, kTweenEventCount> actions;
+  SmallFunction<float(float)> customEase;
 };
 
 // Snapping rounds to whole units, component by component.
@@ -104,30 +151,85 @@ V SnapValue(V v) {
   return v;
 }
 
-// A value of type T read and written through a getter and a setter.
 template <class T>
-class ValueTween : public TweenCore {
- public:
-  std::function<T()> get;
-  std::function<void(const T&)> set;
+using PropGet = T (*)(void* object, int axis);
+template <class T>
+using PropSet = void (*)(void* object, int axis, const T& value);
+
+template <class T>
+struct PropData {
+  void* object = nullptr;
+  PropGet<T> get = nullptr;
+  PropSet<T> set = nullptr;
+  int axis = 0;  // for the properties that move one component of a vector
   T start{};
   T end{};
+};
 
-  void Startup() override {
-    start = get();
-    if (relative) end = start + end;
-  }
-  void Apply(float e) override {
-    T v = start + (end - start) * e;
-    set(snapping ? SnapValue(v) : v);
-  }
-  void ApplyFrom() override {
-    T current = get();
-    T from = relative ? current + end : end;
-    end = current;
-    relative = false;
-    set(from);
-  }
+template <class T>
+struct FuncData {
+  SmallFunction<T()> get;
+  SmallFunction<void(const T&)> set;
+  T start{};
+  T end{};
+};
+
+enum class RotateMode {
+  Fast,           // the shortest way to the end rotation
+  FastBeyond360,  // Euler angles interpolated as given, so 360 makes a full turn
+  WorldAxisAdd,   // the end value is added to the rotation about the world axes
+  LocalAxisAdd,   // the end value is added about the object's own axes
+};
+
+struct RotationData {
+  Transform* t = nullptr;
+  bool local = false;
+  RotateMode mode = RotateMode::Fast;
+  bool quatEnd = false;
+  bool lookAt = false;
+  Quat endQ = Identity();
+  Vec3 endE{0.0f};
+  Vec3 lookPoint{0.0f};
+  Vec3 up = kUp;
+  Quat startQ = Identity(), startWorld = Identity(), targetQ = Identity();
+  Vec3 startE{0.0f};
+};
+void StartRotation(RotationData& r, bool relative);
+void ApplyRotation(RotationData& r, float eased);
+// From(): false when the rotation has no Euler end to swap.
+bool RotationFrom(RotationData& r, bool& relative);
+
+enum class ShakeChannel : uint8_t { LocalPosition, LocalRotation, LocalScale, AnchoredPosition };
+
+struct ShakeData {
+  Transform* t = nullptr;
+  RectTransform* rt = nullptr;
+  ShakeChannel channel = ShakeChannel::LocalPosition;
+  Vec3 strength{1.0f};
+  int vibrato = 10;
+  float randomness = 90.0f;
+  bool fadeOut = true;
+  // Punch instead of shake: a damped swing along `strength`.
+  bool punch = false;
+  float elasticity = 1.0f;
+  Vec3 rest{0.0f};
+  Quat restQ = Identity();
+  std::vector<Vec3> points;  // cleared, not freed, when the place is reused
+};
+void StartShake(ShakeData& s, float duration);
+void ApplyShake(const ShakeData& s, bool snapping, float eased);
+
+struct SequenceItem {
+  double at = 0.0;
+  double span = 0.0;  // the part's delay and loops
+  TweenRef tween;     // none for a callback
+  TweenAction callback;
+};
+
+struct SequenceData {
+  std::vector<SequenceItem> items;
+  double lastStart = 0.0;
+  double lastTime = -1.0;  // the time line position last rendered; -1 before the first
 };
 
 }  // namespace mech

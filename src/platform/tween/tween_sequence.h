@@ -8,8 +8,6 @@
 //
 //   auto s = TweenSequence::Create();
 //   s.Append(Tween::Scale(t, a, 1)).Append(Tween::Scale(t, b, 1)).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
-#include <functional>
-
 #include "platform/tween/tween.h"
 
 namespace mech {
@@ -25,14 +23,15 @@ class TweenSequence : public TweenControls<TweenSequence> {
   TweenSequence& Prepend(const Tween& t);
   TweenSequence& AppendInterval(float seconds);
   TweenSequence& PrependInterval(float seconds);
-  TweenSequence& AppendCallback(std::function<void()> action);
-  TweenSequence& InsertCallback(float atSeconds, std::function<void()> action);
+  TweenSequence& AppendCallback(TweenAction action);
+  TweenSequence& InsertCallback(float atSeconds, TweenAction action);
 
   // As a plain tween handle, e.g. to nest this sequence in another.
-  operator Tween() const { return Tween(core_); }
+  operator Tween() const { return Tween(ref_); }
 
  private:
-  SequenceCore* seq() const;
+  // The sequence's system, while it can still be built (nothing once it has started).
+  TweenSystem* seq() const;
 };
 
 }  // namespace mech

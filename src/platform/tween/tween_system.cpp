@@ -4,78 +4,187 @@
 
 namespace mech {
 
-TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
+namespace {
+// The systems alive now, so that a handle can tell whether its system still exists: a handle may
+// well outlive its engine (a component's member, asked during shutdown).
+std::vector<const TweenSystem*>& LiveSystems() {
+  static std::vector<const TweenSystem*> systems;
+  return systems;
+}
+uint32_t g_nextSerial = 1;
+
+template <class T>
+void ReleaseFunc(FuncData<T>& f) {
+  f.get.Reset();
+  f.set.Reset();
+}
+}  // namespace
+
+TweenSystem::TweenSystem(Engine& engine) : engine_(engine), serial_(g_nextSerial++) {
+  LiveSystems().push_back(this);
   hook_ = engine.AddHook(Phase::AfterUpdate, 0, [this] {
     const TimeState& time = engine_.time();
     Update(time.gameDelta, time.realDelta);
   });
 }
 
-TweenSystem::~TweenSystem() { engine_.RemoveHook(hook_); }
+TweenSystem::~TweenSystem() {
+  std::erase(LiveSystems(), this);
+  engine_.RemoveHook(hook_);
+}
 
-void TweenSystem::Add(std::shared_ptr<TweenCore> core) { (updating_ ? added_ : tweens_).push_back(std::move(core)); }
+TweenState* TweenSystem::Resolve(const TweenRef& ref) {
+  if (!ref.system) return nullptr;
+  const auto& live = LiveSystems();
+  if (std::find(live.begin(), live.end(), ref.system) == live.end() || ref.system->serial_ != ref.serial)
+    return nullptr;
+  TweenState& s = ref.system->states_[ref.slot];
+  return s.generation == ref.generation && !s.killed ? &s : nullptr;
+}
 
-void TweenSystem::Update(double gameDelta, double realDelta) {
-  updating_ = true;
-  for (size_t i = 0; i < tweens_.size(); i++) {
-    TweenCore& c = *tweens_[i];
-    if (c.killed || c.inSequence) continue;
-    if (!c.TargetAlive() || !c.OwnerAlive()) {
-      c.EndQuietly();
-      continue;
-    }
-    if (c.paused) continue;
-    c.Goto(c.position + (c.ignoreTimeScale ? realDelta : gameDelta));
-    if (c.completed && !c.killed) c.Kill(false);
+TweenRef TweenSystem::Start(TweenKind kind, uint32_t data, float duration) {
+  uint32_t slot = states_.Acquire();
+  TweenState& s = states_[slot];
+  uint32_t generation = s.generation;
+  s = TweenState{};
+  s.generation = generation;
+  s.kind = kind;
+  s.data = data;
+  s.duration = duration;
+  s.ease = TweenSettings::defaultEase;
+  (updating_ ? added_ : order_).push_back(slot);
+  return {this, serial_, slot, generation};
+}
+
+TweenExtras& TweenSystem::Extras(TweenState& s) {
+  if (s.extras == kNoExtras) s.extras = extras_.Acquire();
+  return extras_[s.extras];
+}
+
+void TweenSystem::SetCustomEase(TweenState& s, SmallFunction<float(float)> curve) {
+  if (!curve && s.extras == kNoExtras) return;
+  if (curve) s.eventful = true;
+  Extras(s).customEase = std::move(curve);
+}
+
+void TweenSystem::MarkEnded(uint32_t slot) {
+  TweenState& s = states_[slot];
+  s.killed = true;
+  s.generation++;  // every handle of it is dead from now on
+  ended_.push_back(slot);
+  compact_ = true;
+}
+
+void TweenSystem::Release(uint32_t slot) {
+  TweenState& s = states_[slot];
+  switch (s.kind) {
+    case TweenKind::Call:
+      break;
+    case TweenKind::Prop1:
+      props1_.Release(s.data);
+      break;
+    case TweenKind::Prop2:
+      props2_.Release(s.data);
+      break;
+    case TweenKind::Prop3:
+      props3_.Release(s.data);
+      break;
+    case TweenKind::Prop4:
+      props4_.Release(s.data);
+      break;
+    case TweenKind::Func1:
+      ReleaseFunc(funcs1_[s.data]);
+      funcs1_.Release(s.data);
+      break;
+    case TweenKind::Func2:
+      ReleaseFunc(funcs2_[s.data]);
+      funcs2_.Release(s.data);
+      break;
+    case TweenKind::Func3:
+      ReleaseFunc(funcs3_[s.data]);
+      funcs3_.Release(s.data);
+      break;
+    case TweenKind::Func4:
+      ReleaseFunc(funcs4_[s.data]);
+      funcs4_.Release(s.data);
+      break;
+    case TweenKind::Rotation:
+      rotations_.Release(s.data);
+      break;
+    case TweenKind::Shake:
+      shakes_.Release(s.data);
+      break;
+    case TweenKind::Sequence:
+      sequences_[s.data].items.clear();  // the callbacks' captures go now; the room stays
+      sequences_.Release(s.data);
+      break;
   }
-  updating_ = false;
-  std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& c) { return c->killed || c->inSequence; });
-  for (auto& c : added_) tweens_.push_back(std::move(c));
-  added_.clear();
+  if (s.extras != kNoExtras) {
+    TweenExtras& x = extras_[s.extras];
+    for (auto& a : x.actions) a.Reset();
+    x.customEase.Reset();
+    extras_.Release(s.extras);
+    s.extras = kNoExtras;
+  }
+  s.targetLife.reset();
+  s.ownerLife.reset();
+  s.targetToken = nullptr;
+  states_.Release(slot);
 }
 
 template <class F>
 int TweenSystem::ForEachMatching(const void* key, F&& f) {
   if (!key) return 0;
-  // A copy: killing with completion runs actions, which may make or kill tweens.
-  std::vector<std::shared_ptr<TweenCore>> matches;
-  for (auto* list : {&tweens_, &added_})
-    for (auto& c : *list)
-      if (!c->killed && !c->inSequence && (c->target == key || c->id == key)) matches.push_back(c);
-  for (auto& c : matches) f(*c);
-  return static_cast<int>(matches.size());
+  if (matchDepth_ == matchLists_.size()) matchLists_.emplace_back();
+  std::vector<uint32_t>& matches = matchLists_[matchDepth_++];
+  matches.clear();
+  for (auto* list : {&order_, &added_})
+    for (uint32_t slot : *list) {
+      const TweenState& s = states_[slot];
+      if (!s.killed && !s.inSequence && (s.target == key || s.id == key)) matches.push_back(slot);
+    }
+  for (uint32_t slot : matches) f(slot);
+  int count = static_cast<int>(matches.size());
+  matchDepth_--;
+  return count;
 }
 
 int TweenSystem::Kill(const void* key, bool complete) {
-  return ForEachMatching(key, [complete](TweenCore& c) { c.Kill(complete); });
+  return ForEachMatching(key, [this, complete](uint32_t slot) { KillTween(slot, complete); });
 }
 
 int TweenSystem::KillAll(bool complete) {
-  std::vector<std::shared_ptr<TweenCore>> all;
-  for (auto* list : {&tweens_, &added_})
-    for (auto& c : *list)
-      if (!c->killed && !c->inSequence) all.push_back(c);
-  for (auto& c : all) c->Kill(complete);
-  return static_cast<int>(all.size());
+  if (matchDepth_ == matchLists_.size()) matchLists_.emplace_back();
+  std::vector<uint32_t>& all = matchLists_[matchDepth_++];
+  all.clear();
+  for (auto* list : {&order_, &added_})
+    for (uint32_t slot : *list)
+      if (!states_[slot].killed && !states_[slot].inSequence) all.push_back(slot);
+  for (uint32_t slot : all) KillTween(slot, complete);
+  int count = static_cast<int>(all.size());
+  matchDepth_--;
+  return count;
 }
 
 int TweenSystem::SetPaused(const void* key, bool paused) {
-  return ForEachMatching(key, [paused](TweenCore& c) { c.paused = paused; });
+  return ForEachMatching(key, [this, paused](uint32_t slot) { states_[slot].paused = paused; });
 }
 
 bool TweenSystem::IsTweening(const void* key) const {
   if (!key) return false;
-  for (auto* list : {&tweens_, &added_})
-    for (auto& c : *list)
-      if (!c->killed && !c->inSequence && (c->target == key || c->id == key)) return true;
+  for (auto* list : {&order_, &added_})
+    for (uint32_t slot : *list) {
+      const TweenState& s = states_[slot];
+      if (!s.killed && !s.inSequence && (s.target == key || s.id == key)) return true;
+    }
   return false;
 }
 
 size_t TweenSystem::activeCount() const {
   size_t n = 0;
-  for (auto* list : {&tweens_, &added_})
-    for (auto& c : *list)
-      if (!c->killed && !c->inSequence) n++;
+  for (auto* list : {&order_, &added_})
+    for (uint32_t slot : *list)
+      if (!states_[slot].killed && !states_[slot].inSequence) n++;
   return n;
 }
 

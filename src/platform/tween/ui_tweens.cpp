@@ -9,24 +9,28 @@ namespace mech {
 
 using detail::PropertyTween;
 
+namespace {
+RectTransform& R(void* o) { return *static_cast<RectTransform*>(o); }
+Graphic& G(void* o) { return *static_cast<Graphic*>(o); }
+ScrollRect& S(void* o) { return *static_cast<ScrollRect*>(o); }
+}  // namespace
+
 // Slides and sizes file under the element's Transform, with its scales and rotations.
 Tween Tween::AnchorPos(RectTransform& r, const Vec2& end, float duration, bool snapping) {
-  RectTransform* p = &r;
   return PropertyTween<Vec2>(
-      r, &r.transform(), [p] { return p->anchoredPosition(); }, [p](const Vec2& v) { p->SetAnchoredPosition(v); }, end,
-      duration, snapping);
+      r, &r.transform(), &r, [](void* o, int) { return R(o).anchoredPosition(); },
+      [](void* o, int, const Vec2& v) { R(o).SetAnchoredPosition(v); }, end, duration, snapping);
 }
 
 static Tween AnchorAxis(RectTransform& r, int axis, float end, float duration, bool snapping) {
-  RectTransform* p = &r;
   return PropertyTween<float>(
-      r, &r.transform(), [p, axis] { return p->anchoredPosition()[axis]; },
-      [p, axis](const float& v) {
-        Vec2 a = p->anchoredPosition();
+      r, &r.transform(), &r, [](void* o, int axis) { return R(o).anchoredPosition()[axis]; },
+      [](void* o, int axis, const float& v) {
+        Vec2 a = R(o).anchoredPosition();
         a[axis] = v;
-        p->SetAnchoredPosition(a);
+        R(o).SetAnchoredPosition(a);
       },
-      end, duration, snapping);
+      end, duration, snapping, axis);
 }
 Tween Tween::AnchorPosX(RectTransform& r, float end, float duration, bool snapping) {
   return AnchorAxis(r, 0, end, duration, snapping);
@@ -36,56 +40,51 @@ Tween Tween::AnchorPosY(RectTransform& r, float end, float duration, bool snappi
 }
 
 Tween Tween::AnchorPos3D(RectTransform& r, const Vec3& end, float duration, bool snapping) {
-  RectTransform* p = &r;
   return PropertyTween<Vec3>(
-      r, &r.transform(), [p] { return p->anchoredPosition3D(); }, [p](const Vec3& v) { p->SetAnchoredPosition3D(v); },
-      end, duration, snapping);
+      r, &r.transform(), &r, [](void* o, int) { return R(o).anchoredPosition3D(); },
+      [](void* o, int, const Vec3& v) { R(o).SetAnchoredPosition3D(v); }, end, duration, snapping);
 }
 
 Tween Tween::SizeDelta(RectTransform& r, const Vec2& end, float duration, bool snapping) {
-  RectTransform* p = &r;
   return PropertyTween<Vec2>(
-      r, &r.transform(), [p] { return p->sizeDelta; }, [p](const Vec2& v) { p->sizeDelta = v; }, end, duration,
-      snapping);
+      r, &r.transform(), &r, [](void* o, int) { return R(o).sizeDelta; },
+      [](void* o, int, const Vec2& v) { R(o).sizeDelta = v; }, end, duration, snapping);
 }
 
 Tween Tween::Fade(Graphic& g, float end, float duration) {
-  Graphic* p = &g;
   return PropertyTween<float>(
-      g, p, [p] { return p->color.a; }, [p](const float& a) { p->color.a = a; }, end, duration);
+      g, &g, &g, [](void* o, int) { return G(o).color.a; }, [](void* o, int, const float& a) { G(o).color.a = a; }, end,
+      duration);
 }
 
 Tween Tween::Fade(CanvasGroup& g, float end, float duration) {
-  CanvasGroup* p = &g;
   return PropertyTween<float>(
-      g, p, [p] { return p->alpha; }, [p](const float& a) { p->alpha = a; }, end, duration);
+      g, &g, &g, [](void* o, int) { return static_cast<CanvasGroup*>(o)->alpha; },
+      [](void* o, int, const float& a) { static_cast<CanvasGroup*>(o)->alpha = a; }, end, duration);
 }
 
 Tween Tween::ColorTo(Graphic& g, const Vec4& end, float duration) {
-  Graphic* p = &g;
   return PropertyTween<Vec4>(
-      g, p, [p] { return p->color; }, [p](const Vec4& c) { p->color = c; }, end, duration);
+      g, &g, &g, [](void* o, int) { return G(o).color; }, [](void* o, int, const Vec4& c) { G(o).color = c; }, end,
+      duration);
 }
 
 Tween Tween::NormalizedPos(ScrollRect& s, const Vec2& end, float duration, bool snapping) {
-  ScrollRect* p = &s;
   return PropertyTween<Vec2>(
-      s, p, [p] { return p->normalizedPosition(); }, [p](const Vec2& v) { p->SetNormalizedPosition(v); }, end, duration,
-      snapping);
+      s, &s, &s, [](void* o, int) { return S(o).normalizedPosition(); },
+      [](void* o, int, const Vec2& v) { S(o).SetNormalizedPosition(v); }, end, duration, snapping);
 }
 
 Tween Tween::HorizontalNormalizedPos(ScrollRect& s, float end, float duration, bool snapping) {
-  ScrollRect* p = &s;
   return PropertyTween<float>(
-      s, p, [p] { return p->horizontalNormalizedPosition(); },
-      [p](const float& v) { p->SetHorizontalNormalizedPosition(v); }, end, duration, snapping);
+      s, &s, &s, [](void* o, int) { return S(o).horizontalNormalizedPosition(); },
+      [](void* o, int, const float& v) { S(o).SetHorizontalNormalizedPosition(v); }, end, duration, snapping);
 }
 
 Tween Tween::VerticalNormalizedPos(ScrollRect& s, float end, float duration, bool snapping) {
-  ScrollRect* p = &s;
   return PropertyTween<float>(
-      s, p, [p] { return p->verticalNormalizedPosition(); },
-      [p](const float& v) { p->SetVerticalNormalizedPosition(v); }, end, duration, snapping);
+      s, &s, &s, [](void* o, int) { return S(o).verticalNormalizedPosition(); },
+      [](void* o, int, const float& v) { S(o).SetVerticalNormalizedPosition(v); }, end, duration, snapping);
 }
 
 }  // namespace mech

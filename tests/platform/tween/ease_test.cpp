@@ -64,3 +64,21 @@ TEST(EaseTest, ATweenWithoutAnEaseUsesTheDefaultSetting) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+// The sine curves' own cosine must agree with libm's over the whole quarter turn, both ends
+// included, or every sine-eased tween would wobble off its path.
+TEST(EaseTest, TheSineCurvesFollowTheTrueSine) {
+  for (int i = 0; i <= 64; i++) {
+    float x = static_cast<float>(i) / 64.0f;
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(CosQuarterTurn(x), std::cos(static_cast<double>(x) * M_PI / 2), 2e-7);
+    EXPECT_NEAR(EaseValue(Ease::InOutSine, x), (1.0 - std::cos(static_cast<double>(x) * M_PI)) / 2, 2e-7);
+    EXPECT_NEAR(EaseValue(Ease::OutSine, x), std::sin(static_cast<double>(x) * M_PI / 2), 2e-7);
+  }
+}
+
+}  // namespace
+}  // namespace mech
