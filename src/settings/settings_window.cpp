@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "settings/player_settings.h"
 
@@ -38,6 +39,7 @@ void SettingsWindow::OnEnable() {
   cursorWasLocked_ = Application::cursorLocked();
   if (cursorWasLocked_) Application::SetCursorLocked(false);
   heldDirection_ = 0;
+  capture_ = nullptr;
   ShowPage(std::clamp(currentPage, 0, std::max(0, static_cast<int>(pages.size()) - 1)));
 }
 
@@ -65,19 +67,57 @@ bool SettingsWindow::isOpen() const { return gameObject().activeInHierarchy(); }
 void SettingsWindow::ShowPage(int index) {
   if (pages.empty()) return;
   currentPage = std::clamp(index, 0, static_cast<int>(pages.size()) - 1);
+  capture_ = nullptr;
   for (int i = 0; i < static_cast<int>(pages.size()); i++) {
     Page& p = pages[static_cast<size_t>(i)];
     if (p.root) p.root->SetActive(i == currentPage);
     if (p.tab) p.tab->color = i == currentPage ? kTabCurrent : kTabColor;
   }
+  SayHint(defaultHint);
+  pages[static_cast<size_t>(currentPage)].firstRow = 0;
   Focus(0);
   Refresh();
+}
+
+void SettingsWindow::Layout(Page& p) {
+  const int n = static_cast<int>(p.rows.size());
+  const int shown = p.visibleRows > 0 ? std::min(p.visibleRows, n) : n;
+  p.firstRow = std::clamp(p.firstRow, 0, std::max(0, n - shown));
+  for (int i = 0; i < n; i++) {
+    GameObject* row = p.rows[static_cast<size_t>(i)].root.get();
+    if (!row) continue;
+    bool visible = i >= p.firstRow && i < p.firstRow + shown;
+    if (row->activeSelf() != visible) row->SetActive(visible);
+    if (auto* rt = row->GetComponent<RectTransform>())
+      rt->SetAnchoredPosition({rt->anchoredPosition().x, -rowTop - static_cast<float>(i - p.firstRow) * rowGap});
+  }
+}
+
+void SettingsWindow::Scroll(int rows) {
+  if (pages.empty()) return;
+  Page& p = pages[static_cast<size_t>(currentPage)];
+  p.firstRow += rows;
+  Layout(p);
+}
+
+void SettingsWindow::SayHint(const std::string& text) {
+  if (hint) hint->text = text;
+}
+
+void SettingsWindow::Capture(std::function<bool(const std::string& control)> take) {
+  capture_ = std::move(take);
+  captureFrom_ = Time::frameCount() + 1;
 }
 
 void SettingsWindow::Focus(int row) {
   if (pages.empty()) return;
   Page& p = pages[static_cast<size_t>(currentPage)];
   focusedRow = p.rows.empty() ? 0 : std::clamp(row, 0, static_cast<int>(p.rows.size()) - 1);
+  if (p.visibleRows > 0) {
+    if (focusedRow < p.firstRow) p.firstRow = focusedRow;
+    if (focusedRow >= p.firstRow + p.visibleRows) p.firstRow = focusedRow - p.visibleRows + 1;
+  }
+  Layout(p);
   for (int i = 0; i < static_cast<int>(p.rows.size()); i++)
     if (Image* bg = p.rows[static_cast<size_t>(i)].background.get())
       bg->color = i == focusedRow ? kRowFocused : kRowColor;
@@ -109,6 +149,7 @@ void SettingsWindow::Refresh() {
   for (Page& p : pages) {
     if (!p.root || !p.root->activeSelf()) continue;
     for (Row& r : p.rows) {
+      if (r.refresh) r.refresh();
       const settings::Setting* s = settings::Find(r.field);
       if (r.value) r.value->text = r.describe ? r.describe() : s ? settings::Describe(*s) : std::string();
       if (r.toggle && s) r.toggle->color = settings::Value(*s) ? kToggleOn : kTabColor;
@@ -121,6 +162,15 @@ void SettingsWindow::Refresh() {
 }
 
 void SettingsWindow::Update() {
+  if (capture_) {
+    // Not the press that asked for the capture, and nothing else works the window meanwhile.
+    if (Time::frameCount() < captureFrom_) return;
+    std::string control = Input::ControlDown();
+    if (!control.empty() && capture_(control)) {
+      capture_ = nullptr;
+    }
+    return;
+  }
   if (Input::GetKeyDown("Escape")) {
     Close();
     return;
@@ -131,6 +181,7 @@ void SettingsWindow::Update() {
   if (Input::GetKeyDown("Q")) ShowPage((currentPage + pageCount - 1) % pageCount);
   const int rows = static_cast<int>(pages[static_cast<size_t>(currentPage)].rows.size());
   if (rows == 0) return;
+  if (float wheel = Input::mouseScrollDelta().y; wheel != 0.0f) Scroll(wheel > 0 ? -1 : 1);
   // One press, or a held stick repeating, gives one step on each axis.
   float vertical = Input::GetAxisRaw("Vertical"), horizontal = Input::GetAxisRaw("Horizontal");
   int direction = 0;  // 1 up, 2 down, 3 left, 4 right

@@ -33,17 +33,27 @@ class SettingsWindow : public Behaviour {
     // say what they show.
     std::function<void(int direction)> step;
     std::function<std::string()> describe;
+    std::function<void()> refresh;  // a row with labels of its own (a key binding's slots)
   };
   struct Page {
     std::string name;
     Ref<GameObject> root;
     Ref<Image> tab;
     std::vector<Row> rows;
+    // A page with more rows than fit shows visibleRows of them from firstRow, following the
+    // focus and the mouse wheel; 0 shows every row.
+    int visibleRows = 0;
+    int firstRow = 0;
   };
 
   std::vector<Page> pages;
   int currentPage = 0;
   int focusedRow = 0;
+  // Where rows stand on a page: the first row's centre below the page's top, and the step.
+  float rowTop = 30.0f, rowGap = 60.0f;
+  // The line at the foot of the window: the keys that work it, or what a page has to say.
+  Ref<Text> hint;
+  std::string defaultHint;
   // For the scene that opened it: a test ground holds its world still meanwhile, the pause window
   // gets its banner back.
   UiEvent onOpened;
@@ -59,6 +69,12 @@ class SettingsWindow : public Behaviour {
   void Focus(int row);
   // Every label and bar from the settings' present values.
   void Refresh();
+  // Hands the next control the player presses to `take` instead of working the window (a key
+  // binding waiting for its key); `take` answers true once it is done with the controls.
+  void Capture(std::function<bool(const std::string& control)> take);
+  bool capturing() const { return static_cast<bool>(capture_); }
+  void SayHint(const std::string& text);
+  void Scroll(int rows);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -71,7 +87,10 @@ class SettingsWindow : public Behaviour {
   static bool TakesEscape();
 
  private:
-  float heldFor_ = 0.0f;  // how long the stick has been held towards a side
+  void Layout(Page& page);
+  std::function<bool(const std::string&)> capture_;
+  uint64_t captureFrom_ = 0;  // the frame after the press that asked for it
+  float heldFor_ = 0.0f;      // how long the stick has been held towards a side
   int heldDirection_ = 0;
   bool cursorWasLocked_ = false;
 };

@@ -1,6 +1,7 @@
 #include "content/scene/settings_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "content/scene/menu_style.h"
 #include "content/scene/ui_kit.h"
 #include "platform/core/display.h"
+#include "platform/input/key_bindings.h"
 #include "platform/ui/image.h"
 #include "settings/player_settings.h"
 #include "settings/settings_model.h"
@@ -133,6 +135,99 @@ void StepWindowSize(int direction) {
   settings::ChangeWindowSize(modes[static_cast<size_t>(next)].width, modes[static_cast<size_t>(next)].height);
 }
 
+// A key binding's row: the action on the left, its three slots (two keys or mouse buttons, one
+// controller control) as buttons that wait for the control to put there. Return on the row waits
+// for either kind and puts a key in the first slot, a controller control in the third.
+class BindingRows : public std::enable_shared_from_this<BindingRows> {
+ public:
+  BindingRows(SettingsWindow& window, int page) : window_(&window), page_(page) {}
+
+  void Add(GameObject& pageRoot, const InputAction& action, float rowTop, float rowGap) {
+    auto& p = window_->pages[static_cast<size_t>(page_)];
+    const int index = static_cast<int>(p.rows.size());
+    GameObject& row = Panel(pageRoot, action.id, Anchor::At(0.5f, 1), {0, -rowTop - index * rowGap},
+                            {kPageWidth, kRowHeight}, {1, 1, 1, 0.04f});
+    row.GetComponent<Image>()->sprite.name = "Round";
+    Label(row, "Label", action.label, 16, Anchor::At(0, 0.5f), {150, 0}, {280, 40}, Colors::White,
+          TextAnchor::MiddleLeft);
+    static constexpr const char* kSlotNames[KeyBindings::kSlots] = {"Key1", "Key2", "Pad"};
+    std::array<Ref<Text>, KeyBindings::kSlots> labels;
+    for (int slot = 0; slot < KeyBindings::kSlots; slot++) {
+      bool fixed = slot == KeyBindings::kPadSlot && !action.fixedPad.empty();
+      Button& b = MakeButton(row, kSlotNames[slot], "", Anchor::At(1, 0.5f), {-286.0f + slot * 114.0f, 0}, {108, 40},
+                             fixed ? Color{0.12f, 0.14f, 0.2f, 0.9f} : kBackButton,
+                             [self = shared_from_this(), id = action.id, slot] { self->Listen(id, slot); });
+      Soften(b);
+      b.interactable = !fixed;
+      labels[static_cast<size_t>(slot)] =
+          Ref<Text>(&Label(b.gameObject(), "Value", "", 16, Anchor::Fill(), {0, 0}, {0, 0}, Colors::White));
+      labels[static_cast<size_t>(slot)]->raycastTarget = false;
+    }
+    SettingsWindow::Row r;
+    r.field = action.id;
+    r.root = Ref<GameObject>(&row);
+    r.background = Ref<Image>(row.GetComponent<Image>());
+    r.step = [self = shared_from_this(), id = action.id](int) { self->Listen(id, -1); };
+    r.refresh = [self = shared_from_this(), id = action.id, fixedPad = action.fixedPad, labels] {
+      const KeyBindings& t = KeyBindings::Current();
+      for (int slot = 0; slot < KeyBindings::kSlots; slot++) {
+        Text* label = labels[static_cast<size_t>(slot)].get();
+        if (!label) continue;
+        std::string control = t.Control(id, slot);
+        if (slot == KeyBindings::kPadSlot && !fixedPad.empty())
+          label->text = fixedPad;
+        else if (self->listening_ == id && (self->listeningSlot_ == slot || (self->listeningSlot_ < 0 && slot != 1)))
+          label->text = "...";
+        else
+          label->text = control.empty() ? "-" : KeyBindings::ControlLabel(control);
+      }
+    };
+    p.rows.push_back(std::move(r));
+  }
+
+ private:
+  // Waits for the control the player presses next; Escape leaves the slot as it was, Backspace
+  // empties it.
+  void Listen(const std::string& id, int slot) {
+    const InputAction* action = KeyBindings::Current().Find(id);
+    if (!action || !window_) return;
+    listening_ = id;
+    listeningSlot_ = slot;
+    std::string what = slot < 0                        ? "a key or a controller button"
+                       : slot == KeyBindings::kPadSlot ? "a controller button"
+                                                       : "a key or mouse button";
+    // The action's first words: "Jump" for "Jump, ground slam, car handbrake".
+    std::string name = action->label.substr(0, action->label.find(','));
+    window_->SayHint("Press " + what + " for " + name + "    Esc cancels    Backspace clears");
+    window_->Capture([self = shared_from_this(), id, slot, label = action->label](const std::string& control) {
+      self->listening_.clear();
+      SettingsWindow* window_ = self->window_.get();
+      if (!window_) return true;
+      if (control == "Escape") {
+        window_->SayHint(window_->defaultHint);
+        return true;
+      }
+      int into = slot >= 0 ? slot : KeyBindings::IsPadControl(control) ? KeyBindings::kPadSlot : 0;
+      RebindResult r = KeyBindings::Current().Rebind(id, into, control == "Backspace" ? "" : control);
+      if (!r.ok)
+        window_->SayHint(label + ": " + r.error);
+      else if (!r.swappedAction.empty())
+        window_->SayHint(label + " took " + KeyBindings::ControlLabel(control) + " from " +
+                         KeyBindings::Current().Find(r.swappedAction)->label);
+      else
+        window_->SayHint(label + ": " + (control == "Backspace" ? "cleared" : KeyBindings::ControlLabel(control)));
+      window_->Refresh();
+      return true;
+    });
+    window_->Refresh();
+  }
+
+  Ref<SettingsWindow> window_;
+  int page_;
+  std::string listening_;
+  int listeningSlot_ = -1;
+};
+
 }  // namespace
 
 SettingsWindow& BuildSettingsWindow(Engine& engine) {
@@ -155,11 +250,13 @@ SettingsWindow& BuildSettingsWindow(Engine& engine) {
   Button& reset = MakeButton(card, "ResetButton", "RESET ALL", Anchor::At(0, 0), {130, 40}, {200, 44}, kBackButton,
                              [w = Ref<SettingsWindow>(&window)] {
                                settings::ResetAll();
+                               KeyBindings::Current().ResetToDefaults();
                                if (w) w->Refresh();
                              });
   Soften(reset);
-  Label(card, "Hint", "Arrows choose and change    Tab next page    Esc back", 17, Anchor::At(1, 0), {-300, 40},
-        {560, 26}, kMuted, TextAnchor::MiddleRight);
+  window.defaultHint = "Arrows choose and change    Tab next page    Esc back";
+  window.hint = Ref<Text>(&Label(card, "Hint", window.defaultHint, 17, Anchor::At(1, 0), {-360, 40}, {680, 26}, kMuted,
+                                 TextAnchor::MiddleRight));
 
   // Between the heading (100 high) and the bottom bar (90 high).
   GameObject& tabs = Panel(card, "Tabs", Anchor{{0, 0}, {0, 1}}, {140, -5}, {220, -190}, Colors::Clear);
@@ -189,6 +286,15 @@ SettingsWindow& BuildSettingsWindow(Engine& engine) {
   int look = b.AddPage("Interface", "INTERFACE");
   b.AddSetting(look, "uiScale");
   b.AddSetting(look, "colourBlindHud");
+
+  // The controls of the player's actions, when the game has set them (the engine's own tests do not).
+  if (!KeyBindings::Current().actions().empty()) {
+    int keys = b.AddPage("Keys", "KEY BINDINGS");
+    window.pages[static_cast<size_t>(keys)].visibleRows = 6;
+    auto rows = std::make_shared<BindingRows>(window, keys);
+    for (const InputAction& a : KeyBindings::Current().actions())
+      rows->Add(*window.pages[static_cast<size_t>(keys)].root, a, window.rowTop, window.rowGap);
+  }
 
   window.ShowPage(0);
   return window;

@@ -92,6 +92,11 @@ bool Input::GetMouseButtonUp(int b) { return GlobalInput().device.Switch(MouseId
 Vec3 Input::mousePosition() { return {GlobalInput().pointer, 0.0f}; }
 Vec2 Input::mouseScrollDelta() { return GlobalInput().scroll; }
 bool Input::anyKey() { return GlobalInput().device.AnyHeld(); }
+std::string Input::ControlDown() {
+  std::string id = GlobalInput().device.PhysicalDown();
+  if (id.rfind("mouse", 0) == 0) return "Mouse" + id.substr(5);
+  return id;
+}
 bool Input::anyKeyDown() { return GlobalInput().device.AnyDown(); }
 
 void Input::FeedKey(const std::string& name, bool down) {

@@ -41,6 +41,9 @@ class Input {
   static Vec2 mouseScrollDelta();
   static bool anyKey();
   static bool anyKeyDown();
+  // A control that went down in this frame as a key name ("G", "Mouse1", "PadX"), read past the
+  // bindings; "" when none did. For rebinding: what the player pressed, not what it does.
+  static std::string ControlDown();
   // The canonical spelling of a key name, or "" when it is not a key.
   static std::string KeyName(const std::string& name);
 

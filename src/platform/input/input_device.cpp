@@ -181,6 +181,12 @@ void InputDevice::SmoothAxes(double dt) {
   }
 }
 
+std::string InputDevice::PhysicalDown() const {
+  for (const auto& [id, state] : switches_)
+    if (state.down && id.rfind("button:", 0) != 0) return id;
+  return {};
+}
+
 SwitchState InputDevice::Switch(const std::string& id) const {
   if (const Derived* d = BoundState(id)) return d->withMouse;
   return Physical(id);

@@ -43,6 +43,9 @@ class InputDevice {
   float Axis(const std::string& name, bool raw, bool* known = nullptr) const;
   bool AnyHeld() const;
   bool AnyDown() const;
+  // The id of a physical switch (key, mouse button, controller button) that went down in this
+  // frame, whatever it is bound to; "" when none did. For a settings page waiting for a control.
+  std::string PhysicalDown() const;
 
   void SetPointerDelta(float dx, float dy) { pointerDelta_[0] = dx, pointerDelta_[1] = dy; }
   void SetScroll(float dy) { scroll_ = dy; }
