@@ -91,6 +91,12 @@ void SettingsWindow::Layout(Page& p) {
     if (auto* rt = row->GetComponent<RectTransform>())
       rt->SetAnchoredPosition({rt->anchoredPosition().x, -rowTop - static_cast<float>(i - p.firstRow) * rowGap});
   }
+  if (Text* more = p.more.get()) {
+    int below = n - p.firstRow - shown;
+    more->text = below > 0        ? std::to_string(below) + " more below"
+                 : p.firstRow > 0 ? std::to_string(p.firstRow) + " more above"
+                                  : std::string();
+  }
 }
 
 void SettingsWindow::Scroll(int rows) {

@@ -44,6 +44,7 @@ class SettingsWindow : public Behaviour {
     // focus and the mouse wheel; 0 shows every row.
     int visibleRows = 0;
     int firstRow = 0;
+    Ref<Text> more;  // says how many rows lie below (or above) the ones shown
   };
 
   std::vector<Page> pages;

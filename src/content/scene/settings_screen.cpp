@@ -290,7 +290,10 @@ SettingsWindow& BuildSettingsWindow(Engine& engine) {
   // The controls of the player's actions, when the game has set them (the engine's own tests do not).
   if (!KeyBindings::Current().actions().empty()) {
     int keys = b.AddPage("Keys", "KEY BINDINGS");
-    window.pages[static_cast<size_t>(keys)].visibleRows = 6;
+    SettingsWindow::Page& page = window.pages[static_cast<size_t>(keys)];
+    page.visibleRows = 6;
+    page.more = Ref<Text>(
+        &Label(*page.root, "More", "", 16, Anchor::At(1, 0), {-120, -10}, {240, 22}, kMuted, TextAnchor::MiddleRight));
     auto rows = std::make_shared<BindingRows>(window, keys);
     for (const InputAction& a : KeyBindings::Current().actions())
       rows->Add(*window.pages[static_cast<size_t>(keys)].root, a, window.rowTop, window.rowGap);
