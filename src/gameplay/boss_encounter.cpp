@@ -131,16 +131,9 @@ void BossEncounter::Arrive(Special special, Ref<Transform> point, Ref<GameObject
   GameplayModel& m = model();
   LevelTargets& targets = Part<LevelTargets>();
   Engine& engine = gameObject().engine();
-  Transform* parent =
-      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
   auto create = [&](const Prefab& prefab, Transform* at) -> GameObject& {
-    if (sc) {
-      sc->currentInstancedEnemies++;
-      sc->instancedCount++;
-    }
-    Vec3 p = at ? at->position() : Vec3(0.0f);
-    Quat r = at ? at->rotation() : Identity();
-    return engine.Instantiate(prefab, p, r, parent);
+    return SpawnController::SpawnCountedEnemy(engine, prefab, at ? at->position() : Vec3(0.0f),
+                                              at ? at->rotation() : Identity());
   };
   switch (special) {
     case Special::Tank:

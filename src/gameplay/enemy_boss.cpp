@@ -104,10 +104,8 @@ void EnemyBoss::BeginCutscene(int bossID) {
   Tween::DelayedCall(
       0.45f * d, [this, index, formCamera] { EndEntrance(static_cast<size_t>(index), formCamera); }, false, this);
 
-  if (SpawnController* sc = SpawnController::Instance()) {
-    sc->currentInstancedEnemies++;
-    sc->instancedCount++;
-  }
+  // Counted at once: the fighter itself comes at the end of the entrance.
+  SpawnController::CountNewEnemy();
 }
 
 void EnemyBoss::EndEntrance(size_t index, Ref<Camera> formCamera) {
@@ -116,11 +114,9 @@ void EnemyBoss::EndEntrance(size_t index, Ref<Camera> formCamera) {
   if (boss.cutsceneObject) boss.cutsceneObject->SetActive(false);
   if (boss.realObjectTemplate) {
     Transform* at = boss.SpawnerPosition.get();
-    SpawnController* sc = SpawnController::Instance();
-    Transform* parent =
-        sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
-    GameObject& fighter = gameObject().engine().Instantiate(boss.realObjectTemplate, at ? at->position() : Vec3(0.0f),
-                                                            at ? at->rotation() : Identity(), parent);
+    GameObject& fighter =
+        gameObject().engine().Instantiate(boss.realObjectTemplate, at ? at->position() : Vec3(0.0f),
+                                          at ? at->rotation() : Identity(), SpawnController::EnemyParent());
     latestBoss_ = Ref<GameObject>(&fighter);
     if (gc) gc->Part<LevelTargets>().SetBossEnemy(latestBoss_.get());
   }

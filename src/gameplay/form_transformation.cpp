@@ -83,14 +83,22 @@ void FormTransformation::Expose(ConcernBinder<FormTransformation>& b) {
       .Field("transformationCamera", &FormTransformation::transformationCamera);
 }
 
-const PlayerGroup* FormTransformation::GroupOf(PlayerType from, PlayerType to) const {
-  GameplayController* gc = &hub();
-  GameObject* form = gc ? Part<PlayerForms>().GetPlayer(from) : nullptr;
-  auto* pc = form ? form->GetComponent<PlayerController>() : nullptr;
+namespace {
+const PlayerGroup* FindGroup(const PlayerController* pc, PlayerType to) {
   if (!pc) return nullptr;
   for (const PlayerGroup& g : pc->transformationGroups)
     if (g.playerType == to) return &g;
   return nullptr;
+}
+}  // namespace
+
+const PlayerGroup* FormTransformation::GroupOf(PlayerType from, PlayerType to) const {
+  GameObject* form = Part<PlayerForms>().GetPlayer(from);
+  return FindGroup(form ? form->GetComponent<PlayerController>() : nullptr, to);
+}
+
+const PlayerGroup* FormTransformation::CurrentGroup(PlayerType to) const {
+  return FindGroup(hub().currentPlayerController.get(), to);
 }
 
 // ---------------------------------------------------------------- the buttons
@@ -115,7 +123,7 @@ void FormTransformation::MakeMe(PlayerType target, float overlayDelay) {
 
 void FormTransformation::SetSpawnFlags(PlayerType target) {
   GameplayController* gc = &hub();
-  LevelModel* level = gc && gc->currentLevelController ? gc->currentLevelController->levelModel.get() : nullptr;
+  LevelModel* level = gc->currentLevelController ? gc->currentLevelController->levelModel.get() : nullptr;
   if (!level) return;
   if (target != PlayerType::Flying) {
     level->isBuildingEnemySpawning = false;
@@ -131,7 +139,7 @@ void FormTransformation::SetSpawnFlags(PlayerType target) {
 
 void FormTransformation::TransformationFade(float duration) {
   GameplayController* gc = &hub();
-  if (!gc || !gc->gameplayModel) return;
+  if (!gc->gameplayModel) return;
   Ref<GameObject> overlay = gc->gameplayModel->UITransformationFade;
   Tween::DelayedCall(
       duration, [overlay] { SetActive(overlay, true); }, true, this);
@@ -143,8 +151,8 @@ void FormTransformation::TransformationFade(float duration) {
 // pressed: shown, interactable and on a HUD that takes input.
 void FormTransformation::ReadKeys() {
   GameplayController* gc = &hub();
-  if (!gc || !gc->gameplayModel || !gc->phase.started() || isTransforming || gc->phase.finished() ||
-      gc->phase.ended() || gc->phase.playerDown())
+  if (!gc->gameplayModel || !gc->phase.started() || isTransforming || gc->phase.finished() || gc->phase.ended() ||
+      gc->phase.playerDown())
     return;
   GameplayModel& m = *gc->gameplayModel;
   if (m.gameplayUI && !m.gameplayUI->interactable) return;
@@ -181,7 +189,6 @@ void FormTransformation::LateUpdate() {
 
 void FormTransformation::ChangePlayer(PlayerType newPlayerType) {
   GameplayController* gc = &hub();
-  if (!gc) return;
   Part<HudView>().GameplayUI(false, Time::deltaTime());
   Part<PlayerForms>().UpdatePlayerTransform();
   if (gc->currentPlayerController && gc->currentLevelController) {
@@ -192,24 +199,15 @@ void FormTransformation::ChangePlayer(PlayerType newPlayerType) {
 }
 
 Vec3 FormTransformation::GetOffset(PlayerType type) const {
-  GameplayController* gc = &hub();
-  if (!gc || !gc->currentPlayerController) return Vec3(0.0f);
-  for (const PlayerGroup& g : gc->currentPlayerController->transformationGroups)
-    if (g.playerType == type) return g.OffSet;
-  return Vec3(0.0f);
+  const PlayerGroup* g = CurrentGroup(type);
+  return g ? g->OffSet : Vec3(0.0f);
 }
 
-bool FormTransformation::IsConversionAvailable(PlayerType type) const {
-  GameplayController* gc = &hub();
-  if (!gc || !gc->currentPlayerController) return false;
-  for (const PlayerGroup& g : gc->currentPlayerController->transformationGroups)
-    if (g.playerType == type) return true;
-  return false;
-}
+bool FormTransformation::IsConversionAvailable(PlayerType type) const { return CurrentGroup(type) != nullptr; }
 
 void FormTransformation::SetConversionUI() {
   GameplayController* gc = &hub();
-  if (!gc || !gc->gameplayModel) return;
+  if (!gc->gameplayModel) return;
   GameplayModel& m = *gc->gameplayModel;
   SetConversionButton(m.ConvertToCarButton.get(), IsConversionAvailable(PlayerType::Car));
   SetConversionButton(m.ConvertToRobotButton.get(), IsConversionAvailable(PlayerType::Robot));
@@ -220,7 +218,7 @@ void FormTransformation::SetConversionUI() {
 void FormTransformation::SetConversionButton(Button* button, bool isAvailable) {
   if (!button) return;
   GameplayController* gc = &hub();
-  LevelModel* level = gc && gc->currentLevelController ? gc->currentLevelController->levelModel.get() : nullptr;
+  LevelModel* level = gc->currentLevelController ? gc->currentLevelController->levelModel.get() : nullptr;
   button->gameObject().SetActive(!level || level->targetType != TargetType::Checkpoint);
   button->interactable = isAvailable;
   Transform& t = button->transform();
@@ -232,7 +230,7 @@ void FormTransformation::SetConversionButton(Button* button, bool isAvailable) {
 void FormTransformation::SetCameraConfigurations(PlayerType type) {
   if (type != PlayerType::Robot && type != PlayerType::Animal) return;
   GameplayController* gc = &hub();
-  GameObject* rig = gc && gc->gameplayModel ? gc->gameplayModel->thirdPersonCamera.get() : nullptr;
+  GameObject* rig = gc->gameplayModel ? gc->gameplayModel->thirdPersonCamera.get() : nullptr;
   if (auto* tp = rig ? rig->GetComponentInChildren<ThirdPersonCamera>(true) : nullptr) tp->ReInitialize();
 }
 
@@ -248,7 +246,7 @@ void FormTransformation::KeepCurrentForm(PlayerType currentType) {
 
 bool FormTransformation::TweenTransformation(PlayerType currentType, PlayerType nextType) {
   GameplayController* gc = &hub();
-  if (!gc || !gc->gameplayModel) return false;
+  if (!gc->gameplayModel) return false;
   isTransforming = true;
   GameObject* current = Part<PlayerForms>().GetPlayer(currentType);
   GameObject* next = Part<PlayerForms>().GetPlayer(nextType);

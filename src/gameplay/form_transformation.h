@@ -51,7 +51,9 @@ class FormTransformation : public GameplayConcern {
   static void Expose(ConcernBinder<FormTransformation>& b);
 
  private:
+  // The group that turns form `from` (or the form in play) into `to`; null when it offers none.
   const PlayerGroup* GroupOf(PlayerType from, PlayerType to) const;
+  const PlayerGroup* CurrentGroup(PlayerType to) const;
   void MakeMe(PlayerType target, float overlayDelay);
   void SetSpawnFlags(PlayerType target);
   // The change cannot go ahead: the current form stays, seen through its own camera, with the HUD.

@@ -44,15 +44,8 @@ void Paratrooper::Land() {
   landed_ = true;
   gameObject().SetActive(false);
   if (!soldier) return;
-  SpawnController* sc = SpawnController::Instance();
-  Transform* parent =
-      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
-  GameObject& man = gameObject().engine().Instantiate(soldier, landingPoint, Identity(), parent);
+  GameObject& man = SpawnController::SpawnCountedEnemy(gameObject().engine(), soldier, landingPoint, Identity());
   landedSoldier = Ref<GameObject>(&man);
-  if (sc) {
-    sc->currentInstancedEnemies++;
-    sc->instancedCount++;
-  }
 }
 
 void ParachuteDrop::Bind(TypeBinder<ParachuteDrop>& b) {

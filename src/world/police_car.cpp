@@ -33,16 +33,9 @@ void PoliceCar::Update() {
   policeManInstanced_ = true;
   if (!policeMan) return;
   Transform& at = policeManSpawnTransform ? *policeManSpawnTransform : transform();
-  SpawnController* sc = SpawnController::Instance();
-  Transform* parent =
-      sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
-  GameObject& man = gameObject().engine().Instantiate(policeMan, at.position(), at.rotation(), parent);
-  policeManInstance = Ref<GameObject>(&man);
   // He is one more enemy alive, as the car was when it came; each death then lowers the count once.
-  if (sc) {
-    sc->currentInstancedEnemies++;
-    sc->instancedCount++;
-  }
+  GameObject& man = SpawnController::SpawnCountedEnemy(gameObject().engine(), policeMan, at.position(), at.rotation());
+  policeManInstance = Ref<GameObject>(&man);
 }
 
 }  // namespace mech

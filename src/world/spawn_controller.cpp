@@ -27,6 +27,23 @@ void SpawnController::SpawnEnemies() { StartEnemySpawnSequence(); }
 SequenceHandle SpawnController::StartEnemySpawnSequence() { return StartSequence(EnemySpawnSequence()); }
 void SpawnController::SpawnPickups() { StartSequence(PickupSequence()); }
 
+void SpawnController::CountNewEnemy() {
+  if (SpawnController* sc = Instance()) {
+    sc->currentInstancedEnemies++;
+    sc->instancedCount++;
+  }
+}
+
+Transform* SpawnController::EnemyParent() {
+  SpawnController* sc = Instance();
+  return sc && sc->spawnModel && sc->spawnModel->TargetParent ? &sc->spawnModel->TargetParent->transform() : nullptr;
+}
+
+GameObject& SpawnController::SpawnCountedEnemy(Engine& engine, const Prefab& prefab, Vec3 position, Quat rotation) {
+  CountNewEnemy();
+  return engine.Instantiate(prefab, position, rotation, EnemyParent());
+}
+
 static bool IsEndless() {
   GameplayController* gc = GameplayController::Instance();
   return gc && gc->isEndless;
@@ -55,8 +72,7 @@ void SpawnController::SpawnOne() {
   if (!point) return;  // no point: nothing created, nothing counted
   if (gc && gc->gameplayModel && !gc->gameplayModel->Enemies.empty() && spawnModel) {
     const Prefab& prefab = Random::Element(gc->gameplayModel->Enemies);
-    Transform* parent = spawnModel->TargetParent ? &spawnModel->TargetParent->transform() : nullptr;
-    GameObject& enemy = gameObject().engine().Instantiate(prefab, point->position(), point->rotation(), parent);
+    GameObject& enemy = gameObject().engine().Instantiate(prefab, point->position(), point->rotation(), EnemyParent());
     // Numbered in spawn order, so that a log line or a script can name each soldier.
     enemy.SetName("Soldier" + std::to_string(instancedCount + 1));
     if (Patrol* patrol = enemy.GetComponentInChildren<Patrol>(true)) {

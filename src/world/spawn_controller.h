@@ -44,6 +44,14 @@ class SpawnController : public Singleton<SpawnController> {
   Transform* GetSpawnPoint();
   bool isBuildingSpawning() const { return isBuildingSpawning_; }
 
+  // For whatever brings an enemy in beside the spawner's own soldiers (bosses, police, a drop):
+  // one more enemy alive and one more created, so that each death lowers the count once.
+  static void CountNewEnemy();
+  // Where enemies go in the hierarchy (null without a spawner or a parent).
+  static Transform* EnemyParent();
+  // Creates `prefab` under the enemy parent and counts it.
+  static GameObject& SpawnCountedEnemy(Engine& engine, const Prefab& prefab, Vec3 position, Quat rotation);
+
   static void Bind(TypeBinder<SpawnController>& b);
 
  private:

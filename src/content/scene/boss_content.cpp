@@ -29,7 +29,6 @@
 #include "world/aerial_explosion.h"
 #include "world/gun_script.h"
 #include "world/helicopter.h"
-#include "world/on_particle_bullet_collision.h"
 #include "world/parachute_drop.h"
 #include "world/patrol.h"
 #include "world/pickups.h"
@@ -282,35 +281,24 @@ Prefab BossRobotPrefab(int variant) {
             auto& shots = gun.AddComponent<AudioSource>(ClipLibrary::Get("shot_2"));
             shots.playOnAwake = false;
             shots.spatialBlend = 1.0f;
-            GameObject& flash = root.engine().CreateObject("MuzzleFlash", &gun.transform());
-            auto& bullets = flash.AddComponent<ParticleSystem>();
-            bullets.playOnAwake = false;
-            bullets.looping = false;
-            bullets.duration = 0.01f;
-            bullets.rateOverTime = 0.0f;
-            bullets.bursts.push_back({0.0f, 1});
-            bullets.shape = ParticleShape::Cone;
-            bullets.shapeAngle = 3.0f;
-            bullets.shapeRadius = 0.0f;
-            bullets.startSpeed = 60.0f;
-            bullets.startLifetime = 1.2f;
-            bullets.startSize = 0.45f;
-            bullets.startColor = variant == 0 ? Vec4{0.5f, 1.0f, 0.4f, 1.0f} : Vec4{1.0f, 0.6f, 0.2f, 1.0f};
-            bullets.endColor = bullets.startColor;
-            bullets.additive = true;
-            bullets.maxParticles = 24;
-            bullets.collision.enabled = true;
-            bullets.collision.collidesWith = (1 << layers::kDefault) | (1 << layers::kGround) |
-                                             (1 << layers::kBuildings) | (1 << layers::kPlayer) |
-                                             (1 << layers::kTraffic);
-            bullets.collision.radiusScale = 0.8f;
-            bullets.collision.lifetimeLoss = 1.0f;
-            flash.AddComponent<OnParticleBulletCollision>().damage = 18;
+            RifleRound round;
+            round.spread = 3.0f;
+            round.speed = 60.0f;
+            round.lifetime = 1.2f;
+            round.size = 0.45f;
+            round.startColor = variant == 0 ? Vec4{0.5f, 1.0f, 0.4f, 1.0f} : Vec4{1.0f, 0.6f, 0.2f, 1.0f};
+            round.endColor = round.startColor;
+            round.maxParticles = 24;
+            round.radiusScale = 0.8f;
+            round.damage = 18;
+            round.sparks = false;
+            round.glow = false;
+            GameObject& flash = BuildMuzzleFlash(gun, round);
             auto& g = gun.AddComponent<GunScript>();
             g.FireRate = 4.0f;
             g.FireSound = ClipLibrary::Get("shot_2");
             g.reloadAnimationClip = clip_library::Reload({});
-            g.MuzzleFlash = Ref<ParticleSystem>(&bullets);
+            g.MuzzleFlash = Ref<ParticleSystem>(flash.GetComponent<ParticleSystem>());
             root.AddComponent<MinimapMarker>().color = {1.0f, 0.1f, 0.6f, 1.0f};
           }};
 }

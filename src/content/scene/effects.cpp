@@ -175,9 +175,11 @@ Prefab BulletImpactPrefab() {
           }};
 }
 
+}  // namespace
+
 // The rifle's bullets are the particles of this system: one fast tracer per shot, flying with
 // a little spread, stopped by whatever solid it meets. The flash itself is a child system.
-GameObject& BuildMuzzleFlash(GameObject& gun) {
+GameObject& BuildMuzzleFlash(GameObject& gun, const RifleRound& round) {
   GameObject& flash = gun.engine().CreateObject("MuzzleFlash", &gun.transform());
   auto& bullets = flash.AddComponent<ParticleSystem>();
   bullets.playOnAwake = false;
@@ -186,33 +188,37 @@ GameObject& BuildMuzzleFlash(GameObject& gun) {
   bullets.rateOverTime = 0.0f;
   bullets.bursts.push_back({0.0f, 1});
   bullets.shape = ParticleShape::Cone;
-  bullets.shapeAngle = 2.5f;
+  bullets.shapeAngle = round.spread;
   bullets.shapeRadius = 0.0f;
-  bullets.startSpeed = 80.0f;
-  bullets.startLifetime = 1.8f;  // reaches past the 125 units of a roof soldier
-  bullets.startSize = 0.16f;
+  bullets.startSpeed = round.speed;
+  bullets.startLifetime = round.lifetime;
+  bullets.startSize = round.size;
   bullets.endSizeScale = 1.0f;
-  bullets.startColor = {1.0f, 0.9f, 0.45f, 1.0f};
-  bullets.endColor = {1.0f, 0.75f, 0.3f, 0.8f};
+  bullets.startColor = round.startColor;
+  bullets.endColor = round.endColor;
   bullets.additive = true;
-  bullets.maxParticles = 32;
+  bullets.maxParticles = round.maxParticles;
   bullets.collision.enabled = true;
   bullets.collision.collidesWith = (1 << layers::kDefault) | (1 << layers::kGround) | (1 << layers::kBuildings) |
                                    (1 << layers::kPlayer) | (1 << layers::kTraffic);
-  bullets.collision.radiusScale = 0.6f;
+  bullets.collision.radiusScale = round.radiusScale;
   bullets.collision.bounce = 0.0f;
   bullets.collision.lifetimeLoss = 1.0f;
   auto& hurt = flash.AddComponent<OnParticleBulletCollision>();
-  hurt.damage = 6;
-  hurt.hitImpact = BulletImpactPrefab();
-  GameObject& glow = gun.engine().CreateObject("Flash", &flash.transform());
-  auto& g = Burst(glow, 6, {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 2.0f, 0.3f, 0.06f);
-  g.additive = true;
-  g.playOnAwake = false;
-  g.shape = ParticleShape::Cone;
-  g.shapeAngle = 20.0f;
+  hurt.damage = round.damage;
+  if (round.sparks) hurt.hitImpact = BulletImpactPrefab();
+  if (round.glow) {
+    GameObject& glow = gun.engine().CreateObject("Flash", &flash.transform());
+    auto& g = Burst(glow, 6, {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 2.0f, 0.3f, 0.06f);
+    g.additive = true;
+    g.playOnAwake = false;
+    g.shape = ParticleShape::Cone;
+    g.shapeAngle = 20.0f;
+  }
   return flash;
 }
+
+namespace {
 
 // What shows where a soldier fell; each soldier picks one of these four.
 void BuildBoomEffects(GameObject& root, Patrol& patrol) {
@@ -286,7 +292,7 @@ Prefab SoldierPrefab(bool ranged) {
               g.FireRate = 15.0f;
               g.FireSound = ClipLibrary::Get("shot");
               g.reloadAnimationClip = clip_library::Reload(SoldierParts());
-              g.MuzzleFlash = Ref<ParticleSystem>(BuildMuzzleFlash(gun).GetComponent<ParticleSystem>());
+              g.MuzzleFlash = Ref<ParticleSystem>(BuildMuzzleFlash(gun, RifleRound{}).GetComponent<ParticleSystem>());
             }
             root.AddComponent<MinimapMarker>().color = {1.0f, 0.2f, 0.2f, 1.0f};
             root.AddComponent<HudColour>(HudRole::Enemy);

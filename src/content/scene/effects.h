@@ -23,4 +23,21 @@ Prefab SoldierPrefab(bool ranged);
 Prefab SoldierBodyPrefab(bool ranged);  // the falling body a dead soldier leaves behind
 Prefab ShellPrefab();                   // the player's cannon round
 
+// What one shot of an enemy rifle is: a tracer particle that hurts what it strikes.
+struct RifleRound {
+  float spread = 2.5f;  // cone half-angle, degrees
+  float speed = 80.0f;
+  float lifetime = 1.8f;  // reaches past the 125 units of a roof soldier
+  float size = 0.16f;
+  Vec4 startColor{1.0f, 0.9f, 0.45f, 1.0f};
+  Vec4 endColor{1.0f, 0.75f, 0.3f, 0.8f};
+  int maxParticles = 32;
+  float radiusScale = 0.6f;
+  int damage = 6;
+  bool sparks = true;  // sparks where it strikes a player form
+  bool glow = true;    // the flash at the muzzle
+};
+// The gun's "MuzzleFlash" child: the rounds it fires (GunScript plays it once per shot).
+GameObject& BuildMuzzleFlash(GameObject& gun, const RifleRound& round);
+
 }  // namespace mech::content
