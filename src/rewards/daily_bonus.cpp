@@ -51,8 +51,19 @@ void DailyBonus::ResetDailyBonus() {
   StartSequence(Decide());
 }
 
+namespace {
+// The consent question comes first: a panel opened beneath it would show through around it and
+// take the player's first tap for a day they never saw.
+bool ConsentAsked() {
+  MainMenuController* menu = MainMenuController::Instance();
+  const MainMenuModel* m = menu ? menu->mainMenuModel.get() : nullptr;
+  return m && m->UIConsent && m->UIConsent->activeInHierarchy();
+}
+}  // namespace
+
 Sequence DailyBonus::ShowPanel() {
   co_await NextFrame{};
+  co_await WaitWhile{[] { return ConsentAsked(); }};
   // A stored day beyond the calendar (a shorter calendar than the one it was taken from) offers
   // nothing rather than a day that has no button.
   if (currentBonus < 0 || currentBonus >= static_cast<int>(dailyBonuses.size())) {
@@ -82,7 +93,11 @@ void DailyBonus::ArrangeButtons() {
     Color tint = offered ? Color(1, 1, 1, 1) : Color(1, 1, 1, kOtherDaysAlpha);
     for (const Tinted& t : tinted_[i])
       if (t.image) t.image->color = t.base * tint;
-    if (offered) Tween::Scale(button->transform(), Vec3(kPulseScale), kPulseSeconds).SetLoops(-1, LoopType::Yoyo);
+    // The panel can open again in one visit (the calendar restarted): one pulse, from rest.
+    Transform& t = button->transform();
+    Tween::Kill(&t);
+    t.SetLocalScale(Vec3(1.0f));
+    if (offered) Tween::Scale(t, Vec3(kPulseScale), kPulseSeconds).SetLoops(-1, LoopType::Yoyo);
   }
 }
 

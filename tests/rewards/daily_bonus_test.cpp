@@ -1,5 +1,6 @@
 // The daily bonus calendar against the clock: when a day is offered, the reset after a missed
 // day, the end of the calendar, and unreadable stored times.
+#include "ads/consent_script.h"
 #include "rewards_fixture.h"
 
 namespace mech::test {
@@ -133,6 +134,38 @@ TEST_F(RewardsTest, TheTimeKeeperSurvivesMenuLoadsAndItsCopiesGo) {
   Frames(2);
   EXPECT_EQ(TimeManagement::instance.get(), first);
   EXPECT_EQ(engine.FindObjectsOfType<TimeManagement>(true).size(), 1u);
+}
+
+TEST_F(RewardsTest, APanelShownAgainPulsesTheOfferedDayOnce) {
+  StartAndDecide();
+  ASSERT_TRUE(PanelShown());
+  bonus().ResetDailyBonus();  // decides again while the panel shows
+  Seconds(1.2);
+  ASSERT_TRUE(PanelShown());
+  Transform& offered = bonus().dailyBonuses[0].bonusButton->transform();
+  EXPECT_EQ(Tween::Kill(&offered), 1) << "one pulse on the offered day, not one per showing";
+  EXPECT_EQ(Tween::Kill(&bonus().dailyBonuses[1].bonusButton->transform()), 0);
+}
+
+TEST_F(RewardsTest, OnAFreshInstallTheBonusWaitsForTheConsentAnswer) {
+  struct Case {
+    const char* answer;
+    bool yes;
+  } cases[] = {{"yes", true}, {"no", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Prefs::UseMemory();  // nothing answered, no bonus taken
+    NewRun();
+    Seconds(3.0);
+    ASSERT_TRUE(Shown(model().UIConsent));
+    EXPECT_FALSE(PanelShown()) << "no panel beneath the consent question";
+    auto* consent = engine.FindObjectOfType<ConsentScript>();
+    ASSERT_NE(consent, nullptr);
+    c.yes ? consent->Yes() : consent->No();
+    Frames(2);
+    EXPECT_TRUE(PanelShown()) << "the bonus is offered once the question is answered";
+    EXPECT_EQ(bonus().currentBonus, 0);
+  }
 }
 
 }  // namespace mech::test
