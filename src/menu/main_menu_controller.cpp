@@ -118,28 +118,43 @@ bool MainMenuController::AnyFlowScreenShowing() const {
                Showing(m->UILevelSelection) || Showing(m->UILevelSelectionUntoldMode) || Showing(m->UILoadingScreen));
 }
 
+void MainMenuController::ReadStoredFlags() {
+  uint64_t now = Prefs::Revision();
+  if (now == flagsRevision_) return;
+  flagsRevision_ = now;
+  first1_ = Prefs::GetInt(keys::kFirst1, 0);
+  firstP_ = Prefs::GetInt(keys::kFirstP, 0);
+}
+
 void MainMenuController::Update() {
   MainMenuModel* model = mainMenuModel.get();
   if (!model) return;
-  int first1 = Prefs::GetInt(keys::kFirst1, 0);
+  // The flags change a few times a run (the consent answer, Play): read again only after a write.
+  ReadStoredFlags();
   bool panel = Showing(model->DailyRewardPanel);
   bool consent = Showing(model->UIConsent);
-  if (!panel && first1 == 2) {
-    Log::Info("MainMenu: title screen allowed");
-    if (Prefs::GetInt(keys::kFirstP, 0) == 0) {
-      Log::Info("------------OONNNNN");
+  // The screens are held every frame, their lines logged as the rule that holds them changes.
+  TitleRule rule = TitleRule::None;
+  if (!panel && first1_ == 2) {
+    rule = firstP_ == 0 ? TitleRule::ForcedTitle : TitleRule::Allowed;
+    if (rule != titleRule_) Log::Info("MainMenu: title screen allowed");
+    if (rule == TitleRule::ForcedTitle) {
+      if (rule != titleRule_) Log::Info("------------OONNNNN");
       if (MainMenuModel::Instance) Show(MainMenuModel::Instance->UIMainMenu, true);
     }
-  } else if (!panel && first1 != 0 && !consent) {
+  } else if (!panel && first1_ != 0 && !consent) {
     // Nothing to do.
   } else {
-    Log::Info("OOOOOOOOOFFFFFFFFF-------------");
+    rule = TitleRule::Hidden;
+    if (rule != titleRule_) Log::Info("OOOOOOOOOFFFFFFFFF-------------");
     Show(model->UILoadingScreen, false);
     Show(model->UIMainMenu, false);
   }
+  titleRule_ = rule;
   // A returning player who answers the consent question after the title's moment has passed would
   // otherwise face an empty menu: bring the title back once the dialog closes on nothing.
-  if (consentWasShowing_ && !consent && !panel && first1 == 2 && !AnyFlowScreenShowing()) Show(model->UIMainMenu, true);
+  if (consentWasShowing_ && !consent && !panel && first1_ == 2 && !AnyFlowScreenShowing())
+    Show(model->UIMainMenu, true);
   consentWasShowing_ = consent;
 }
 
@@ -194,6 +209,9 @@ void SetCardsUnlocked(const std::vector<Ref<Button>>& cards, int count) {
   for (auto& card : cards) {
     if (!card) continue;
     if (Transform* lock = card->transform().Find("Lock")) lock->gameObject().SetActive(!card->interactable);
+    // What a level asks is told once it can be played; behind the lock it only read as a smudge.
+    for (const char* detail : {"Objective", "Target"})
+      if (Transform* t = card->transform().Find(detail)) t->gameObject().SetActive(card->interactable);
   }
 }
 

@@ -3,6 +3,7 @@
 // selection and mode selection to level selection, the chosen mode and level stored and the
 // gameplay scene loaded; also the quality level, the coin balance, the daily bonus badge, three
 // outside addresses and the unlock-everything reward. A scene single instance.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,19 @@ class MainMenuController : public Singleton<MainMenuController> {
   void LoadGameplay();
   PlayerSelectionController* selection() const;
   bool AnyFlowScreenShowing() const;
+  // "First1" and "FirstP" as last read, and the store's revision they were read at.
+  void ReadStoredFlags();
+  int first1_ = 0, firstP_ = 0;
+  uint64_t flagsRevision_ = 0;
+  // Which of the per-frame rules held the title last frame (its log line is written on a change).
+  enum class TitleRule { None, Allowed, ForcedTitle, Hidden };
+  TitleRule titleRule_ = TitleRule::None;
   bool levelLoadScheduled_ = false;
   bool consentWasShowing_ = false;
 };
 
 // Shows exactly the cards below `count` as playable; a card's child "Lock", if any, shows on the
-// locked ones.
+// locked ones, and its children "Objective" and "Target", if any, on the playable ones only.
 void SetCardsUnlocked(const std::vector<Ref<Button>>& cards, int count);
 
 }  // namespace mech

@@ -2,6 +2,8 @@
 // The words of the robot selection screen that follow the shown form and skin: the form's name,
 // the skin's name, "SKIN 2 / 7" and whether that skin is confirmed, owned or for sale, and the
 // highlight of the current form's button.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,16 @@ class SelectionLabels : public Behaviour {
   Color currentButtonColor{1.0f, 0.62f, 0.1f, 1.0f};
 
   void Update() override;
+  // The next frame writes every word again (after a change the labels cannot see, e.g. new names).
+  void Refresh() { shown_.reset(); }
+
+ private:
+  struct Shown {
+    int form = 0, skin = 0, skinCount = 0;
+    uint64_t storeRevision = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace mech

@@ -31,6 +31,8 @@ std::string RewardRemainingTime::Label() const {
 }
 
 void RewardRemainingTime::Start() {
+  // Found once: the menu's controller lives as long as the menu scene this badge belongs to.
+  menu_ = Ref<MainMenuController>(MainMenuController::Instance());
   ResetTime();
   Parts p = Measured();
   lastH_ = p.h, lastM_ = p.m, lastS_ = p.s;
@@ -70,9 +72,15 @@ void RewardRemainingTime::Update() {
   }
   lastH_ = p.h, lastM_ = p.m, lastS_ = p.s;
   if (TimeManagement* t = TimeManagement::instance.get()) t->GetTheTimeDifference();
-  MainMenuController* menu = MainMenuController::Instance();
-  if (menu && menu->mainMenuModel && menu->mainMenuModel->currentTimerText)
-    menu->mainMenuModel->currentTimerText->text = Label();
+  MainMenuModel* model = menu_ ? menu_->mainMenuModel.get() : nullptr;
+  Text* label = model ? model->currentTimerText.get() : nullptr;
+  if (!label) return;
+  // The words change once a second; the badge in use changes when a bonus is taken.
+  Written now{label, TotalHours, TotalMinutes, TotalSeconds};
+  if (now == written_ && label->text == writtenText_) return;
+  written_ = now;
+  writtenText_ = Label();
+  label->text = writtenText_;
 }
 
 }  // namespace mech

@@ -8,6 +8,9 @@
 
 namespace mech {
 
+class MainMenuController;
+class Text;
+
 class RewardRemainingTime : public Behaviour {
   MECH_COMPONENT(RewardRemainingTime, Behaviour)
 
@@ -28,6 +31,15 @@ class RewardRemainingTime : public Behaviour {
   int currentMinutes = 0;
   int currentSeconds = 0;
   int lastH_ = 0, lastM_ = 0, lastS_ = 0;  // the previous frame's measurement
+  Ref<MainMenuController> menu_;
+  // What was last written, and where: the label is only written when one of these changes.
+  struct Written {
+    const Text* label = nullptr;
+    int h = 0, m = 0, s = 0;
+    bool operator==(const Written&) const = default;
+  };
+  Written written_;
+  std::string writtenText_;
 };
 
 }  // namespace mech

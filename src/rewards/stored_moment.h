@@ -18,5 +18,7 @@ struct StoredMoment {
 
 // `latestPlausible`: the furthest ahead of now a stamp written by the game can lie.
 StoredMoment ReadStoredMoment(const std::string& key, DateTime now, TimeSpan latestPlausible);
+// The same judgement on what a key was read to hold (`present` false: the key is absent).
+StoredMoment JudgeStoredMoment(bool present, std::string text, DateTime now, TimeSpan latestPlausible);
 
 }  // namespace mech

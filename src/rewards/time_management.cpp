@@ -3,6 +3,7 @@
 #include "foundation/constants.h"
 #include "platform/core/binding_json.h"
 #include "platform/store/clock.h"
+#include "platform/store/prefs.h"
 #include "rewards/stored_moment.h"
 
 namespace mech {
@@ -32,7 +33,14 @@ void TimeManagement::GetTheTimeDifference() {
   DateTime last = currentDate;
   // A bonus is stamped with the moment it was taken, so a stamp ahead of now only comes from a
   // clock set back; more than a day ahead is not a stamp of ours.
-  StoredMoment stored = ReadStoredMoment(Constants::DAILY_BONUS_LAST_TIME, currentDate, TimeSpan::FromDays(1));
+  // The countdown measures every frame; the store is asked again only after something was written.
+  if (uint64_t revision = Prefs::Revision(); revision != readAt_) {
+    readAt_ = revision;
+    lastTimePresent_ = Prefs::HasKey(Constants::DAILY_BONUS_LAST_TIME);
+    lastTimeText_ = lastTimePresent_ ? Prefs::GetString(Constants::DAILY_BONUS_LAST_TIME) : std::string();
+    dontShowAgain_ = Constants::GetDailyBonusDontShowAgain();
+  }
+  StoredMoment stored = JudgeStoredMoment(lastTimePresent_, lastTimeText_, currentDate, TimeSpan::FromDays(1));
   if (stored.value) {
     last = *stored.value;
   } else if (stored.present) {
@@ -43,7 +51,7 @@ void TimeManagement::GetTheTimeDifference() {
     Constants::SetDailyBonusLastTime(ToDateStampText(currentDate));
   }
   bonusTimeDifference = currentDate - last;
-  if (bonusTimeDifference.Days() > 0) Constants::SetDailyBonusDontShowAgain(1);
+  if (bonusTimeDifference.Days() > 0 && dontShowAgain_ != 1) Constants::SetDailyBonusDontShowAgain(1);
 }
 
 }  // namespace mech

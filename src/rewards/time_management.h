@@ -2,6 +2,9 @@
 // Measures the time since the last daily bonus. One instance lives for the whole run: the first
 // one made keeps itself across scene loads, and the copy each later main-menu load brings along
 // measures once and removes itself.
+#include <cstdint>
+#include <string>
+
 #include "platform/core/runtime.h"
 #include "platform/store/date_time.h"
 
@@ -22,6 +25,13 @@ class TimeManagement : public Behaviour {
 
   void Awake() override;
   static void Bind(TypeBinder<TimeManagement>& b);
+
+ private:
+  // The stored keys as last read, and the store's revision they were read at.
+  uint64_t readAt_ = 0;
+  bool lastTimePresent_ = false;
+  std::string lastTimeText_;
+  int dontShowAgain_ = 1;
 };
 
 }  // namespace mech

@@ -100,6 +100,33 @@ TEST_F(MenuTest, DailyBonusPanelHidesLoadingAndTitleEachFrame) {
   EXPECT_TRUE(Log::Contains("OOOOOOOOOFFFFFFFFF-------------"));
 }
 
+TEST_F(MenuTest, TheTitleRulesHoldTheScreensEveryFrameAndLogAsTheyChange) {
+  Returning();
+  Prefs::SetInt(keys::kFirstP, 0);
+  Start();
+  Log::Clear();
+  model().DailyRewardPanel->SetActive(true);
+  Seconds(1.0);
+  EXPECT_FALSE(Shown(model().UIMainMenu));
+  EXPECT_EQ(Log::CountContaining("OOOOOOOOOFFFFFFFFF-------------"), 1u) << "once while the panel shows, not per frame";
+  model().DailyRewardPanel->SetActive(false);
+  Seconds(1.0);
+  EXPECT_TRUE(Shown(model().UIMainMenu));
+  EXPECT_EQ(Log::CountContaining("------------OONNNNN"), 1u);
+  EXPECT_EQ(Log::CountContaining("MainMenu: title screen allowed"), 1u);
+  model().UIMainMenu->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(Shown(model().UIMainMenu)) << "still forced back every frame";
+  Prefs::SetInt(keys::kFirstP, 3);  // a write the menu did not make itself is read at the next frame
+  Frames(1);
+  model().UIMainMenu->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(Shown(model().UIMainMenu)) << "no longer forced once Play was pressed";
+  model().DailyRewardPanel->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Log::CountContaining("OOOOOOOOOFFFFFFFFF-------------"), 2u) << "again when its rule comes back";
+}
+
 TEST_F(MenuTest, QualityFollowsDeviceMemory) {
   struct Case {
     int memoryMb, quality;
@@ -125,6 +152,7 @@ TEST_F(MenuTest, UnlockCountThreeOfTenCards) {
     Button& card = *model().levelCards[i];
     EXPECT_EQ(card.interactable, i < 3) << "card " << i;
     EXPECT_EQ(card.transform().Find("Lock")->gameObject().activeSelf(), i >= 3) << "lock of card " << i;
+    EXPECT_EQ(card.transform().Find("Objective")->gameObject().activeSelf(), i < 3) << "objective of card " << i;
   }
   Frames(1);
   EXPECT_FLOAT_EQ(model().levelSelectionRect->horizontalNormalizedPosition(), 1.0f);

@@ -1,5 +1,6 @@
 // Robot selection and the skin shop on the real scene.
 #include "content/models/models.h"
+#include "menu/selection_labels.h"
 #include "menu_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
@@ -44,6 +45,29 @@ TEST_F(MenuTest, BuyingASkinNeedsTheWholePrice) {
     EXPECT_EQ(model().SelectionScreenCoinText->text, std::to_string(c.left));
     EXPECT_EQ(shop().price_txt->text, c.bought ? "Purchased" : std::to_string(c.price));
   }
+}
+
+TEST_F(MenuTest, TheSelectionWordsFollowTheShownSkinAndWhatIsStored) {
+  Start();
+  OpenSelection();
+  auto* labels = engine.FindObjectOfType<SelectionLabels>();
+  ASSERT_TRUE(labels && labels->status && labels->counter);
+  Frames(1);
+  EXPECT_EQ(labels->status->text, "EQUIPPED");
+  selection().NextPlayer();
+  Frames(1);
+  EXPECT_EQ(labels->status->text, "FOR SALE");
+  EXPECT_EQ(labels->counter->text, "SKIN 2 / " + std::to_string(selection().skinCountOfCurrent()));
+  // Stored ownership and confirmation change the words without the shown skin changing.
+  Prefs::SetInt(keys::PlayerIndex(0, 1), 1);
+  Frames(1);
+  EXPECT_EQ(labels->status->text, "OWNED");
+  Prefs::SetInt(keys::SelectedPlayerIndex(0), 1);
+  Frames(1);
+  EXPECT_EQ(labels->status->text, "EQUIPPED");
+  selection().PreviousPlayer();
+  Frames(1);
+  EXPECT_EQ(labels->status->text, "OWNED");
 }
 
 TEST_F(MenuTest, SkinArrowsWrapAroundTheFormsSkins) {

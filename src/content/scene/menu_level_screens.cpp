@@ -67,6 +67,9 @@ Button& LevelCard(GameObject& parent, const std::string& name, const std::string
   GameObject& shackle = Panel(lock, "Shackle", Anchor::At(0.5f, 0.5f), {0, 6}, {34, 30}, {0.8f, 0.82f, 0.88f, 1.0f});
   Panel(shackle, "Hole", Anchor::At(0.5f, 0.5f), {0, -4}, {20, 22}, {0.05f, 0.05f, 0.08f, 1.0f});
   Panel(lock, "Body", Anchor::At(0.5f, 0.5f), {0, -20}, {52, 40}, {0.8f, 0.82f, 0.88f, 1.0f});
+  // Which level is locked stays readable over the cover, in the cover's own muted tone.
+  Label(lock, "Caption", top, 16, Anchor::At(0.5f, 1), {0, -34}, {size.x - 20, 22}, kMuted);
+  Label(lock, "Number", big, 64, Anchor::At(0.5f, 1), {0, -90}, {size.x - 20, 76}, kMuted);
   Label(lock, "Text", "LOCKED", 18, Anchor::At(0.5f, 0.5f), {0, -62}, {200, 24}, kMuted);
   Label(lock, "Hint", "Win the level before it", 14, Anchor::At(0.5f, 0.5f), {0, -86}, {200, 20}, kMuted);
   return card;
@@ -192,7 +195,8 @@ void BuildLevelScreens(MenuParts& p) {
         LevelCard(u, "UntoldLevelCard" + std::to_string(i), "STORY " + std::to_string(i + 1), formWord(untold[i]),
                   &untold[i], Anchor::At(0.5f, 0.5f), {(static_cast<float>(i) - 1.5f) * 280.0f, -20}, {250, 380},
                   {0.62f, 0.36f, 0.95f, 1.0f}, [&c = p.controller, index] { c.SelectLevel(index); });
-    if (Transform* n = card.transform().Find("Number")) n->gameObject().GetComponent<Text>()->fontSize = 44;
+    for (Transform* holder : {&card.transform(), card.transform().Find("Lock")})
+      if (Transform* n = holder ? holder->Find("Number") : nullptr) n->gameObject().GetComponent<Text>()->fontSize = 44;
     PopIn(card.gameObject(), 0.05f + 0.08f * static_cast<float>(i), 0.3f);
     p.controller.untoldLevelCards.push_back(Ref<Button>(&card));
   }

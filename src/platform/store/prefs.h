@@ -30,6 +30,10 @@ class Prefs {
 
   // The store in use, opened on demand.
   static PrefsStore& Store();
+
+  // Changes with every write made here and every store opened or closed: a reader that keeps a
+  // stored value reads it again only when this has moved, rather than asking the file each frame.
+  static uint64_t Revision();
 };
 
 }  // namespace mech
