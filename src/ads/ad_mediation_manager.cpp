@@ -32,16 +32,20 @@ AdvertSdk& AdMediationManager::sdk() const { return gameObject().engine().System
 // ---------------------------------------------------------------- single instance
 
 void AdMediationManager::Awake() {
-  if (!_instance) {
-    _instance = Ref<AdMediationManager>(this);
+  AdMediationManager* registered = Cached();
+  if (!registered) {
+    SetInstance(this);
     gameObject().engine().DontDestroyOnLoad(gameObject());
-  } else if (_instance.get() != this) {
+  } else if (registered != this) {
     gameObject().engine().Destroy(&gameObject());
   }
 }
 
+void AdMediationManager::OnInstanceFound(AdMediationManager& found) {
+  found.gameObject().engine().DontDestroyOnLoad(found.gameObject());
+}
+
 void AdMediationManager::OnDestroy() {
-  if (_instance.get() == this) _instance.reset();
   // The rewarded video is the network's and outlives this component.
   if (rewardBasedVideo) {
     rewardBasedVideo->OnAdLoaded.Clear();
@@ -49,17 +53,6 @@ void AdMediationManager::OnDestroy() {
     rewardBasedVideo->OnAdRewarded.Clear();
     rewardBasedVideo->OnAdClosed.Clear();
   }
-}
-
-AdMediationManager* AdMediationManager::Instance() {
-  if (!_instance) {
-    Engine* engine = Engine::TryGet();
-    if (AdMediationManager* found = engine ? engine->FindObjectOfType<AdMediationManager>(true) : nullptr) {
-      _instance = Ref<AdMediationManager>(found);
-      engine->DontDestroyOnLoad(found->gameObject());
-    }
-  }
-  return _instance.get();
 }
 
 // ---------------------------------------------------------------- requests

@@ -7,15 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "foundation/singleton.h"
 #include "platform/core/runtime.h"
 #include "platform/services/advert_sdk.h"
 
 namespace mech {
 
 class RewardedVideoListenrer;
+class AdMediationManager;
+// Found inactive too: the manager may be reached before its object was ever shown.
+using AdMediationManagerSingleton = Singleton<AdMediationManager, true>;
 
-class AdMediationManager : public Behaviour {
-  MECH_COMPONENT(AdMediationManager, Behaviour)
+class AdMediationManager : public AdMediationManagerSingleton {
+  MECH_COMPONENT(AdMediationManager, AdMediationManagerSingleton)
 
  public:
   AdMediationManager() { SetThinks(false); }
@@ -32,8 +36,6 @@ class AdMediationManager : public Behaviour {
   bool m_consent = true;
   bool is_initialized = false;
   AdRequest inter_request, rewarded_request, banner_request, bigBannerView_request;
-
-  static AdMediationManager* Instance();
 
   void initilaizeAds(bool consent);
   void showBanner();
@@ -72,7 +74,9 @@ class AdMediationManager : public Behaviour {
   void DropBanner(std::shared_ptr<BannerView>& view, BannerHandlers& handlers);
   BannerHandlers bannerHandlers_, bigBannerHandlers_;
 
-  static inline Ref<AdMediationManager> _instance;
+  friend AdMediationManagerSingleton;
+  // A manager found by the lookup before it registered itself is the one that survives.
+  static void OnInstanceFound(AdMediationManager& found);
 };
 
 }  // namespace mech

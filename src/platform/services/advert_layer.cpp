@@ -150,17 +150,12 @@ void AdvertLayer::Ensure() {
   fullScreen_ = Ref<GameObject>(&f);
 }
 
-GameObject* AdvertLayer::BannerObject(int serial) {
-  if (!banners_) return nullptr;
-  std::string name = "Banner" + std::to_string(serial);
-  for (Transform* c : banners_->transform().children())
-    if (c->gameObject().name() == name && !c->gameObject().destroyRequested()) return &c->gameObject();
-  return nullptr;
-}
-
 void AdvertLayer::RemoveBanner(int serial) {
+  auto it = bannerObjects_.find(serial);
+  if (it == bannerObjects_.end()) return;
   // Destroyed at the end of the frame: a click on the view may be what removes it.
-  if (GameObject* go = BannerObject(serial)) engine_.Destroy(go);
+  if (GameObject* go = it->second.get(); go && !go->destroyRequested()) engine_.Destroy(go);
+  bannerObjects_.erase(it);
 }
 
 void AdvertLayer::ShowBanner(int serial, const BannerView& view, const HouseCreative& creative) {
@@ -170,6 +165,7 @@ void AdvertLayer::ShowBanner(int serial, const BannerView& view, const HouseCrea
   Vec2 size{static_cast<float>(view.width()) * ppd, static_cast<float>(view.height()) * ppd};
   GameObject& go = Node(*banners_, "Banner" + std::to_string(serial), {0, 1}, {0, 1},
                         {static_cast<float>(view.x()) * ppd, -static_cast<float>(view.y()) * ppd}, size);
+  bannerObjects_[serial] = Ref<GameObject>(&go);
   auto& slot = go.AddComponent<BannerSlot>();
   slot.unitId = view.unitId();
   slot.adaptive = view.size().adaptiveFullWidth;
@@ -262,6 +258,9 @@ void AdvertLayer::ShowFullScreen(const HouseCreative& creative, bool rewarded, s
 
 void AdvertLayer::SetFullScreenStatus(const std::string& countdown, bool closable, const std::string& rewardLine) {
   if (!overlay_) return;
+  Status now{countdown, closable, rewardLine};
+  if (status_ && *status_ == now) return;
+  status_ = std::move(now);
   if (closeButton_) closeButton_->SetActive(closable);
   if (closeCountdown_) {
     closeCountdown_->text = countdown;
@@ -277,6 +276,7 @@ void AdvertLayer::HideFullScreen() {
     engine_.Destroy(overlay_.get());
   }
   overlay_.reset();
+  status_.reset();
   closeButton_.reset();
   closeCountdown_.reset();
   rewardLine_.reset();

@@ -3,6 +3,8 @@
 // pixel-exact canvas, and a full-screen house advert with its close button over everything. The
 // objects survive scene loads; headless they exist all the same, for the automation protocol.
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/core/binding.h"
@@ -50,10 +52,20 @@ class AdvertLayer {
   void HideFullScreen();
 
  private:
-  GameObject* BannerObject(int serial);
   Engine& engine_;
   Ref<GameObject> banners_, fullScreen_, overlay_, closeButton_;
   Ref<Text> closeCountdown_, rewardLine_;
+  // Each banner view's object by the view's serial.
+  std::map<int, Ref<GameObject>> bannerObjects_;
+  // What the full-screen advert shows now: the network reports it every frame, the UI changes
+  // only when it does.
+  struct Status {
+    std::string countdown;
+    bool closable = false;
+    std::string rewardLine;
+    bool operator==(const Status&) const = default;
+  };
+  std::optional<Status> status_;
 };
 
 }  // namespace mech

@@ -32,6 +32,11 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   // The answer to a load: nothing when it fills, else the network's message. Loads before the
   // initialise has completed are refused without reaching the network.
   std::optional<std::string> Answer(AdFormat format, const std::string& unitId, const AdRequest& request);
+  // Asks for a load of `ad` and answers it after the latency, on the main thread: `filled(ad)` when
+  // it filled, the ad's OnAdFailedToLoad otherwise. The answer to an older load of the same ad, or
+  // to an ad gone or destroyed meanwhile, is dropped.
+  template <class Ad, class Filled>
+  void AnswerLoad(Ad& ad, AdFormat format, const std::string& unitId, const AdRequest& request, Filled filled);
 
   // ---- the full-screen advert
   enum class FullScreen { None, Interstitial, Rewarded };

@@ -209,21 +209,30 @@ void AdNetwork::Forget(BannerView& view) { layer.RemoveBanner(view.serial_); }
 
 // ---------------------------------------------------------------- formats
 
+template <class Ad, class Filled>
+void AdNetwork::AnswerLoad(Ad& ad, AdFormat format, const std::string& unitId, const AdRequest& request,
+                           Filled filled) {
+  int ticket = ++ad.loadTicket_;
+  auto answer = Answer(format, unitId, request);
+  Post(initialized ? settings.latency : 0.0, [w = ad.weak_from_this(), ticket, answer, filled] {
+    auto self = w.lock();
+    if (!self || ticket != self->loadTicket_) return;
+    if constexpr (requires { self->destroyed_; })
+      if (self->destroyed_) return;
+    if (answer)
+      self->OnAdFailedToLoad.Fire(*answer);
+    else
+      filled(*self);
+  });
+}
+
 void InterstitialAd::LoadAd(const AdRequest& request) {
   auto net = network_.lock();
   if (!net || destroyed_) return;
   loaded_ = false;
-  int ticket = ++loadTicket_;
-  auto answer = net->Answer(AdFormat::Interstitial, unitId_, request);
-  net->Post(net->initialized ? net->settings.latency : 0.0, [w = weak_from_this(), ticket, answer] {
-    auto self = w.lock();
-    if (!self || self->destroyed_ || ticket != self->loadTicket_) return;
-    if (answer) {
-      self->OnAdFailedToLoad.Fire(*answer);
-    } else {
-      self->loaded_ = true;
-      self->OnAdLoaded.Fire();
-    }
+  net->AnswerLoad(*this, AdFormat::Interstitial, unitId_, request, [](InterstitialAd& ad) {
+    ad.loaded_ = true;
+    ad.OnAdLoaded.Fire();
   });
 }
 
@@ -246,17 +255,9 @@ void RewardedAd::LoadAd(const AdRequest& request, const std::string& unitId) {
   auto net = network_.lock();
   if (!net) return;
   loaded_ = false;
-  int ticket = ++loadTicket_;
-  auto answer = net->Answer(AdFormat::Rewarded, unitId, request);
-  net->Post(net->initialized ? net->settings.latency : 0.0, [w = weak_from_this(), ticket, answer] {
-    auto self = w.lock();
-    if (!self || ticket != self->loadTicket_) return;
-    if (answer) {
-      self->OnAdFailedToLoad.Fire(*answer);
-    } else {
-      self->loaded_ = true;
-      self->OnAdLoaded.Fire();
-    }
+  net->AnswerLoad(*this, AdFormat::Rewarded, unitId, request, [](RewardedAd& ad) {
+    ad.loaded_ = true;
+    ad.OnAdLoaded.Fire();
   });
 }
 
@@ -273,30 +274,22 @@ void RewardedAd::Show() {
 void BannerView::LoadAd(const AdRequest& request) {
   auto net = network_.lock();
   if (!net || destroyed_) return;
-  int ticket = ++loadTicket_;
-  auto answer = net->Answer(AdFormat::Banner, unitId_, request);
-  net->Post(net->initialized ? net->settings.latency : 0.0, [w = weak_from_this(), ticket, answer] {
-    auto self = w.lock();
-    if (!self || self->destroyed_ || ticket != self->loadTicket_) return;
-    auto n = self->network_.lock();
+  net->AnswerLoad(*this, AdFormat::Banner, unitId_, request, [](BannerView& view) {
+    auto n = view.network_.lock();
     if (!n) return;
-    if (answer) {
-      self->OnAdFailedToLoad.Fire(*answer);
-      return;
-    }
-    if (self->size_.adaptiveFullWidth) {
+    if (view.size_.adaptiveFullWidth) {
       // Full width, and a height that grows with the screen within the usual 50 to 90.
       float ppd = AdvertSdk::PixelsPerDp();
       int widthDp = static_cast<int>(static_cast<float>(Screen::width()) / ppd);
       int heightDp = static_cast<int>(static_cast<float>(Screen::height()) / ppd);
-      self->width_ = widthDp;
-      self->height_ = std::clamp(static_cast<int>(std::lround(heightDp * 0.15)), 50, 90);
-      self->x_ = 0;
-      self->y_ = self->position_ == AdPosition::Bottom ? heightDp - self->height_ : 0;
+      view.width_ = widthDp;
+      view.height_ = std::clamp(static_cast<int>(std::lround(heightDp * 0.15)), 50, 90);
+      view.x_ = 0;
+      view.y_ = view.position_ == AdPosition::Bottom ? heightDp - view.height_ : 0;
     }
-    self->loaded_ = true;
-    n->Redraw(*self);
-    self->OnAdLoaded.Fire();
+    view.loaded_ = true;
+    n->Redraw(view);
+    view.OnAdLoaded.Fire();
   });
 }
 
