@@ -38,6 +38,7 @@ class WindowPresentation final : public Presentation {
     w.fullscreen = d.fullscreen;
     w.vsync = realTime_ && d.vsync;
     w.keepFrames = screenshots_;
+    w.overlapFrames = !screenshots_;
     if (!presenter_.Open(engine, w, true)) return false;
     // What the player chose stands as their choice even where this run does not wait for it.
     DisplayState shown = Display::current();

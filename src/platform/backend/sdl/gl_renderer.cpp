@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -522,6 +523,7 @@ bool GlRenderer::Attach(SdlWindow& window) {
     quality = RenderQuality::DefaultFor(rendererName_);
     Log::Info("render: " + rendererName_ + " draws on the CPU; dynamic resolution on by default");
   }
+  if (RenderQuality::IsSoftwareRasteriser(rendererName_)) KeepDriverBuffersMapped();
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
 }
@@ -531,12 +533,25 @@ void GlRenderer::Detach() {
   engine_.RemoveHook(hook_);
   hook_ = 0;
   window_ = nullptr;
+  framePending_ = false;
   // Once the window's context is gone its GL objects went with it, and a GL call now would land
   // nowhere: the CPU side is then left to the process exit.
   if (SDL_GL_GetCurrentContext())
     impl_.reset();
   else
     (void)impl_.release();
+}
+
+// Mesa's CPU rasteriser allocates its vertex buffers afresh for many draws, each of them above
+// glibc's adaptive mmap threshold: every frame then maps, faults in page by page and unmaps a few
+// megabytes on the main thread (a fifth of its time in the frame benchmark). Serving blocks up to
+// 8 MB from the heap, and keeping up to 32 MB of freed heap instead of handing it back at once,
+// lets those buffers be reused.
+void GlRenderer::KeepDriverBuffersMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
 }
 
 std::string GlRenderer::BenchDescription() const {
@@ -568,6 +583,8 @@ float GlRenderer::NextViewScale(int windowWidth, int windowHeight) {
 
 void GlRenderer::RenderFrame() {
   if (!window_ || !impl_) return;
+  if (presentsLate_ && framePending_) window_->Present();
+  framePending_ = false;
   stats_ = RenderStats{};
   int w = window_->drawableWidth(), h = window_->drawableHeight();
   viewScale_ = NextViewScale(w, h);
@@ -593,6 +610,10 @@ void GlRenderer::RenderFrame() {
   glViewport(0, 0, w, h);
   impl_->ui.Paint(engine_, w, h);
   stats_.uiVertices = impl_->ui.lastVertexCount();
+  if (presentsLate_) {
+    glFlush();  // the driver starts on this frame now; the next RenderFrame shows it
+    framePending_ = true;
+  }
   if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();
 }
 

@@ -39,18 +39,26 @@ class GlRenderer : public EngineSystem {
   const std::string& rendererName() const { return rendererName_; }
   // The renderer and how the 3D view was drawn, for the frame benchmark's line.
   std::string BenchDescription() const;
+  // Present each frame at the start of the next one's drawing instead of leaving it to the caller
+  // (see WindowOptions::overlapFrames); the GL commands of a frame are flushed at its end, so the
+  // driver's threads work on them while the game updates.
+  void SetPresentsLate(bool on) { presentsLate_ = on; }
+  bool presentsLate() const { return presentsLate_; }
   // The fraction of the window's resolution the last frame's 3D view was drawn at.
   float viewScale() const { return viewScale_; }
 
  private:
   struct Impl;
   float NextViewScale(int windowWidth, int windowHeight);
+  static void KeepDriverBuffersMapped();
   Engine& engine_;
   SdlWindow* window_ = nullptr;
   int hook_ = 0;
   RenderStats stats_;
   std::string rendererName_;
   float viewScale_ = 1.0f;
+  bool presentsLate_ = false;
+  bool framePending_ = false;  // drawn and flushed, not yet presented
   std::unique_ptr<Impl> impl_;
 };
 

@@ -280,6 +280,7 @@ uniform float uStrength;
 void main() {
   float d = length(max(abs(vLocal) - vec2(0.45), 0.0)) / 0.55;
   float a = (1.0 - smoothstep(0.0, 1.0, d)) * uStrength * vFade;
+  if (a <= 0.004) discard;  // the blob's rounded-off corners: no blend to pay for
   fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";

@@ -5,6 +5,7 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_quality.h"
 
 namespace mech {
 
@@ -16,6 +17,8 @@ bool SdlPresenter::Open(Engine& engine, const WindowOptions& options, bool devic
     window_.Close();
     return false;
   }
+  GlRenderer& renderer = engine.System<GlRenderer>();
+  renderer.SetPresentsLate(options.overlapFrames && RenderQuality::IsSoftwareRasteriser(renderer.rendererName()));
   engine_ = &engine;
   if (devices) {
     devices_ = true;
@@ -28,7 +31,8 @@ bool SdlPresenter::Open(Engine& engine, const WindowOptions& options, bool devic
 bool SdlPresenter::Frame(Engine& engine, double dt) {
   if (!window_.PumpEvents()) return false;
   engine.Frame(dt);
-  window_.Present();
+  auto* renderer = engine.FindSystem<GlRenderer>();
+  if (!renderer || !renderer->presentsLate()) window_.Present();
   return true;
 }
 

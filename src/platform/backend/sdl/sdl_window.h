@@ -22,6 +22,11 @@ struct WindowOptions {
   // Keep a copy of every presented frame for Screenshot; a window nobody photographs skips the
   // full-window copy each frame costs.
   bool keepFrames = true;
+  // On a CPU rasteriser, show each frame only when the next one starts drawing, so that the game's
+  // update runs while the driver's threads still fill the last frame's pixels (one frame more
+  // latency for far more frames). Runs that take screenshots leave it off: they want the frame
+  // they just drew.
+  bool overlapFrames = false;
   std::string title = "Mechshift";
 
   // Reads --windowed, --fullscreen and --size WxH. Other arguments are left for the caller; an
