@@ -177,8 +177,15 @@ TEST_F(AdvertSdkTest, AnInterstitialOpensAsAnOverlayThatClosesOnlyOnceItsCloseBu
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->activeInHierarchy());
   EXPECT_FALSE(sdk.CloseFullScreen());
-  Seconds(3.0);
+  GameObject* ring = engine.Find("AdvertFullScreen/Interstitial/CloseCountdownRing");
+  ASSERT_NE(ring, nullptr);
+  Text* countdown = ring->transform().Find("CloseCountdown")->gameObject().GetComponent<Text>();
+  EXPECT_EQ(countdown->text, "3");
+  Seconds(1.0);
+  EXPECT_EQ(countdown->text, "2") << "the countdown follows the seconds left";
+  Seconds(2.0);
   EXPECT_TRUE(close->activeInHierarchy());
+  EXPECT_FALSE(ring->activeSelf()) << "the ring gives way to the close button";
   EXPECT_TRUE(static_cast<bool>(engine.System<UiInput>().Click("AdvertFullScreen/Interstitial/CloseButton")));
   Seconds(0.1);
   EXPECT_FALSE(sdk.fullScreenShowing());
