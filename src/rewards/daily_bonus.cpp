@@ -52,18 +52,19 @@ void DailyBonus::ResetDailyBonus() {
 }
 
 namespace {
-// The consent question comes first: a panel opened beneath it would show through around it and
-// take the player's first tap for a day they never saw.
-bool ConsentAsked() {
+Ref<GameObject> ConsentDialog() {
   MainMenuController* menu = MainMenuController::Instance();
   const MainMenuModel* m = menu ? menu->mainMenuModel.get() : nullptr;
-  return m && m->UIConsent && m->UIConsent->activeInHierarchy();
+  return m ? m->UIConsent : Ref<GameObject>();
 }
 }  // namespace
 
 Sequence DailyBonus::ShowPanel() {
   co_await NextFrame{};
-  co_await WaitWhile{[] { return ConsentAsked(); }};
+  // The consent question comes first: a panel opened beneath it would show through around it and
+  // take the player's first tap for a day they never saw.
+  consentDialog_ = ConsentDialog();
+  co_await WaitWhile{[this] { return consentDialog_ && consentDialog_->activeInHierarchy(); }};
   // A stored day beyond the calendar (a shorter calendar than the one it was taken from) offers
   // nothing rather than a day that has no button.
   if (currentBonus < 0 || currentBonus >= static_cast<int>(dailyBonuses.size())) {

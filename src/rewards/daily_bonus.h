@@ -50,6 +50,7 @@ class DailyBonus : public Behaviour {
     Color base;
   };
   std::vector<std::vector<Tinted>> tinted_;
+  Ref<GameObject> consentDialog_;  // what the panel waits for, found as it is about to show
 };
 
 const char* BonusTypeName(BonusType t);
