@@ -11,6 +11,7 @@
 #include "content/scene/gameplay_scene.h"
 #include "content/scene/main_menu_scene.h"
 #include "content/scene/settings_screen.h"
+#include "content/scene/test_ground_hud.h"
 #include "content/scene/ui_kit.h"
 #include "foundation/pref_keys.h"
 #include "gameplay/gameplay_controller.h"
@@ -42,7 +43,7 @@ GameHooks RegisterGame(const AppOptions& options) {
     content::BuildGameplayScene(e, o);
   });
   // Scenes 7 to 10: one form each on a test ground, for trying a controller on its own.
-  kits::RegisterControllerTestScenes(7, [](GameObject& form, int kind) {
+  const kits::FormDresser dressForm = [](GameObject& form, int kind) {
     GameObject& model = form.engine().CreateObject("Model", &form.transform());
     const content::models::Skin& skin = content::models::FormSkins(kind).front();
     switch (kind) {
@@ -67,7 +68,8 @@ GameHooks RegisterGame(const AppOptions& options) {
         content::models::BuildAnimalModel(model, skin);
         break;
     }
-  });
+  };
+  kits::RegisterControllerTestScenes(7, dressForm, content::BuildTestGroundHud);
   // Each test ground also opens the settings window.
   for (int form = kits::kTestRobot; form <= kits::kTestAnimal; form++) {
     const SceneInfo* ground = SceneRegistry::Find(7 + form);

@@ -6,6 +6,7 @@
 #include "platform/core/display.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_controls.h"
 #include "platform/ui/ui_input.h"
 
 namespace mech::app {
@@ -39,6 +40,7 @@ class WindowPresentation final : public Presentation {
     w.vsync = realTime_ && d.vsync;
     w.keepFrames = screenshots_;
     w.overlapFrames = !screenshots_;
+    w.capturePointer = realTime_;  // a script or a screenshot run steers without the pointer
     if (!presenter_.Open(engine, w, true)) return false;
     // What the player chose stands as their choice even where this run does not wait for it.
     DisplayState shown = Display::current();
@@ -86,12 +88,27 @@ std::unique_ptr<Presentation> MakePresentation(const AppOptions& o, Engine& engi
 DriverPorts MakeDriverPorts(Engine& engine, Presentation& presentation, double dt) {
   DriverPorts ports;
   ports.frame = [&engine, &presentation, dt] { presentation.Frame(engine, dt); };
-  ports.key = [](const std::string& name, bool down) { Input::FeedKey(name, down); };
-  ports.button = [](const std::string& name, bool down) { Input::FeedButton(name, down); };
+  // A scripted key or button is the keyboard's, and hides the touch layer as a real one would; a
+  // click on the touch layer is a tap, which shows it first (so a hidden button still clicks).
+  ports.key = [](const std::string& name, bool down) {
+    TouchControls::NoteDesktopInput();
+    Input::FeedKey(name, down);
+  };
+  ports.button = [](const std::string& name, bool down) {
+    TouchControls::NoteDesktopInput();
+    Input::FeedButton(name, down);
+  };
   ports.axis = [](const std::string& name, float value) { Input::SetAxisOverride(name, value); };
   ports.click = [&engine](const std::string& path) -> std::optional<std::string> {
+    bool hiddenLayer = false;
+    if (GameObject* go = engine.Find(path);
+        go && go->GetComponentInParent<TouchLayout>() && !TouchControls::layerShown()) {
+      hiddenLayer = true;
+      TouchControls::NoteTouch();
+    }
     ClickResult r = engine.System<UiInput>().Click(path);
     if (r) return std::nullopt;
+    if (hiddenLayer) TouchControls::NoteDesktopInput();  // a tap that missed shows nothing
     return r.reason.empty() ? std::string("not clickable") : r.reason;
   };
   if (presentation.hasWindow())

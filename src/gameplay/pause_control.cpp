@@ -3,6 +3,7 @@
 #include "ads/ads_utility.h"
 #include "foundation/event_manager.h"
 #include "gameplay/endless_adverts.h"
+#include "gameplay/help_overlay.h"
 #include "gameplay/hud_view.h"
 #include "platform/input/touch_controls.h"
 #include "settings/settings_model.h"
@@ -83,6 +84,7 @@ void PauseControl::Resume() {
 void PauseControl::Update() {
   if (CutsceneRunning()) return;
   if (!TouchControls::GetKeyDown("Escape") || !hasModel() || SettingsWindow::TakesEscape()) return;
+  if (HelpOverlay::TakesEscape()) return;  // Escape closes the help first
   if (isPaused) {
     Resume();
   } else if (CanPause()) {

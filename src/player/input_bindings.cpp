@@ -2,6 +2,8 @@
 
 #include "foundation/pref_keys.h"
 #include "platform/core/binding_json.h"
+#include "platform/input/cursor_capture.h"
+#include "platform/input/touch_controls.h"
 #include "platform/store/prefs.h"
 
 namespace mech {
@@ -84,6 +86,8 @@ void InputBindings::Bind(TypeBinder<InputBindings>& b) {
                   for (const InputAction& a : KeyBindings::Current().actions()) ids.push_back(a.id);
                   return ids;
                 })
+      .ReadOnly("cursorCaptured", [](InputBindings&) { return CursorCapture::captured(); })
+      .ReadOnly("touchLayerShown", [](InputBindings&) { return TouchControls::layerShown(); })
       .Op("Rebind", &InputBindings::Rebind)
       .Op("Clear", &InputBindings::Clear)
       .Op("ResetToDefaults", &InputBindings::ResetToDefaults)

@@ -32,6 +32,7 @@ const char* const kHudParts[] = {
     "HUD/GameplayUI/TouchControls/GrabEnemyButton",
     "HUD/GameplayUI/TouchControls/GrabButton",
     "HUD/GameplayUI/TouchControls/PauseButton",
+    "HUD/GameplayUI/HelpButton",
 };
 
 bool Overlap(const UiRect& a, const UiRect& b) {

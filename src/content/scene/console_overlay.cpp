@@ -2,6 +2,7 @@
 
 #include "content/scene/ui_kit.h"
 #include "platform/core/binding_json.h"
+#include "platform/input/cursor_capture.h"
 #include "platform/input/input.h"
 
 namespace mech::content {
@@ -17,6 +18,7 @@ bool ConsoleOverlay::shown() const { return panel && panel->activeSelf(); }
 void ConsoleOverlay::Toggle() {
   if (!panel) return;
   panel->SetActive(!panel->activeSelf());
+  CursorCapture::Hold("Console", panel->activeSelf());  // reading it may want the pointer
   shownCount_ = 0;
   lastLine_.clear();
 }

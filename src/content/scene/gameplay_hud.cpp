@@ -1,12 +1,14 @@
 #include "content/scene/gameplay_hud.h"
 
 #include "content/scene/advert_safe_area.h"
+#include "content/scene/help_view.h"
 #include "content/scene/pause_windows.h"
 #include "content/scene/ui_kit.h"
 #include "gameplay/fire_control.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_exit.h"
 #include "gameplay/level_flow.h"
+#include "gameplay/play_cursor.h"
 #include "platform/input/touch_button.h"
 #include "platform/input/touch_controls.h"
 #include "platform/input/touch_joystick.h"
@@ -83,9 +85,10 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   minimap.uiRoot = Ref<RectTransform>(mapRoot.GetComponent<RectTransform>());
   m.miniMap = Ref<Minimap>(&minimap);
 
-  // On-screen controls: the keyboard answers on a desktop, these answer touches and the mouse.
+  // On-screen controls: the keyboard answers on a desktop, these answer touches. Hidden until a
+  // touch arrives, and again once the keyboard, mouse or a controller is used.
   GameObject& touch = Panel(hud, "TouchControls", Anchor::Fill(), {0, 0}, {0, 0}, Colors::Clear);
-  touch.AddComponent<TouchLayout>("Gameplay");
+  touch.AddComponent<TouchLayout>("Gameplay", true);
   GameObject& stick = Panel(touch, "Joystick", Anchor::At(0, 0), {130, 130}, {180, 180}, {1, 1, 1, 0.12f});
   auto& joystick = stick.AddComponent<TouchJoystick>();
   GameObject& knob = Panel(stick, "Handle", Anchor::At(0.5f, 0.5f), {0, 0}, {70, 70}, {1, 1, 1, 0.35f});
@@ -143,6 +146,12 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", 1);
   m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", 2);
   m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", 3);
+
+  // Help, on the HUD for a pointer or a finger; the help key works anyway. The cursor is captured
+  // while the level is in play.
+  MakeButton(hud, "HelpButton", "?", Anchor::At(1, 1), {-296, -30}, {44, 36}, kPanel, [] { OpenHelp(); });
+  BuildHelpOverlay(engine);
+  engine.CreateObject("PlayCursor").AddComponent<PlayCursor>();
 
   // ---- windows over the HUD
   GameObject& windows = MakeCanvas(engine, "Windows", 10);

@@ -124,6 +124,11 @@ void Input::FeedPointer(float x, float y) {
   GlobalInput().pendingPointer = {x, y};
 }
 
+void Input::FeedPointerMotion(float dx, float dy) {
+  EnsureInputSystem();
+  GlobalInput().pendingMotion += Vec2(dx, dy);
+}
+
 void Input::FeedScroll(float dx, float dy) {
   EnsureInputSystem();
   GlobalInput().pendingScroll += Vec2(dx, dy);

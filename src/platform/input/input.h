@@ -52,6 +52,9 @@ class Input {
   static void FeedButton(const std::string& name, bool down);
   static void FeedMouseButton(int button, bool down);
   static void FeedPointer(float x, float y);  // bottom-left origin
+  // Motion of a captured pointer (pixels, right and up positive): "Mouse X" and "Mouse Y" move,
+  // mousePosition does not.
+  static void FeedPointerMotion(float dx, float dy);
   static void FeedScroll(float dx, float dy);
   static void FeedGamepadAxis(GamepadAxis axis, float value);  // sticks: right and up are positive
   // The automation driver's axis: reads as exactly this value until set again or cleared.

@@ -21,7 +21,11 @@ struct InputState {
   float gamepad[6] = {0, 0, 0, 0, 0, 0};
   std::set<std::string> reportedUnknown;
   bool touchActive = false;
+  bool touchLayerShown = false;  // a touch came after the last keyboard, mouse or controller use
   std::string touchLayout;
+  bool cursorWanted = false;
+  std::set<std::string> cursorHolds;  // screens that keep the pointer free
+  Vec2 pendingMotion{0.0f};           // relative mouse motion while the pointer is captured
   Sprite jumpSprite, slamSprite;
 
   void Reset() { *this = InputState(); }

@@ -22,8 +22,10 @@ void ReportUnknown(const std::string& kind, const std::string& name) {
 }
 
 void InputState::BeginFrame(double realDelta) {
-  Vec2 delta = pendingPointer - pointer;
+  // A captured pointer stays where it is and only reports motion.
+  Vec2 delta = pendingPointer - pointer + pendingMotion;
   pointer = pendingPointer;
+  pendingMotion = Vec2(0.0f);
   device.SetPointerDelta(delta.x, delta.y);
   scroll = pendingScroll;
   pendingScroll = Vec2(0.0f);

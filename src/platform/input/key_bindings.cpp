@@ -174,7 +174,7 @@ std::string KeyBindings::ControlLabel(const std::string& control) {
       {"RightAlt", "Right Alt"},
       {"Escape", "Esc"},
       {"Return", "Enter"},
-      {"BackQuote", "`"},
+      {"BackQuote", "` (backquote)"},
       {"PadA", "Pad A"},
       {"PadB", "Pad B"},
       {"PadX", "Pad X"},

@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_button.h"
+#include "platform/ui/canvas_group.h"
 
 namespace mech {
 
@@ -62,6 +63,37 @@ void TouchControls::SetActive(bool on) {
   GlobalInput().touchActive = on;
 }
 bool TouchControls::active() { return GlobalInput().touchActive; }
+
+namespace {
+void ShowLayersForTouch(bool shown) {
+  InputState& s = GlobalInput();
+  if (s.touchLayerShown == shown) return;
+  s.touchLayerShown = shown;
+  s.touchActive = shown;
+  if (!shown) s.touch.ReleaseAll();  // a finger resting on a hidden button lets go
+  if (Engine* engine = Engine::TryGet())
+    for (TouchLayout* l : engine->FindObjectsOfType<TouchLayout>(true)) l->ShowForTouch();
+}
+}  // namespace
+
+void TouchControls::NoteTouch() {
+  EnsureInputSystem();
+  ShowLayersForTouch(true);
+}
+void TouchControls::NoteDesktopInput() {
+  EnsureInputSystem();
+  ShowLayersForTouch(false);
+}
+bool TouchControls::layerShown() { return GlobalInput().touchLayerShown; }
+
+void TouchLayout::ShowForTouch() {
+  if (!hiddenUntilTouched) return;
+  CanvasGroup* group = GetComponent<CanvasGroup>();
+  if (!group) group = &gameObject().AddComponent<CanvasGroup>();
+  bool shown = TouchControls::layerShown();
+  group->alpha = shown ? 1.0f : 0.0f;
+  group->blocksRaycasts = shown;
+}
 
 void TouchControls::SetLayout(const std::string& name) {
   EnsureInputSystem();

@@ -26,6 +26,15 @@ class TouchControls {
   // Whether the on-screen layout answers (a phone) or the keyboard and mouse alone (a desktop).
   static void SetActive(bool active);
   static bool active();
+  // Which device the player last used. A touch shows the layouts that wait for one
+  // (TouchLayout::hiddenUntilTouched) and makes the on-screen layout answer; a key, the mouse or a
+  // game controller hides them again and hands the answers back to the keyboard and mouse. Until
+  // the first touch they stay hidden: drawn at no opacity and let through by the pointer, though
+  // still active, so the game keeps switching their buttons as before.
+  static void NoteTouch();
+  static void NoteDesktopInput();
+  static bool layerShown();
+
   // Shows the TouchLayout of that name and hides the others; "" hides them all.
   static void SetLayout(const std::string& name);
   static const std::string& layout();
@@ -50,9 +59,22 @@ class TouchLayout : public Behaviour {
 
  public:
   TouchLayout() { SetThinks(false); }
-  explicit TouchLayout(std::string name) : TouchLayout() { layoutName = std::move(name); }
+  explicit TouchLayout(std::string name, bool hideUntilTouched = false) : TouchLayout() {
+    layoutName = std::move(name);
+    hiddenUntilTouched = hideUntilTouched;
+  }
   std::string layoutName;
-  static void Bind(TypeBinder<TouchLayout>& b) { b.Field("layoutName", &TouchLayout::layoutName); }
+  // Drawn only while touches are what the player uses (TouchControls::layerShown).
+  bool hiddenUntilTouched = false;
+
+  // Puts the touch state on this layout's canvas group (adds one when missing).
+  void ShowForTouch();
+  void OnEnable() override { ShowForTouch(); }
+  static void Bind(TypeBinder<TouchLayout>& b) {
+    b.Field("layoutName", &TouchLayout::layoutName)
+        .Field("hiddenUntilTouched", &TouchLayout::hiddenUntilTouched)
+        .ReadOnly("shown", [](TouchLayout&) { return TouchControls::layerShown(); });
+  }
 };
 
 }  // namespace mech

@@ -6,6 +6,8 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/input/key_bindings.h"
+#include "platform/input/touch_controls.h"
+#include "platform/ui/ui.h"
 
 namespace mech {
 namespace {
@@ -96,6 +98,63 @@ TEST_F(SdlInputFixture, MouseIsFlippedToABottomLeftOrigin) {
   EXPECT_EQ(Input::mousePosition(), Vec3(100, 550, 0));
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+}
+
+TEST_F(SdlInputFixture, TheTouchLayerShowsForAFingerAndHidesForEveryOtherDevice) {
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  GameObject& layer = engine.CreateObject("TouchControls", &canvas.transform());
+  layer.AddComponent<RectTransform>().Stretch();
+  layer.AddComponent<TouchLayout>("Gameplay", true);
+  GameObject& always = engine.CreateObject("AlwaysDrawn", &canvas.transform());
+  always.AddComponent<RectTransform>();
+  always.AddComponent<TouchLayout>("Other");
+  auto event = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  SDL_Event finger = event(SDL_FINGERDOWN);
+  SDL_Event mouseMove = event(SDL_MOUSEMOTION);
+  SDL_Event touchAsMouse = event(SDL_MOUSEMOTION);  // what SDL makes of a finger as well
+  touchAsMouse.motion.which = SDL_TOUCH_MOUSEID;
+  SDL_Event click = event(SDL_MOUSEBUTTONDOWN);
+  click.button.button = SDL_BUTTON_LEFT;
+  SDL_Event wheel = event(SDL_MOUSEWHEEL);
+  SDL_Event restingStick = PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 2000);
+  struct Step {
+    const char* note;
+    SDL_Event e;
+    bool shown;
+  } steps[] = {
+      {"nothing yet", event(SDL_FIRSTEVENT), false},
+      {"a finger", finger, true},
+      {"the finger's own mouse copy", touchAsMouse, true},
+      {"a key", Key(SDLK_w, true), false},
+      {"a finger again", finger, true},
+      {"the mouse moving", mouseMove, false},
+      {"a finger", finger, true},
+      {"a mouse button", click, false},
+      {"a finger", finger, true},
+      {"the wheel", wheel, false},
+      {"a finger", finger, true},
+      {"a stick resting off centre", restingStick, true},
+      {"a controller button", PadButton(SDL_CONTROLLER_BUTTON_A, true), false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.note);
+    if (s.e.type != SDL_FIRSTEVENT) sdl::HandleInputEvent(s.e);
+    Frame();
+    EXPECT_EQ(TouchControls::layerShown(), s.shown);
+    EXPECT_EQ(TouchControls::active(), s.shown);  // the on-screen layout answers while in use
+    auto* group = layer.GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, s.shown ? 1.0f : 0.0f);
+    EXPECT_EQ(group->blocksRaycasts, s.shown);
+    EXPECT_TRUE(layer.activeSelf());  // hidden, not switched off: the game still switches its buttons
+    EXPECT_EQ(always.GetComponent<CanvasGroup>(), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "controllers_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/core/binding_json.h"
+#include "platform/input/cursor_capture.h"
 #include "platform/kits/cameras/third_person_camera.h"
 #include "platform/kits/controllers/melee_manager.h"
 #include "platform/kits/controllers/third_person_controller.h"
@@ -462,18 +463,37 @@ TEST_F(ThirdPersonCameraTest, NeverEndsInsideTheWallsOfANarrowStreet) {
   }
 }
 
-TEST_F(ThirdPersonCameraTest, MouseOrbitsTheViewWhileTheRightButtonIsHeld) {
+TEST_F(ThirdPersonCameraTest, MouseTurnsTheViewWhileTheCursorIsCapturedOrTheOrbitKeyIsHeld) {
+  struct Case {
+    const char* note;
+    bool captured;
+    const char* orbitKey;
+    bool holdRightButton;
+    bool turns;
+  } cases[] = {
+      {"free pointer: it is the HUD's", false, "", true, false},
+      {"captured: no button needed", true, "", false, true},
+      {"free pointer, orbit key held", false, "Mouse1", true, true},
+      {"free pointer, orbit key not held", false, "Mouse1", false, false},
+  };
   ThirdPersonController& robot = MakeCharacter();
   ThirdPersonCamera& rig = MakeRig(robot);
   Run(0.2);
-  float yaw = rig.yaw();
-  SetAxis("Mouse X", 1.0f);
-  Run(10 * kFrame);
-  EXPECT_FLOAT_EQ(rig.yaw(), yaw);  // the pointer is free for the HUD
-  Input::FeedMouseButton(1, true);
-  Run(10 * kFrame);
-  Input::FeedMouseButton(1, false);
-  EXPECT_NEAR(DeltaAngle(yaw, rig.yaw()), 10.0f * rig.mouseSensitivity, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    rig.mouseOrbitKey = c.orbitKey;
+    CursorCapture::SetWanted(c.captured);
+    if (c.holdRightButton) Input::FeedMouseButton(1, true);
+    Run(kFrame);
+    float yaw = rig.yaw();
+    SetAxis("Mouse X", 1.0f);
+    Run(10 * kFrame);
+    SetAxis("Mouse X", 0.0f);
+    Input::FeedMouseButton(1, false);
+    Run(kFrame);
+    EXPECT_NEAR(DeltaAngle(yaw, rig.yaw()), c.turns ? 10.0f * rig.mouseSensitivity : 0.0f, 0.5f);
+  }
+  CursorCapture::SetWanted(false);
 }
 
 }  // namespace

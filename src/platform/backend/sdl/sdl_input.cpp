@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/cursor_capture.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_controls.h"
 #include "platform/ui/ui_input.h"
 
 namespace mech::sdl {
@@ -178,17 +181,30 @@ void CloseInput() {
 
 int openControllerCount() { return static_cast<int>(g_pads.size()); }
 
+void ApplyCursorCapture() {
+  bool want = CursorCapture::captured();
+  if (want != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+}
+
 void HandleInputEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return;
+      TouchControls::NoteDesktopInput();
       std::string name = KeyName(e.key.keysym.sym);
       if (!name.empty()) Input::FeedKey(name, e.type == SDL_KEYDOWN);
       return;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // touches arrive as fingers
+      TouchControls::NoteDesktopInput();
+      if (SDL_GetRelativeMouseMode()) {
+        // Captured: the motion turns the camera; the pointer and the UI stay where they were.
+        Vec2 motion = ToScreen(e.motion.windowID, e.motion.xrel, e.motion.yrel) - ToScreen(e.motion.windowID, 0, 0);
+        Input::FeedPointerMotion(motion.x, motion.y);
+        return;
+      }
       Vec2 p = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
       Input::FeedPointer(p.x, p.y);
       if (UiInput* ui = Ui()) ui->PointerMove(p, 0);
@@ -203,6 +219,14 @@ void HandleInputEvent(const SDL_Event& e) {
                                                           : -1;
       if (button < 0) return;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      TouchControls::NoteDesktopInput();
+      if (SDL_GetRelativeMouseMode()) {
+        // A captured pointer clicks nothing on screen: the buttons are the missile and the gun.
+        Input::FeedMouseButton(button, down);
+        if (!down)
+          if (UiInput* ui = Ui(); ui && ui->isPointerDown(0)) ui->PointerUp(ui->pointerPosition(0), 0);
+        return;
+      }
       Vec2 p = ToScreen(e.button.windowID, e.button.x, e.button.y);
       Input::FeedPointer(p.x, p.y);
       Input::FeedMouseButton(button, down);
@@ -211,6 +235,7 @@ void HandleInputEvent(const SDL_Event& e) {
       return;
     }
     case SDL_MOUSEWHEEL:
+      TouchControls::NoteDesktopInput();
       Input::FeedScroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
       return;
     case SDL_FINGERDOWN:
@@ -220,6 +245,8 @@ void HandleInputEvent(const SDL_Event& e) {
       int pointer = 1 + static_cast<int>(e.tfinger.fingerId % 15);
       Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
              (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
+      // First, so a touch on a hidden layer lands on the buttons it has just shown.
+      TouchControls::NoteTouch();
       if (UiInput* ui = Ui()) {
         if (e.type == SDL_FINGERDOWN)
           ui->PointerDown(p, pointer);
@@ -244,10 +271,12 @@ void HandleInputEvent(const SDL_Event& e) {
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      TouchControls::NoteDesktopInput();
       FeedBinding(PadBinding(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION: {
       float v = AxisValue(e.caxis.value);
+      if (std::abs(v) > 0.3f) TouchControls::NoteDesktopInput();  // not a resting stick's drift
       switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
           Input::FeedGamepadAxis(GamepadAxis::LeftStickX, v);

@@ -15,6 +15,9 @@ bool OpenInput();
 void CloseInput();
 int openControllerCount();
 
+// Keys, the mouse, scrolling and a controller hide the on-screen touch layer; a finger shows it.
 void HandleInputEvent(const SDL_Event& event);
+// Puts the pointer in or out of SDL's relative mode as CursorCapture answers (once per frame).
+void ApplyCursorCapture();
 
 }  // namespace mech::sdl

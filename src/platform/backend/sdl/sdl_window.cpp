@@ -45,6 +45,7 @@ SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowOptions& options) {
   if (window_) return true;
+  capturePointer_ = options.capturePointer;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("no display: ") + SDL_GetError());
     return false;
@@ -178,8 +179,11 @@ bool SdlWindow::PumpEvents() {
       bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
       if (e.key.keysym.sym == SDLK_F11 || altEnter) SetFullscreen(!fullscreen_);
     }
+    // A run that leaves the pointer alone also leaves its motion out: it would turn the camera.
+    if (e.type == SDL_MOUSEMOTION && !capturePointer_) continue;
     sdl::HandleInputEvent(e);
   }
+  if (capturePointer_) sdl::ApplyCursorCapture();
   return keepGoing;
 }
 

@@ -27,6 +27,9 @@ struct WindowOptions {
   // latency for far more frames). Runs that take screenshots leave it off: they want the frame
   // they just drew.
   bool overlapFrames = false;
+  // Capture the pointer when the game asks (CursorCapture). Scripted runs leave it alone and pass
+  // its motion over, so the window's pointer never turns a camera the script is steering.
+  bool capturePointer = true;
   std::string title = "Mechshift";
 
   // Reads --windowed, --fullscreen and --size WxH. Other arguments are left for the caller; an
@@ -73,6 +76,7 @@ class SdlWindow final : public DisplayBackend {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   DisplayState state_;  // what this window holds, as reported to Display
+  bool capturePointer_ = true;
   int drawableW_ = 0, drawableH_ = 0;
   uint64_t presented_ = 0;
   bool keepFrames_ = true;

@@ -106,7 +106,7 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   // motion still frames the target.
   float gameDt = snap ? 0.0f : Time::deltaTime();
   bool running = !snap && Time::timeScale() > 0.01f;
-  bool mouseOrbits = running && (mouseOrbitKey.empty() || kits::Key(mouseOrbitKey));
+  bool mouseOrbits = running && (kits::CursorCaptured() || (!mouseOrbitKey.empty() && kits::Key(mouseOrbitKey)));
   // The mouse gives a distance moved this frame, the stick a rate.
   float mx = mouseOrbits ? kits::Axis(orbitXAxis) : 0.0f, my = mouseOrbits ? kits::Axis(orbitYAxis) : 0.0f;
   float sx = running ? kits::Axis(stickXAxis) : 0.0f, sy = running ? kits::Axis(stickYAxis) : 0.0f;

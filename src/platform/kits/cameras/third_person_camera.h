@@ -47,9 +47,10 @@ class ThirdPersonCamera : public Behaviour {
   float collisionRadius = 0.25f;
   float groundClearance = 0.35f;
   int collisionLayers = ~0;
-  // The mouse orbits while this key is held (the right button), so that the pointer stays free for
-  // the HUD; empty: whenever the mouse moves.
-  std::string mouseOrbitKey = "Mouse1";
+  // The mouse turns the view while the cursor is captured (CursorCapture: a level in play), and
+  // otherwise only while this key is held; empty: never with a free pointer, which then belongs
+  // to the HUD and the windows.
+  std::string mouseOrbitKey;
   std::string orbitXAxis = "Mouse X";
   std::string orbitYAxis = "Mouse Y";
   std::string stickXAxis = "RightStickX";

@@ -13,5 +13,7 @@ bool Button(const std::string& name);
 bool ButtonDown(const std::string& name);
 // The on-screen layout is what the player steers with (a phone, or a desktop showing it).
 bool TouchLayoutActive();
+// The pointer is captured: its motion is the player looking round (CursorCapture).
+bool CursorCaptured();
 
 }  // namespace mech::kits

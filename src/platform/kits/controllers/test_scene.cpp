@@ -223,11 +223,13 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
   return player;
 }
 
-void RegisterControllerTestScenes(int firstIndex, FormDresser dress) {
+void RegisterControllerTestScenes(int firstIndex, FormDresser dress, std::function<void(Engine&, int form)> furnish) {
   const char* names[] = {"KitsTestRobot", "KitsTestCar", "KitsTestJet", "KitsTestAnimal"};
   for (int form = kTestRobot; form <= kTestAnimal; form++) {
-    SceneRegistry::Register(firstIndex + form, names[form],
-                            [form, dress](Engine& e) { BuildControllerTestScene(e, form, dress); });
+    SceneRegistry::Register(firstIndex + form, names[form], [form, dress, furnish](Engine& e) {
+      BuildControllerTestScene(e, form, dress);
+      if (furnish) furnish(e, form);
+    });
   }
 }
 

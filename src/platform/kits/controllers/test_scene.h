@@ -24,6 +24,8 @@ GameObject& BuildControllerTestScene(Engine& engine, int form, const FormDresser
 
 // Registers the test scene of each form at build indices firstIndex + form (robot, car, jet,
 // animal), named "KitsTestRobot", "KitsTestCar", "KitsTestJet", "KitsTestAnimal".
-void RegisterControllerTestScenes(int firstIndex, FormDresser dress = {});
+// `furnish` runs after each scene is built (the game's HUD for the ground), with the form's number.
+void RegisterControllerTestScenes(int firstIndex, FormDresser dress = {},
+                                  std::function<void(Engine&, int form)> furnish = {});
 
 }  // namespace mech::kits
