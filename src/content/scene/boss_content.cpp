@@ -253,18 +253,7 @@ Prefab BossRobotPrefab(int variant) {
             root.SetTag("Enemy");
             root.SetLayer(layers::kEnemy);
             GameObject& model = BossModel(root, variant);
-            root.AddComponent<CapsuleCollider>(1.2f, 6.4f, 1, Vec3(0.0f, 3.2f, 0.0f));
-            root.AddComponent<Rigidbody>().SetIsKinematic(true);
-            auto& agent = root.AddComponent<NavMeshAgent>();
-            agent.radius = 1.2f;
-            agent.height = 6.4f;
-            agent.angularSpeed = 240.0f;
-            agent.acceleration = 8.0f;
-            root.AddComponent<Animator>(BossController());
-            auto& roar = root.AddComponent<AudioSource>(ClipLibrary::Get("boss_warning"));
-            roar.playOnAwake = false;
-            roar.spatialBlend = 1.0f;
-            auto& patrol = root.AddComponent<Patrol>();
+            Patrol& patrol = WalkerBody(root, {1.2f, 6.4f, 240.0f, 8.0f}, BossController(), "boss_warning");
             patrol.enemyType = Patrol::EnemyType::Range;
             patrol.health = variant == 0 ? 2500 : 3500;
             patrol.AttackRange = 15.0f;  // close enough that a house seldom stands between

@@ -177,6 +177,21 @@ Prefab BulletImpactPrefab() {
 
 }  // namespace
 
+Patrol& WalkerBody(GameObject& root, const WalkerSize& size, AnimatorControllerPtr controller, const char* voice) {
+  root.AddComponent<CapsuleCollider>(size.radius, size.height, 1, Vec3(0.0f, size.height * 0.5f, 0.0f));
+  root.AddComponent<Rigidbody>().SetIsKinematic(true);
+  auto& agent = root.AddComponent<NavMeshAgent>();
+  agent.radius = size.radius;
+  agent.height = size.height;
+  agent.angularSpeed = size.angularSpeed;
+  agent.acceleration = size.acceleration;
+  root.AddComponent<Animator>(std::move(controller));
+  auto& voiceSource = root.AddComponent<AudioSource>(ClipLibrary::Get(voice));
+  voiceSource.playOnAwake = false;
+  voiceSource.spatialBlend = 1.0f;
+  return root.AddComponent<Patrol>();
+}
+
 // The rifle's bullets are the particles of this system: one fast tracer per shot, flying with
 // a little spread, stopped by whatever solid it meets. The flash itself is a child system.
 GameObject& BuildMuzzleFlash(GameObject& gun, const RifleRound& round) {
@@ -256,19 +271,7 @@ Prefab SoldierPrefab(bool ranged) {
             root.SetLayer(layers::kEnemy);
             GameObject& model = root.engine().CreateObject("Model", &root.transform());
             models::BuildSoldierModel(model, ranged);
-            root.AddComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vec3(0.0f, 0.9f, 0.0f));
-            auto& rb = root.AddComponent<Rigidbody>();
-            rb.SetIsKinematic(true);
-            auto& agent = root.AddComponent<NavMeshAgent>();
-            agent.radius = 0.4f;
-            agent.height = 1.8f;
-            agent.angularSpeed = 360.0f;
-            agent.acceleration = 12.0f;
-            root.AddComponent<Animator>(SoldierController());
-            auto& scream = root.AddComponent<AudioSource>(ClipLibrary::Get("scream"));
-            scream.playOnAwake = false;
-            scream.spatialBlend = 1.0f;
-            auto& patrol = root.AddComponent<Patrol>();
+            Patrol& patrol = WalkerBody(root, {0.4f, 1.8f, 360.0f, 12.0f}, SoldierController(), "scream");
             patrol.enemyType = ranged ? Patrol::EnemyType::Range : Patrol::EnemyType::Melee;
             // Riflemen keep their distance; batons have to close in.
             patrol.AttackRange = ranged ? 14.0f : 2.2f;

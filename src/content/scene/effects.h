@@ -1,11 +1,16 @@
 #pragma once
 // Effect, pickup and enemy templates of the gameplay scene.
+#include <memory>
+
 #include "platform/core/math.h"
 #include "platform/core/prefab.h"
 
 namespace mech {
+class AnimatorController;
+using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;
 class GameObject;
 class ParticleSystem;
+class Patrol;
 }  // namespace mech
 
 namespace mech::content {
@@ -37,6 +42,13 @@ struct RifleRound {
   bool sparks = true;  // sparks where it strikes a player form
   bool glow = true;    // the flash at the muzzle
 };
+// How big a walking enemy is and how it turns: its capsule and its navigation agent.
+struct WalkerSize {
+  float radius, height, angularSpeed, acceleration;
+};
+// The body of an enemy on foot (a soldier, a robot boss): capsule, kinematic body, navigation
+// agent, animator and a voice (a clip of the clip library), and the Patrol that drives them.
+Patrol& WalkerBody(GameObject& root, const WalkerSize& size, AnimatorControllerPtr controller, const char* voice);
 // The gun's "MuzzleFlash" child: the rounds it fires (GunScript plays it once per shot).
 GameObject& BuildMuzzleFlash(GameObject& gun, const RifleRound& round);
 

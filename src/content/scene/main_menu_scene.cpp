@@ -221,13 +221,11 @@ void BuildTitleScreen(MenuParts& p) {
                                   for (SettingsModel* m : Engine::Get().FindObjectsOfType<SettingsModel>()) m->Open();
                                 });
   EnterFrom(settings.gameObject(), {0, 60}, 0.2f);
-  // On a dark card of its own: over the lit stage a thin grey line could not be read.
-  GameObject& keys = Panel(s, "ControlsCard", Anchor::At(0, 0), {334, 40}, {640, 52}, {0.03f, 0.04f, 0.08f, 0.8f});
-  if (auto* card = keys.GetComponent<Image>()) card->sprite.name = "Round";
-  Label(keys, "Controls",
-        "WASD move    Shift run    Space jump / slam\nCtrl or click: missile    Alt or right click: gun    Q roll    M "
-        "air raid",
-        16, Anchor::Fill(), {6, 0}, {-24, -4}, {0.93f, 0.95f, 1.0f, 1.0f}, TextAnchor::MiddleLeft);
+  HintCard(
+      s, "Controls",
+      "WASD move    Shift run    Space jump / slam\nCtrl or click: missile    Alt or right click: gun    Q roll    M "
+      "air raid",
+      16, Anchor::At(0, 0), {334, 40}, {640, 52}, TextAnchor::MiddleLeft);
 }
 
 void BuildLoadingScreen(MenuParts& p) {

@@ -161,7 +161,7 @@ void BuildLevelScreens(MenuParts& p) {
              [page] { page(-0.25f); });
   MakeButton(s, "ScrollRightButton", ">", Anchor::At(1, 0.5f), {-40, -20}, {56, 120}, kBackButton,
              [page] { page(0.25f); });
-  Label(s, "Hint", "Drag or use the arrows to see every level", 16, Anchor::At(0.5f, 0), {0, 50}, {600, 24}, kMuted);
+  HintCard(s, "Hint", "Drag or use the arrows to see every level", 16, Anchor::At(0.5f, 0), {0, 46}, {440, 32});
 
   // The handler's level-card entry is wired to the screen as the menu's screens are; it has no
   // motion of its own (the cards pop in by themselves).

@@ -75,4 +75,15 @@ void Stripe(GameObject& panel, Color color, float height) {
   if (auto* img = s.GetComponent<Image>()) img->raycastTarget = false;
 }
 
+Text& HintCard(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Anchor anchor,
+               Vec2 pos, Vec2 size, TextAnchor align) {
+  GameObject& card = Panel(parent, name + "Card", anchor, pos, size, kHintCard);
+  if (auto* img = card.GetComponent<Image>()) {
+    img->sprite.name = "Round";
+    img->raycastTarget = false;
+  }
+  return Label(card, name, text, fontSize, Anchor::Fill(), {align == TextAnchor::MiddleLeft ? 6.0f : 0.0f, 0},
+               {-24, -4}, kHintText, align);
+}
+
 }  // namespace mech::content::menu_style

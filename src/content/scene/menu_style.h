@@ -18,6 +18,8 @@ inline constexpr Color kBlue{0.16f, 0.45f, 0.95f, 1.0f};
 inline constexpr Color kMuted{0.62f, 0.68f, 0.78f, 1.0f};
 inline constexpr Color kCoin{1.0f, 0.82f, 0.12f, 1.0f};
 inline constexpr Color kBackButton{0.2f, 0.23f, 0.3f, 0.95f};
+inline constexpr Color kHintText{0.93f, 0.95f, 1.0f, 1.0f};
+inline constexpr Color kHintCard{0.03f, 0.04f, 0.08f, 0.8f};
 
 // A full-screen screen object under the canvas, built inactive so that the motions of its parts
 // start when the menu first shows it.
@@ -34,5 +36,9 @@ void EnterFrom(GameObject& element, Vec2 from, float delay = 0.0f, float seconds
 void PopIn(GameObject& element, float delay = 0.0f, float seconds = 0.35f);
 // A thin accent stripe along the bottom of a panel.
 void Stripe(GameObject& panel, Color color, float height = 4.0f);
+// A line of help over the lit stage: light text on a dark rounded card of its own (a grey line
+// straight on the stage cannot be read). `name` names the label; its card is `name` + "Card".
+Text& HintCard(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Anchor anchor,
+               Vec2 pos, Vec2 size, TextAnchor align = TextAnchor::MiddleCenter);
 
 }  // namespace mech::content::menu_style
