@@ -357,7 +357,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // order_ does not change during the loop: tweens made now wait in added_. The objects a few
   // tweens ahead are fetched early: with many tweens they are all over memory, and waiting for
   // each in turn would cost more than the tween's own work.
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 32;
   const size_t n = order_.size();
   for (size_t k = 0; k < n; k++) {
     if (k + kAhead < n) Prefetch(order_[k + kAhead]);
