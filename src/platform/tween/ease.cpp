@@ -2,6 +2,9 @@
 
 #include <tweeny/easing.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mech {
 
 namespace {
@@ -40,9 +43,12 @@ float EaseValue(Ease ease, float t) {
       return 1.0f - CosQuarterTurn(t);
     case Ease::OutSine:
       return CosQuarterTurn(1.0f - t);  // sin(a) = cos(quarter turn - a)
-    case Ease::InOutSine:
-      // (1 - cos(pi t)) / 2, with cos(pi t) = -cos(pi (1 - t)) past the middle.
-      return t <= 0.5f ? 0.5f * (1.0f - CosQuarterTurn(2.0f * t)) : 0.5f * (1.0f + CosQuarterTurn(2.0f - 2.0f * t));
+    case Ease::InOutSine: {
+      // (1 - cos(pi t)) / 2, with cos(pi t) = -cos(pi (1 - t)) past the middle; without a branch,
+      // since tweens in step with nothing take either side at random.
+      float side = std::copysign(0.5f, t - 0.5f);
+      return 0.5f + side * CosQuarterTurn(std::min(2.0f * t, 2.0f - 2.0f * t));
+    }
     case Ease::InQuad:
       return Run(E::quadraticIn, t);
     case Ease::OutQuad:

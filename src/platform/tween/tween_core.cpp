@@ -22,8 +22,9 @@ double TweenSystem::TotalDuration(const TweenState& s) {
 
 namespace {
 float LoopShare(LoopType type, int loop, double local) {
-  bool forward = type != LoopType::Yoyo || loop % 2 == 0;
-  return static_cast<float>(forward ? local : 1.0 - local);
+  // Arithmetic, not a branch: which way each of many yoyos goes this frame is anyone's guess.
+  double back = (type == LoopType::Yoyo) & (loop & 1);
+  return static_cast<float>(local + back * (1.0 - 2.0 * local));
 }
 
 // Frame deltas add up with rounding errors: ten frames of 0.1 s must make one second.
@@ -326,41 +327,12 @@ inline bool TweenSystem::Step(TweenState& s, double pos) {
   return true;
 }
 
-void TweenSystem::Prefetch(uint32_t slot) {
-  const TweenState& s = states_[slot];
-  const void* object = nullptr;
-  switch (s.kind) {
-    case TweenKind::Prop1:
-      object = props1_[s.data].object;
-      break;
-    case TweenKind::Prop2:
-      object = props2_[s.data].object;
-      break;
-    case TweenKind::Prop3:
-      object = props3_[s.data].object;
-      break;
-    case TweenKind::Prop4:
-      object = props4_[s.data].object;
-      break;
-    case TweenKind::Rotation:
-      object = rotations_[s.data].t;
-      break;
-    default:
-      break;
-  }
-  if (object) __builtin_prefetch(object, 1);
-  if (s.targetToken) __builtin_prefetch(s.targetToken);
-}
-
 void TweenSystem::Update(double gameDelta, double realDelta) {
   updating_ = true;
-  // order_ does not change during the loop: tweens made now wait in added_. The objects a few
-  // tweens ahead are fetched early: with many tweens they are all over memory, and waiting for
-  // each in turn would cost more than the tween's own work.
-  constexpr size_t kAhead = 32;
+  // order_ is not added to during the loop (tweens made now wait in added_), and a tween's record
+  // stays where it is even when an action makes more.
   const size_t n = order_.size();
   for (size_t k = 0; k < n; k++) {
-    if (k + kAhead < n) Prefetch(order_[k + kAhead]);
     uint32_t slot = order_[k];
     TweenState& s = states_[slot];
     if (s.killed || s.inSequence) continue;

@@ -73,7 +73,6 @@ class TweenSystem : public EngineSystem {
   // The common frame of a playing tween, in the middle of a loop with no actions to run: false
   // when the full Goto is needed.
   bool Step(TweenState& s, double pos);
-  void Prefetch(uint32_t slot);
   void Startup(uint32_t slot);
   void Render(uint32_t slot, float u);
   void Apply(TweenState& s, float eased);
