@@ -9,9 +9,18 @@
 namespace mech {
 
 namespace {
+// The system of the running engine, remembered: looking it up by type costs more than a tween's
+// whole update. The memory is only trusted while that system is alive and still the engine's.
 TweenSystem* CurrentSystem() {
+  static Engine* engine = nullptr;
+  static TweenSystem* system = nullptr;
   Engine* e = Engine::TryGet();
-  return e ? &e->System<TweenSystem>() : nullptr;
+  if (!e) return nullptr;
+  if (e != engine || !TweenSystem::IsLive(system) || &system->engine() != e) {
+    system = &e->System<TweenSystem>();
+    engine = e;
+  }
+  return system;
 }
 // For kills and queries: no system yet means no tweens, and none is made just to say so (an
 // OnDestroy during engine shutdown may well ask).
@@ -25,11 +34,11 @@ TweenSystem* detail::CurrentTweenSystem() { return CurrentSystem(); }
 
 TweenState* detail::Find(const TweenRef& ref) { return TweenSystem::Resolve(ref); }
 
-void detail::SetCustomEase(const TweenRef& ref, SmallFunction<float(float)> curve) {
+void detail::SetCustomEase(const TweenRef& ref, SmallFunction<float(float)>&& curve) {
   if (TweenState* s = TweenSystem::Resolve(ref)) ref.system->SetCustomEase(*s, std::move(curve));
 }
 
-void detail::SetAction(const TweenRef& ref, TweenEvent event, TweenAction action) {
+void detail::SetAction(const TweenRef& ref, TweenEvent event, TweenAction&& action) {
   TweenState* s = TweenSystem::Resolve(ref);
   if (!s || (!action && s->extras == kNoExtras)) return;
   if (event == TweenEvent::Update && action) s->eventful = true;

@@ -38,8 +38,8 @@ class Tween;
 namespace detail {
 // What the handles need from the system, out of line so that this header stays light.
 TweenState* Find(const TweenRef& ref);  // none once the tween has ended
-void SetCustomEase(const TweenRef& ref, SmallFunction<float(float)> curve);
-void SetAction(const TweenRef& ref, TweenEvent event, TweenAction action);
+void SetCustomEase(const TweenRef& ref, SmallFunction<float(float)>&& curve);
+void SetAction(const TweenRef& ref, TweenEvent event, TweenAction&& action);
 void ApplyFrom(const TweenRef& ref);
 void Kill(const TweenRef& ref, bool complete);
 double TotalDuration(const TweenState& s);
@@ -158,7 +158,7 @@ class TweenControls {
     if (TweenState* c = detail::Find(ref_)) f(*c);
     return self();
   }
-  Self& Action(TweenEvent e, TweenAction f) {
+  Self& Action(TweenEvent e, TweenAction&& f) {
     detail::SetAction(ref_, e, std::move(f));
     return self();
   }

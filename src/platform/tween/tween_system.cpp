@@ -33,11 +33,14 @@ TweenSystem::~TweenSystem() {
   engine_.RemoveHook(hook_);
 }
 
-TweenState* TweenSystem::Resolve(const TweenRef& ref) {
-  if (!ref.system) return nullptr;
+bool TweenSystem::IsLive(const TweenSystem* system) {
+  if (!system) return false;
   const auto& live = LiveSystems();
-  if (std::find(live.begin(), live.end(), ref.system) == live.end() || ref.system->serial_ != ref.serial)
-    return nullptr;
+  return std::find(live.begin(), live.end(), system) != live.end();
+}
+
+TweenState* TweenSystem::Resolve(const TweenRef& ref) {
+  if (!IsLive(ref.system) || ref.system->serial_ != ref.serial) return nullptr;
   TweenState& s = ref.system->states_[ref.slot];
   return s.generation == ref.generation && !s.killed ? &s : nullptr;
 }
@@ -61,7 +64,7 @@ TweenExtras& TweenSystem::Extras(TweenState& s) {
   return extras_[s.extras];
 }
 
-void TweenSystem::SetCustomEase(TweenState& s, SmallFunction<float(float)> curve) {
+void TweenSystem::SetCustomEase(TweenState& s, SmallFunction<float(float)>&& curve) {
   if (!curve && s.extras == kNoExtras) return;
   if (curve) s.eventful = true;
   Extras(s).customEase = std::move(curve);

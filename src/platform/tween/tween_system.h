@@ -29,12 +29,14 @@ class TweenSystem : public EngineSystem {
   // ---- for the tween layer
   // The tween a handle names, or none once it has ended (or its system is gone).
   static TweenState* Resolve(const TweenRef& ref);
+  static bool IsLive(const TweenSystem* system);
+  Engine& engine() const { return engine_; }
   // A new tween of `kind` whose property sits at `data` in that kind's array, in play from the
   // next update (or this one, when made outside an update).
   TweenRef Start(TweenKind kind, uint32_t data, float duration);
   TweenState& state(uint32_t slot) { return states_[slot]; }
   TweenExtras& Extras(TweenState& s);  // made on first use
-  void SetCustomEase(TweenState& s, SmallFunction<float(float)> curve);
+  void SetCustomEase(TweenState& s, SmallFunction<float(float)>&& curve);
 
   template <class T>
   StablePool<PropData<T>>& props();
