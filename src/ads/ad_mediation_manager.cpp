@@ -8,16 +8,11 @@ namespace {
 
 // A handler that does nothing once its manager is gone: the network may answer after a scene
 // teardown or after the manager object was removed as a duplicate.
+// (A handler taking `const std::string&` serves an event that passes the text by value.)
 template <class... A>
 std::function<void(A...)> To(AdMediationManager* m, void (AdMediationManager::*fn)(A...)) {
   return [self = Ref<AdMediationManager>(m), fn](A... args) {
     if (AdMediationManager* s = self.get()) (s->*fn)(args...);
-  };
-}
-template <class A>
-std::function<void(A)> ToRef(AdMediationManager* m, void (AdMediationManager::*fn)(const A&)) {
-  return [self = Ref<AdMediationManager>(m), fn](A arg) {
-    if (AdMediationManager* s = self.get()) (s->*fn)(arg);
   };
 }
 
@@ -92,15 +87,15 @@ void AdMediationManager::initilaizeAds(bool consent) {
     m->interstitial = m->sdk().CreateInterstitial(m->InterestitialID);
     m->loadInterestitialRequest();
     m->interstitial->OnAdLoaded.Add(To(m, &AdMediationManager::HandleInterstitialOnAdLoaded));
-    m->interstitial->OnAdFailedToLoad.Add(ToRef(m, &AdMediationManager::HandleInterstitialOnAdFailedToLoad));
+    m->interstitial->OnAdFailedToLoad.Add(To(m, &AdMediationManager::HandleInterstitialOnAdFailedToLoad));
     m->interstitial->OnAdOpening.Add(To(m, &AdMediationManager::HandleInterstitialOnAdOpened));
     m->interstitial->OnAdClosed.Add(To(m, &AdMediationManager::HandleInterstitialOnAdClosed));
 
     m->rewardBasedVideo = m->sdk().RewardedVideo();
     m->loadRewardedRequest();
     m->rewardBasedVideo->OnAdLoaded.Add(To(m, &AdMediationManager::HandleRewardBasedVideoLoaded));
-    m->rewardBasedVideo->OnAdFailedToLoad.Add(ToRef(m, &AdMediationManager::HandleRewardBasedVideoFailedToLoad));
-    m->rewardBasedVideo->OnAdRewarded.Add(ToRef(m, &AdMediationManager::HandleRewardBasedVideoRewarded));
+    m->rewardBasedVideo->OnAdFailedToLoad.Add(To(m, &AdMediationManager::HandleRewardBasedVideoFailedToLoad));
+    m->rewardBasedVideo->OnAdRewarded.Add(To(m, &AdMediationManager::HandleRewardBasedVideoRewarded));
     m->rewardBasedVideo->OnAdClosed.Add(To(m, &AdMediationManager::HandleRewardBasedVideoClosed));
     m->is_initialized = true;
   });
@@ -122,7 +117,7 @@ void AdMediationManager::showBanner() {
   bannerView = sdk().CreateBanner(BannerID, AdSize::AdaptiveFullWidth(), AdPosition::Top);
   bannerHandlers_.loaded = bannerView->OnAdLoaded.Add(To(this, &AdMediationManager::HandleOnBannerAdLoaded));
   bannerHandlers_.failed =
-      bannerView->OnAdFailedToLoad.Add(ToRef(this, &AdMediationManager::HandleOnBannerAdFailedToLoad));
+      bannerView->OnAdFailedToLoad.Add(To(this, &AdMediationManager::HandleOnBannerAdFailedToLoad));
   banner_request = BuildRequest();
   bannerView->LoadAd(banner_request);
 }
@@ -132,7 +127,7 @@ void AdMediationManager::ShowLargeBanner(int width, int height, int posX, int po
   bigBannerView = sdk().CreateBanner(BigBannerID, AdSize::Custom(width, height), AdPosition::Custom, posX, posY);
   bigBannerHandlers_.loaded = bigBannerView->OnAdLoaded.Add(To(this, &AdMediationManager::HandleOnBigBannerAdLoaded));
   bigBannerHandlers_.failed =
-      bigBannerView->OnAdFailedToLoad.Add(ToRef(this, &AdMediationManager::HandleOnBigBannerAdFailedToLoad));
+      bigBannerView->OnAdFailedToLoad.Add(To(this, &AdMediationManager::HandleOnBigBannerAdFailedToLoad));
   bigBannerView_request = BuildRequest();
   bigBannerView->LoadAd(bigBannerView_request);
 }
@@ -228,18 +223,14 @@ void AdMediationManager::Bind(TypeBinder<AdMediationManager>& b) {
       .Op("HandleInterstitialOnAdClosed", &AdMediationManager::HandleInterstitialOnAdClosed)
       .Op("HandleRewardBasedVideoLoaded", &AdMediationManager::HandleRewardBasedVideoLoaded)
       .Op("HandleRewardBasedVideoClosed", &AdMediationManager::HandleRewardBasedVideoClosed);
-  b.OpFn<void, std::string>("HandleOnBannerAdFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>(
-                                [](AdMediationManager& m, std::string s) { m.HandleOnBannerAdFailedToLoad(s); }));
-  b.OpFn<void, std::string>("HandleOnBigBannerAdFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>(
-                                [](AdMediationManager& m, std::string s) { m.HandleOnBigBannerAdFailedToLoad(s); }));
-  b.OpFn<void, std::string>("HandleInterstitialOnAdFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>(
-                                [](AdMediationManager& m, std::string s) { m.HandleInterstitialOnAdFailedToLoad(s); }));
-  b.OpFn<void, std::string>("HandleRewardBasedVideoFailedToLoad",
-                            std::function<void(AdMediationManager&, std::string)>(
-                                [](AdMediationManager& m, std::string s) { m.HandleRewardBasedVideoFailedToLoad(s); }));
+  // The failure handlers take the network's message.
+  for (auto [name, fn] :
+       {std::pair{"HandleOnBannerAdFailedToLoad", &AdMediationManager::HandleOnBannerAdFailedToLoad},
+        std::pair{"HandleOnBigBannerAdFailedToLoad", &AdMediationManager::HandleOnBigBannerAdFailedToLoad},
+        std::pair{"HandleInterstitialOnAdFailedToLoad", &AdMediationManager::HandleInterstitialOnAdFailedToLoad},
+        std::pair{"HandleRewardBasedVideoFailedToLoad", &AdMediationManager::HandleRewardBasedVideoFailedToLoad}})
+    b.OpFn<void, std::string>(name, std::function<void(AdMediationManager&, std::string)>(
+                                        [fn](AdMediationManager& m, std::string message) { (m.*fn)(message); }));
   b.OpFn<void>("HandleRewardBasedVideoRewarded", std::function<void(AdMediationManager&)>([](AdMediationManager& m) {
                  m.HandleRewardBasedVideoRewarded(Reward{});
                }));

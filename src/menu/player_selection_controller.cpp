@@ -229,9 +229,17 @@ void PlayerSelectionController::Update() {
   if (!playerSelection) return;
   PlayerSelectionModel& m = *playerSelection;
   bool last = PlayerSelectionModel::currentPlayerIndex + 1 == m.NumberOfTransformObjects;
-  bool next = last && currentOwned();
+  bool next = last && ShownSkinOwned();
   if (m.SelectBtn && m.SelectBtn->activeSelf() == next) m.SelectBtn->SetActive(!next);
   if (m.NextBtn && m.NextBtn->activeSelf() != next) m.NextBtn->SetActive(next);
+}
+
+bool PlayerSelectionController::ShownSkinOwned() {
+  int form = PlayerSelectionModel::currentPlayerIndex, skin = PlayerSelectionModel::currentTextureIndex;
+  uint64_t revision = Prefs::Revision();
+  if (form != ownedRead_.form || skin != ownedRead_.skin || revision != ownedRead_.storeRevision)
+    ownedRead_ = {form, skin, revision, IsOwned(form, skin)};
+  return ownedRead_.owned;
 }
 
 void PlayerSelectionController::HandleToturialWindow() {

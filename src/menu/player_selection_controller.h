@@ -3,6 +3,8 @@
 // prices, buying skins with coins and confirming one skin per form, and a one-time tutorial of the
 // form buttons. Lives on an object that stays active for the whole menu scene (so that ownership
 // is settled at the scene's start); the screen's activation calls Handler and the tutorial.
+#include <cstdint>
+
 #include "foundation/singleton.h"
 #include "menu/player_selection_model.h"
 #include "menu/player_texture_selection.h"
@@ -55,6 +57,14 @@ class PlayerSelectionController : public Singleton<PlayerSelectionModel> {
   void SkinTrigger();
   void Click();
   Sequence Tutorial();
+  // Whether the skin shown is owned, as read at this form, skin and store revision: the frame's
+  // Next-or-confirm choice asks it every frame on the last form.
+  bool ShownSkinOwned();
+  struct OwnedRead {
+    int form = -1, skin = -1;
+    uint64_t storeRevision = 0;
+    bool owned = false;
+  } ownedRead_;
 };
 
 }  // namespace mech
