@@ -8,6 +8,7 @@
 #include "platform/audio/clip_library.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/input/key_bindings.h"
 #include "platform/input/touch_controls.h"
 
 namespace mech {
@@ -62,8 +63,38 @@ void BM_AudioSources(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioSources)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The game's shape of binding table: twenty actions over keys, buttons and axis directions.
+void UseBindings(bool on) {
+  std::vector<InputAction> actions;
+  if (on) {
+    actions = {{"F", "", "axis:Vertical+", {"W", "UpArrow", ""}, ""},
+               {"B", "", "axis:Vertical-", {"S", "DownArrow", ""}, ""},
+               {"L", "", "axis:Horizontal-", {"A", "LeftArrow", ""}, ""},
+               {"R", "", "axis:Horizontal+", {"D", "RightArrow", ""}, ""},
+               {"Run", "", "LeftShift", {"LeftShift", "", "PadLeftStick"}, ""},
+               {"Jump", "", "Space", {"Space", "", "PadA"}, ""},
+               {"Missile", "", "button:Fire1", {"Mouse0", "LeftControl", "PadRightTrigger"}, ""},
+               {"Gun", "", "button:Fire2", {"Mouse1", "LeftAlt", "PadLeftTrigger"}, ""},
+               {"Roll", "", "Q", {"Q", "", "PadLeftShoulder"}, ""},
+               {"Grab", "", "O", {"O", "E", "PadY"}, ""},
+               {"Chain", "", "Z", {"Z", "", "PadRightShoulder"}, ""},
+               {"AirRaid", "", "M", {"M", "", "PadX"}, ""},
+               {"Robot", "", "1", {"1", "", "PadUp"}, ""},
+               {"Car", "", "2", {"2", "", "PadRight"}, ""},
+               {"Jet", "", "3", {"3", "", "PadDown"}, ""},
+               {"Animal", "", "4", {"4", "", "PadLeft"}, ""},
+               {"JetView", "", "C", {"C", "", "PadRightStick"}, ""},
+               {"Pause", "", "Escape", {"Escape", "", "PadStart"}, ""},
+               {"Help", "", "F1", {"F1", "H", "PadBack"}, ""},
+               {"Console", "", "BackQuote", {"BackQuote", "", ""}, ""}};
+  }
+  KeyBindings::Current().SetActions(std::move(actions));
+}
+
+// Arg: 0 every name reads its own key, 1 through the game's binding table.
 void BM_InputReads(benchmark::State& state) {
   Log::SetEcho(false);
+  UseBindings(state.range(0) != 0);
   Engine engine;
   Input::FeedKey("W", true);
   TouchControls::SetActive(true);
@@ -78,7 +109,19 @@ void BM_InputReads(benchmark::State& state) {
     benchmark::DoNotOptimize(a);
   }
 }
-BENCHMARK(BM_InputReads)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InputReads)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame's input phase (events into states, the bound names derived), with two keys held.
+void BM_InputFrame(benchmark::State& state) {
+  Log::SetEcho(false);
+  UseBindings(state.range(0) != 0);
+  Engine engine;
+  Input::FeedKey("W", true);
+  Input::FeedKey("LeftShift", true);
+  for (auto _ : state) engine.Frame(1.0 / 60);
+  UseBindings(false);
+}
+BENCHMARK(BM_InputFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace mech

@@ -310,7 +310,7 @@ void AddTestGroundSettings(Engine& engine) {
   GameObject& canvas = MakeCanvas(engine, "SettingsCorner", kSortingOrder - 1);
   GameObject* slot = engine.Find("HUD/TestGroundUI/Buttons/SettingsSlot");
   Button& open =
-      slot ? MakeButton(*slot, "SettingsButton", "SETTINGS (F10)", Anchor::Fill(), {0, 0}, {0, 0}, kBackButton,
+      slot ? MakeButton(*slot, "SettingsButton", "SETTINGS (F10)", Anchor::At(0.5f, 0.5f), {0, 0}, {190, 44}, kBackButton,
                         [w = Ref<SettingsWindow>(&window)] {
                           if (w) w->Open();
                         })
