@@ -309,15 +309,15 @@ void AddTestGroundSettings(Engine& engine) {
   // the place the ground's HUD keeps for it, beside MENU and help, where there is one.
   GameObject& canvas = MakeCanvas(engine, "SettingsCorner", kSortingOrder - 1);
   GameObject* slot = engine.Find("HUD/TestGroundUI/Buttons/SettingsSlot");
-  Button& open =
-      slot ? MakeButton(*slot, "SettingsButton", "SETTINGS (F10)", Anchor::At(0.5f, 0.5f), {0, 0}, {190, 44}, kBackButton,
-                        [w = Ref<SettingsWindow>(&window)] {
-                          if (w) w->Open();
-                        })
-           : MakeButton(canvas, "SettingsButton", "SETTINGS (F10)", Anchor::At(1, 1), {-110, -36}, {190, 44},
-                        kBackButton, [w = Ref<SettingsWindow>(&window)] {
-                          if (w) w->Open();
-                        });
+  Button& open = slot ? MakeButton(*slot, "SettingsButton", "SETTINGS (F10)", Anchor::At(0.5f, 0.5f), {0, 0}, {190, 44},
+                                   kBackButton,
+                                   [w = Ref<SettingsWindow>(&window)] {
+                                     if (w) w->Open();
+                                   })
+                      : MakeButton(canvas, "SettingsButton", "SETTINGS (F10)", Anchor::At(1, 1), {-110, -36}, {190, 44},
+                                   kBackButton, [w = Ref<SettingsWindow>(&window)] {
+                                     if (w) w->Open();
+                                   });
   Soften(open);
   auto& key = canvas.AddComponent<SettingsShortcut>();
   key.window = Ref<SettingsWindow>(&window);
