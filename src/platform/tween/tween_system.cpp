@@ -8,8 +8,8 @@ namespace {
 // The systems alive now, so that a handle can tell whether its system still exists: a handle may
 // well outlive its engine (a component's member, asked during shutdown).
 std::vector<const TweenSystem*>& LiveSystems() {
-  static std::vector<const TweenSystem*> systems;
-  return systems;
+  static auto* systems = new std::vector<const TweenSystem*>;  // never destroyed: engines may outlive statics
+  return *systems;
 }
 uint32_t g_nextSerial = 1;
 
