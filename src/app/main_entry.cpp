@@ -236,6 +236,7 @@ int MainEntry(int argc, char** argv) {
   settings::ReapplyStored("dynamicResolution");
   if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
   if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
+  if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);
   content::InstallConsoleOverlay(engine);

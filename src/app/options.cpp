@@ -49,6 +49,7 @@ Window:
   --dynamic-resolution on|off
                         lower and raise the 3D view's resolution to hold 60 frames a second
                         (on by default where OpenGL draws on the CPU, e.g. llvmpipe)
+  --instancing on|off   draw repeated meshes in instanced batches (default on; off to compare)
 
 Automation:
   --headless            no window, no audio device
@@ -245,6 +246,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       o.dynamicResolution = *v == "on";
+    } else if (a == "--instancing") {
+      auto v = need(i, "--instancing");
+      if (!v) return std::nullopt;
+      if (*v != "on" && *v != "off") {
+        error = "--instancing takes on or off";
+        return std::nullopt;
+      }
+      o.instancing = *v == "on";
     } else if (a == "--ads-fill") {
       auto v = need(i, "--ads-fill");
       if (!v) return std::nullopt;

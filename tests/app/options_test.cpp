@@ -35,6 +35,7 @@ TEST(OptionsTest, NonFiniteAbsurdAndEmptyValuesAreRefusedByName) {
       {{"--render-scale", "0.2"}, "--render-scale"},
       {{"--render-scale", "nan"}, "--render-scale"},
       {{"--dynamic-resolution", "yes"}, "--dynamic-resolution"},
+      {{"--instancing", "1"}, "--instancing"},
       {{"--bench-frames", "0"}, "--bench-frames"},
       {{"--bench-warmup", "-1"}, "--bench-warmup"},
   };
@@ -52,11 +53,13 @@ TEST(OptionsTest, SensibleValuesStillPass) {
   EXPECT_DOUBLE_EQ(o->dt, 0.0001);
   EXPECT_EQ(*o->script, "-");
   EXPECT_EQ(*o->dataDir, "x");
-  o = Parse({"--render-scale", "0.5", "--dynamic-resolution", "off", "--bench-frames", "60", "--bench-warmup", "0"},
+  o = Parse({"--render-scale", "0.5", "--dynamic-resolution", "off", "--bench-frames", "60", "--bench-warmup", "0",
+             "--instancing", "off"},
             error);
   ASSERT_TRUE(o) << error;
   EXPECT_FLOAT_EQ(*o->renderScale, 0.5f);
   EXPECT_EQ(o->dynamicResolution, std::optional<bool>(false));
+  EXPECT_EQ(o->instancing, std::optional<bool>(false));
   EXPECT_EQ(o->benchFrames, 60);
   EXPECT_EQ(o->benchWarmup, 0);
 }

@@ -78,11 +78,6 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   looks_.clear();
   distinctLooks_.clear();
   const Vec3 camPos = camera.transform().position();
-  static Material fallback = [] {
-    Material m;
-    m.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f);
-    return m;
-  }();
 
   world.ForEachVisible(camera, [&](MeshRenderer& r) {
     out.visible.push_back(&r);
@@ -92,7 +87,7 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
     int n = r.mesh->subMeshCount();
     for (int i = 0; i < n; i++) {
       Material* m = r.MaterialFor(i);
-      if (!m) m = &fallback;
+      if (!m) m = &fallback_;
       if (m->transparent)
         out.transparent.push_back({&r, i, m, glm::length(box.center - camPos)});
       else

@@ -93,6 +93,8 @@ class DrawListBuilder {
   };
   const Material* LookOf(Material* m);
 
+  Material fallback_{.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f)};  // for a sub-mesh without a material
+
   std::vector<Pending> pending_;
   std::vector<uint64_t> order_;
   std::vector<uint32_t> batchOf_;

@@ -563,8 +563,9 @@ std::string GlRenderer::BenchDescription() const {
   else
     std::snprintf(text, sizeof text, ", render scale %.2f", DynamicResolution::Ceiling(q));
   std::string out = rendererName_ + text;
-  std::snprintf(text, sizeof text, ", last frame %d draw calls, %d meshes, %zu shader variants", stats_.drawCalls,
-                stats_.meshesDrawn, impl_ ? impl_->meshPrograms.size() : size_t{0});
+  std::snprintf(
+      text, sizeof text, ", last frame %d draw calls, %d meshes (%d in instanced batches), %zu shader variants",
+      stats_.drawCalls, stats_.meshesDrawn, stats_.instancesDrawn, impl_ ? impl_->meshPrograms.size() : size_t{0});
   return out + text;
 }
 
