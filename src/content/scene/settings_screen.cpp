@@ -319,8 +319,6 @@ void AddTestGroundSettings(Engine& engine) {
                                      if (w) w->Open();
                                    });
   Soften(open);
-  // A button that fills its slot has no size of its own to take its label's size from.
-  if (Transform* label = open.transform().Find("Label")) label->gameObject().GetComponent<Text>()->fontSize = 19;
   auto& key = canvas.AddComponent<SettingsShortcut>();
   key.window = Ref<SettingsWindow>(&window);
   // There is no pause window here: the ground stands still while the window is up, so that the
