@@ -29,6 +29,10 @@
 
 namespace mech {
 
+namespace {
+constexpr float kCarFeeler = 5.0f;  // how far ahead of its bumper the car looks for posts and walls
+}  // namespace
+
 void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
   b.Field("engageDistance", &AutoplayBot::engageDistance)
       .Field("gunDistance", &AutoplayBot::gunDistance)
@@ -151,6 +155,34 @@ Vec3 AutoplayBot::WalkDirection(const Vec3& from, const Vec3& to) {
   return Vec3(0.0f);
 }
 
+// The walkers' path, its bends moved out from the kerbs, posts and house corners beside them: it
+// keeps half a walker's width from them, a car needs more than half its own.
+Vec3 AutoplayBot::DriveDirection(const Vec3& from, const Vec3& to) {
+  constexpr float kClearance = 2.4f;
+  if (Time::unscaledTime() >= nextPathTime_ || glm::distance(to, pathGoal_) > 3.0f) {
+    nextPathTime_ = Time::unscaledTime() + 0.25f;
+    pathGoal_ = to;
+    if (!NavMesh::CalculatePath(from, to, path_)) path_.ClearCorners();
+    for (size_t i = 0; i + 1 < path_.corners.size(); i++) {
+      Vec3& c = path_.corners[i];
+      Vec3 push(0.0f);
+      for (const Vec3& dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        RaycastHit hit;
+        if (Physics::Raycast(c + Vec3(0.0f, 0.75f, 0.0f), dir, kClearance, kAllLayers, &hit, QueryTriggers::Ignore) &&
+            hit.collider && !hit.collider->attachedRigidbody())
+          push -= dir * (kClearance - hit.distance);
+      }
+      c += push;
+    }
+  }
+  for (const Vec3& corner : path_.corners) {
+    Vec3 d = corner - from;
+    d.y = 0.0f;
+    if (glm::length(d) > 3.0f) return glm::normalize(d);
+  }
+  return Vec3(0.0f);
+}
+
 void AutoplayBot::Update() {
   if (!keyDown_.empty()) {
     Input::FeedKey(keyDown_, false);
@@ -232,7 +264,8 @@ Vec3 AutoplayBot::NearestCheckpoint(const Vec3& from, bool& found) {
 }
 
 // A checkpoint level is a drive (its form buttons are hidden: it is played in the form it starts
-// in): the car steers at the nearest checkpoint, backing off a wall it has stuck on.
+// in): the car steers along the streets to the nearest checkpoint, backing off a wall it has
+// stuck on.
 void AutoplayBot::DriveToCheckpoints(GameplayController& gc) {
   if (gc.currentPlayerType != PlayerType::Car) return WalkToCheckpoints(gc);
   PlayerController* pc = gc.currentPlayerController.get();
@@ -247,6 +280,9 @@ void AutoplayBot::DriveToCheckpoints(GameplayController& gc) {
   }
   Vec3 to = goal - me;
   to.y = 0.0f;
+  // Along the streets: a checkpoint behind a block is reached round it, not by pushing at its wall.
+  const Vec3 road = DriveDirection(me, goal);
+  if (glm::length(road) > 1e-3f) to = road;
   Vec3 fwd = pc->transform().forward();
   fwd.y = 0.0f;
   if (glm::length(to) < 1e-3f || glm::length(fwd) < 1e-3f) return;
@@ -254,20 +290,36 @@ void AutoplayBot::DriveToCheckpoints(GameplayController& gc) {
   // Signed angle from the car's heading to the goal, positive to the right.
   float err = glm::degrees(std::atan2(f.z * d.x - f.x * d.z, glm::dot(f, d)));
   float steer = std::clamp(err / 30.0f, -1.0f, 1.0f);
+  // A post, a hydrant or a house corner just off the nose: swing the other way, as a driver would.
+  float feel[3] = {kCarFeeler, kCarFeeler, kCarFeeler};  // left, ahead, right
+  for (int i = 0; i < 3; i++) {
+    Vec3 ray = FromEuler(Vec3(0.0f, (i - 1) * 25.0f, 0.0f)) * f;
+    RaycastHit hit;
+    if (Physics::Raycast(me + Vec3(0.0f, 0.6f, 0.0f) + f * 2.0f, ray, kCarFeeler, kAllLayers, &hit,
+                         QueryTriggers::Ignore) &&
+        hit.collider && !hit.collider->attachedRigidbody())
+      feel[i] = hit.distance;
+  }
+  const float nearest = std::min({feel[0], feel[1], feel[2]});
+  if (nearest < kCarFeeler)
+    steer = std::clamp(steer + (feel[0] < feel[2] ? 1.0f : -1.0f) * (1.0f - nearest / kCarFeeler) * 1.5f, -1.0f, 1.0f);
   float throttle = std::abs(err) > 100.0f ? 0.5f : 1.0f;
   float speed = 0.0f;
   if (auto* car = pc->gameObject().GetComponentInChildren<CarController>()) speed = std::abs(car->forwardSpeed());
   float now = Time::unscaledTime();
   if (now < reverseUntil_) {
-    // Backing off: the wheels turned the other way swing the nose round towards the goal.
-    Input::SetAxisOverride("Horizontal", -steer);
+    // Backing off: the wheels turned the other way swing the nose round towards the goal; stuck
+    // again and again in one place, it backs further and tries the other lock in turn.
+    Input::SetAxisOverride("Horizontal", (stuckCount_ % 2 == 1 ? -1.0f : 1.0f) * (steer < 0.0f ? -1.0f : 1.0f));
     Input::SetAxisOverride("Vertical", -1.0f);
     return;
   }
   if (speed < 1.0f) {
     if (stuckSince_ < 0.0f) stuckSince_ = now;
     if (now - stuckSince_ > 1.5f) {
-      reverseUntil_ = now + 1.2f;
+      stuckCount_ = glm::distance(me, stuckAt_) < 4.0f ? stuckCount_ + 1 : 1;
+      stuckAt_ = me;
+      reverseUntil_ = now + std::min(1.2f * static_cast<float>(stuckCount_), 4.0f);
       stuckSince_ = -1.0f;
     }
   } else {

@@ -44,6 +44,8 @@ class AutoplayBot : public Behaviour {
   bool ClearShot(PlayerController& from, GameObject& target) const;
   // Which way to walk from `from` toward `to` along the surface (none when no path is known).
   Vec3 WalkDirection(const Vec3& from, const Vec3& to);
+  // The same for the car, which keeps further from walls and posts than a walker.
+  Vec3 DriveDirection(const Vec3& from, const Vec3& to);
   void Release();
   void ChangeFormOnce(GameplayController& gc);
   // Checkpoint levels: into the car, and on to the nearest checkpoint still standing.
@@ -57,6 +59,8 @@ class AutoplayBot : public Behaviour {
   bool BlockedAhead(FlightController& jet) const;
   float stuckSince_ = -1.0f;
   float reverseUntil_ = -1.0f;
+  int stuckCount_ = 0;  // times in a row the car stuck in about one place
+  Vec3 stuckAt_{0.0f};
   float seenSince_ = -1.0f;
   std::string seenButton_;
   bool firingGun_ = false;

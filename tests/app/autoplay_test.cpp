@@ -99,6 +99,31 @@ TEST(AutoplayTest, BotDrivesTheCarThroughACheckpointLevel) {
   s.Ask({{"cmd", "quit"}});
 }
 
+// The unattended demo from a fresh start: through the menu into the campaign and on past its third
+// level, the checkpoint drive, whose checkpoints lie behind blocks, by benches and hydrants, that a
+// car steering straight at them never reaches. Seeds on which it once stuck for good.
+class DemoFromAFreshStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoFromAFreshStart, DrivesThroughTheCampaignsCheckpointLevel) {
+  ScratchDir data("autoplay-demo-" + std::to_string(GetParam()));
+  Session s("--headless --autoplay --seed " + std::to_string(GetParam()) + " --data-dir " + data.string());
+  json log = json::array();
+  int unlocked = 1;
+  for (int step = 0; step < 900 && unlocked < 4; step++) {  // at most 900 s of real time
+    s.Ask({{"cmd", "step"}, {"seconds", 1.0}});
+    unlocked =
+        s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}})["value"].get<int>();
+    json lines = s.Ask({{"cmd", "log"}})["lines"];
+    if (lines.is_array())
+      for (auto& l : lines) log.push_back(l);
+  }
+  ASSERT_GE(unlocked, 4) << "the demo is held on campaign level " << unlocked << "\n" << log.dump();
+  EXPECT_EQ(CountLines(log, "(checkpoint)"), 5);
+  s.Ask({{"cmd", "quit"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoFromAFreshStart, ::testing::Values(1, 3));
+
 // A level begun in the jet, whose soldiers stand on the rooftops: the bot flies it to the end as
 // the jet (a form on the ground could not reach them). The small level of the test data, and the
 // shipped levels of that kind, which the demo meets: the untold mode's jet level and the campaign's
