@@ -70,9 +70,7 @@ void TrafficAI::Release() {
 bool TrafficAI::CheckCollider(Collider& other) {
   if (isObstruction(other.gameObject())) {
     isInTrigger = true;
-    // A car held for a while honks, waits, then honks again; restarting the horn at every probe
-    // would start a fresh clip over the last one several times a second.
-    if (!HornSequence) StartHornRoutine();
+    StartHornRoutine();
     if (spline) spline->Pause();
     return true;
   }

@@ -1,7 +1,6 @@
 #pragma once
 // One traffic car: it drives its lane on a spline path follower, stops and honks while a person
-// or another car stands in front of it (one clip, then a pause of several seconds, for as long as
-// it is held), and turns its wheels while it drives.
+// or another car stands in front of it, and turns its wheels while it drives.
 #include <vector>
 
 #include "platform/audio/audio_source.h"
