@@ -13,6 +13,7 @@
 #include "platform/input/touch_controls.h"
 #include "platform/input/touch_joystick.h"
 #include "platform/kits/minimap/minimap.h"
+#include "player/bound_key_label.h"
 #include "settings/hud_palette.h"
 #include "ui_motion/tw_multistrings_random_text.h"
 
@@ -134,18 +135,20 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   // joystick's corner stays clear.
   GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 1), {170, -290}, {300, 56}, Colors::Clear);
   auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op,
-                           int slot) {
+                           int slot, const char* action) {
     std::string operation = op;
     Button& b = MakeButton(
         convert, name, label, Anchor::At(0, 0.5f), {35.0f + 76.67f * slot, 0}, {70, 56}, kPanel,
         [operation] { OnGameplay([&](GameplayController& gc) { gc.gameObject().SendMessage(operation, {}, true); }); });
-    Label(b.gameObject(), "Key", key, 14, Anchor::At(0, 1), {9, -9}, {16, 16}, kAccent);
+    Label(b.gameObject(), "Key", key, 14, Anchor::At(0, 1), {9, -9}, {16, 16}, kAccent)
+        .gameObject()
+        .AddComponent<BoundKeyLabel>(action);
     return Ref<Button>(&b);
   };
-  m.ConvertToRobotButton = convertButton("ConvertToRobotButton", "BOT", "1", "MakeMeARobot", 0);
-  m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", 1);
-  m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", 2);
-  m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", 3);
+  m.ConvertToRobotButton = convertButton("ConvertToRobotButton", "BOT", "1", "MakeMeARobot", 0, "Robot");
+  m.ConvertToCarButton = convertButton("ConvertToCarButton", "CAR", "2", "MakeMeACar", 1, "Car");
+  m.ConvertToFlyButton = convertButton("ConvertToFlyButton", "JET", "3", "MakeMeAJet", 2, "Jet");
+  m.ConvertToAnimalButton = convertButton("ConvertToAnimalButton", "BULL", "4", "MakeMeAnAnimal", 3, "Animal");
 
   // Help, on the HUD for a pointer or a finger; the help key works anyway. The cursor is captured
   // while the level is in play.
