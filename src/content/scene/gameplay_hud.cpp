@@ -134,8 +134,8 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   // row under the minimap, pinned to the top like it, so a top banner moves them together and the
   // joystick's corner stays clear.
   GameObject& convert = Panel(hud, "Conversion", Anchor::At(0, 1), {170, -290}, {300, 56}, Colors::Clear);
-  auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op,
-                           int slot, const char* action) {
+  auto convertButton = [&](const std::string& name, const std::string& label, const char* key, const char* op, int slot,
+                           const char* action) {
     std::string operation = op;
     Button& b = MakeButton(
         convert, name, label, Anchor::At(0, 0.5f), {35.0f + 76.67f * slot, 0}, {70, 56}, kPanel,
