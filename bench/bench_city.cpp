@@ -68,33 +68,28 @@ std::vector<Probe> CameraProbes() {
   return probes;
 }
 
-void BM_CameraClearDistanceInTheCity(benchmark::State& state) {
+// Arg 0: the whole probe; 1: the camera obstacles' part of it.
+void BM_CameraProbeInTheCity(benchmark::State& state) {
   mech::Log::SetEcho(false);
   mech::Engine engine;
   mech::content::BuildCity(engine);
   engine.Frame(1.0 / 60.0);
   const std::vector<Probe> probes = CameraProbes();
+  const bool obstaclesOnly = state.range(0) == 1;
   size_t i = 0;
   for (auto _ : state) {
     const Probe& p = probes[i++ % probes.size()];
-    benchmark::DoNotOptimize(mech::kits::ClearDistance(engine, p.from, p.direction, 9.0f, 0.25f, ~0, nullptr));
-  }
-}
-BENCHMARK(BM_CameraClearDistanceInTheCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_CameraObstaclesInTheCity(benchmark::State& state) {
-  mech::Log::SetEcho(false);
-  mech::Engine engine;
-  mech::content::BuildCity(engine);
-  engine.Frame(1.0 / 60.0);
-  const std::vector<Probe> probes = CameraProbes();
-  size_t i = 0;
-  for (auto _ : state) {
-    const Probe& p = probes[i++ % probes.size()];
-    benchmark::DoNotOptimize(mech::kits::CameraObstacleDistance(engine, p.from, p.direction, 9.0f, 0.25f, ~0, nullptr));
+    benchmark::DoNotOptimize(
+        obstaclesOnly ? mech::kits::CameraObstacleDistance(engine, p.from, p.direction, 9.0f, 0.25f, ~0, nullptr)
+                      : mech::kits::ClearDistance(engine, p.from, p.direction, 9.0f, 0.25f, ~0, nullptr));
   }
   state.counters["obstacles"] = static_cast<double>(engine.FindObjectsOfType<mech::CameraObstacle>().size());
 }
-BENCHMARK(BM_CameraObstaclesInTheCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CameraProbeInTheCity)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
