@@ -147,7 +147,9 @@ float CameraObstacle::SweptDistance(const Vec3& from, const Vec3& direction, flo
 
 void CameraObstacle::OnEnable() { gameObject().engine().System<CameraObstacles>().Add(this); }
 
-void CameraObstacle::OnDisable() { gameObject().engine().System<CameraObstacles>().Remove(this); }
+void CameraObstacle::OnDisable() {
+  if (auto* all = gameObject().engine().FindSystem<CameraObstacles>()) all->Remove(this);
+}
 
 void CameraObstacle::Bind(TypeBinder<CameraObstacle>& b) {
   b.ReadOnly("shapeCount", [](CameraObstacle& o) { return static_cast<int>(o.shapes.size()); });
