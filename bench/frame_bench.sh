@@ -38,7 +38,13 @@ printf '%s\n' "${lines[@]}" | awk '
     for (i = 1; i <= NF; i++) {
       if ($i == "p50") p50[NR] = $(i + 1)
       if ($i == "p99") p99[NR] = $(i + 1)
-      if ($i == "fps") fps[NR] = $(i - 1)
+      if ($i ~ /^fps;?$/) fps[NR] = $(i - 1)
+      if ($i == "CPU") cpu[NR] = $(i + 1)
+      if ($i == "thread") main[NR] = $(i + 1)
     }
   }
-  END { printf "median of %d runs: p50 %.2f ms, p99 %.2f ms, %.1f fps\n", NR, median(p50, NR), median(p99, NR), median(fps, NR) }'
+  END {
+    printf "median of %d runs: p50 %.2f ms, p99 %.2f ms, %.1f fps", NR, median(p50, NR), median(p99, NR), median(fps, NR)
+    if (length(cpu) == NR) printf "; CPU %.1f ms a frame, main thread %.1f ms", median(cpu, NR), median(main, NR)
+    printf "\n"
+  }'
