@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/application.h"
 #include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/input/cursor_capture.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -36,8 +36,7 @@ bool SettingsWindow::TakesEscape() { return g_openWindows > 0 || g_closedFrame =
 void SettingsWindow::OnEnable() {
   g_openWindows++;
   // The pointer is the player's while the window is up; play takes it back on close.
-  cursorWasLocked_ = Application::cursorLocked();
-  if (cursorWasLocked_) Application::SetCursorLocked(false);
+  CursorCapture::Hold("SettingsWindow", true);
   heldDirection_ = 0;
   capture_ = nullptr;
   ShowPage(std::clamp(currentPage, 0, std::max(0, static_cast<int>(pages.size()) - 1)));
@@ -46,8 +45,7 @@ void SettingsWindow::OnEnable() {
 void SettingsWindow::OnDisable() {
   g_openWindows = std::max(0, g_openWindows - 1);
   g_closedFrame = Time::frameCount();
-  if (cursorWasLocked_) Application::SetCursorLocked(true);
-  cursorWasLocked_ = false;
+  CursorCapture::Hold("SettingsWindow", false);
 }
 
 void SettingsWindow::Open() {

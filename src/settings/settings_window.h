@@ -93,7 +93,6 @@ class SettingsWindow : public Behaviour {
   uint64_t captureFrom_ = 0;  // the frame after the press that asked for it
   float heldFor_ = 0.0f;      // how long the stick has been held towards a side
   int heldDirection_ = 0;
-  bool cursorWasLocked_ = false;
 };
 
 // Opens the scene's settings window with a key (the test grounds, which have no pause window).
