@@ -21,6 +21,21 @@ int32_t CellOf(const Vec3& p, float cellSize) {
   return static_cast<int32_t>((static_cast<uint32_t>(cx) & 0xffffu) << 16 | (static_cast<uint32_t>(cz) & 0xffffu));
 }
 
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+
+uint64_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// A hash of what SameLook compares; equal looks hash alike, and the grouping still compares the
+// looks themselves, so a collision only splits a batch.
+uint64_t LookHash(const Material& m) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  h = Mix(h, static_cast<uint64_t>(m.texture) << 2 | (m.unlit ? 2u : 0u) | (m.transparent ? 1u : 0u));
+  for (int i = 0; i < 3; i++) h = Mix(h, FloatBits(m.emission[i]));
+  if (m.texture != ProceduralTexture::None)
+    for (int i = 0; i < 4; i++) h = Mix(Mix(h, FloatBits(m.textureColorA[i])), FloatBits(m.textureColorB[i]));
+  return h;
+}
+
 void Grow(Bounds& into, const Bounds& box) {
   if (into.empty) {
     into = box;
@@ -32,7 +47,6 @@ void Grow(Bounds& into, const Bounds& box) {
   into.extents = (hi - lo) * 0.5f;
 }
 
-uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
 }  // namespace
 
 bool SameLook(const Material& a, const Material& b) {
@@ -48,24 +62,6 @@ void DrawList::Clear() {
   // The instances keep their storage and are written over, not cleared and built afresh.
 }
 
-size_t DrawListBuilder::BatchKeyHash::operator()(const BatchKey& k) const {
-  uint64_t h = 0xcbf29ce484222325ull;
-  h = Mix(h, k.mesh);
-  h = Mix(h, reinterpret_cast<uintptr_t>(k.look));
-  h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(k.subMesh)));
-  h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(k.cell)) << 1 | (k.mirrored ? 1u : 0u));
-  return static_cast<size_t>(h);
-}
-
-const Material* DrawListBuilder::LookOf(Material* m) {
-  auto [it, fresh] = looks_.try_emplace(m, m);
-  if (!fresh) return it->second;
-  for (const Material* seen : distinctLooks_)
-    if (SameLook(*seen, *m)) return it->second = seen;
-  distinctLooks_.push_back(m);
-  return m;
-}
-
 float DrawListBuilder::OrderDistance(const Bounds& box, const Vec3& cameraPos) {
   Vec3 nearest = glm::clamp(cameraPos, box.min(), box.max());
   float d = glm::length(nearest - cameraPos);
@@ -75,8 +71,6 @@ float DrawListBuilder::OrderDistance(const Bounds& box, const Vec3& cameraPos) {
 void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const DrawListOptions& options, DrawList& out) {
   out.Clear();
   pending_.clear();
-  looks_.clear();
-  distinctLooks_.clear();
   const Vec3 camPos = camera.transform().position();
 
   world.ForEachVisible(camera, [&](MeshRenderer& r) {
@@ -99,55 +93,59 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   std::sort(out.transparent.begin(), out.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-  // Near to far by one integer key each: a positive float's bits order as the float does.
-  order_.resize(pending_.size());
-  for (size_t i = 0; i < pending_.size(); i++)
-    order_[i] = static_cast<uint64_t>(std::bit_cast<uint32_t>(std::max(pending_[i].order, 0.0f))) << 32 | i;
-  std::sort(order_.begin(), order_.end());
+  Group(options, out);
+  OrderBatches(out);
+}
 
-  // Batches in the order of their nearest instance; then the instances laid out batch by batch,
-  // each batch's own near to far.
-  batches_.clear();
-  batchOf_.resize(pending_.size());
-  for (uint64_t key : order_) {
-    auto i = static_cast<uint32_t>(key & 0xffffffffu);
+// Sorts the opaque sub-meshes by batch and, inside one, near to far; each run of one key (and one
+// look) becomes a batch, its instances laid out in that order.
+void DrawListBuilder::Group(const DrawListOptions& options, DrawList& out) {
+  keys_.resize(pending_.size());
+  for (size_t i = 0; i < pending_.size(); i++) {
     const Pending& p = pending_[i];
-    const auto& pose = *p.pose;
-    bool mirrored = pose.mirrored;
-    uint32_t batch;
+    uint64_t group = i;  // without instancing every sub-mesh is a group of its own
     if (options.instancing) {
-      BatchKey k{p.renderer->mesh->id(), LookOf(p.material), p.subMesh, CellOf(p.box->center, options.cellSize),
-                 mirrored};
-      auto [it, fresh] = batches_.try_emplace(k, static_cast<uint32_t>(out.opaque.size()));
-      batch = it->second;
-      if (fresh) out.opaque.push_back({p.renderer, p.subMesh, p.material, mirrored, 0, 0, p.order, {}});
-    } else {
-      batch = static_cast<uint32_t>(out.opaque.size());
-      out.opaque.push_back({p.renderer, p.subMesh, p.material, mirrored, 0, 0, p.order, {}});
+      group = Mix(0xcbf29ce484222325ull, p.renderer->mesh->id());
+      group = Mix(group, static_cast<uint32_t>(p.subMesh));
+      group = Mix(group, static_cast<uint32_t>(CellOf(p.box->center, options.cellSize)));
+      group = Mix(group, p.pose->mirrored ? 1u : 0u);
+      group = Mix(group, LookHash(*p.material));
     }
-    DrawBatch& b = out.opaque[batch];
-    b.instanceCount++;
-    Grow(b.bounds, *p.box);
-    batchOf_[i] = batch;
+    keys_[i] = {group, static_cast<uint32_t>(FloatBits(std::max(p.order, 0.0f))), static_cast<uint32_t>(i)};
   }
-  uint32_t next = 0;
-  for (DrawBatch& b : out.opaque) {
-    b.firstInstance = next;
-    next += b.instanceCount;
-    b.instanceCount = 0;
-  }
-  out.instances.resize(next);
-  for (uint64_t key : order_) {
-    auto i = static_cast<uint32_t>(key & 0xffffffffu);
-    const Pending& p = pending_[i];
-    DrawBatch& b = out.opaque[batchOf_[i]];
-    InstanceData& d = out.instances[b.firstInstance + b.instanceCount++];
-    const auto& pose = *p.pose;
-    d.model = pose.model;
-    d.normalMatrix = pose.normalMatrix;
+  std::sort(keys_.begin(), keys_.end());
+  out.instances.resize(pending_.size());
+  DrawBatch* batch = nullptr;
+  uint64_t batchGroup = 0;
+  for (size_t k = 0; k < keys_.size(); k++) {
+    const Pending& p = pending_[keys_[k].index];
+    const bool mirrored = p.pose->mirrored;
+    // The same key from another mesh, cell or look (a hash collision) starts a batch of its own.
+    if (!batch || keys_[k].group != batchGroup || batch->renderer->mesh != p.renderer->mesh ||
+        batch->subMesh != p.subMesh || batch->mirrored != mirrored || !SameLook(*batch->material, *p.material)) {
+      out.opaque.push_back({p.renderer, p.subMesh, p.material, mirrored, static_cast<uint32_t>(k), 0, p.order, {}});
+      batch = &out.opaque.back();
+      batchGroup = keys_[k].group;
+    }
+    batch->instanceCount++;
+    Grow(batch->bounds, *p.box);
+    InstanceData& d = out.instances[k];
+    d.model = p.pose->model;
+    d.normalMatrix = p.pose->normalMatrix;
     d.color = p.material->color;
-    d.pattern = Vec4(pose.scale, p.material->textureScale);
+    d.pattern = Vec4(p.pose->scale, p.material->textureScale);
   }
+}
+
+// Batches near to far by their nearest instance, for the depth test.
+void DrawListBuilder::OrderBatches(DrawList& out) {
+  batchOrder_.resize(out.opaque.size());
+  for (size_t i = 0; i < out.opaque.size(); i++)
+    batchOrder_[i] = FloatBits(std::max(out.opaque[i].distance, 0.0f)) << 32 | i;
+  std::sort(batchOrder_.begin(), batchOrder_.end());
+  batchScratch_.resize(out.opaque.size());
+  for (size_t i = 0; i < batchOrder_.size(); i++) batchScratch_[i] = out.opaque[batchOrder_[i] & 0xffffffffu];
+  out.opaque.swap(batchScratch_);
 }
 
 }  // namespace mech

@@ -8,7 +8,6 @@
 // instanced call with a matrix, colour and pattern scale per instance. Keeping batches to a cell
 // keeps them near to far as a whole, and small enough to light by what is near them.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -80,27 +79,24 @@ class DrawListBuilder {
     Material* material;
     float order;
   };
-  struct BatchKey {
-    uint64_t mesh;
-    const Material* look;
-    int32_t subMesh;
-    int32_t cell;
-    bool mirrored;
-    bool operator==(const BatchKey&) const = default;
+  // One opaque sub-mesh's place in the sort: its batch's key, then its distance.
+  struct SortKey {
+    uint64_t group;
+    uint32_t order;  // the distance's bits: a positive float's bits order as the float does
+    uint32_t index;  // into pending_
+    bool operator<(const SortKey& o) const {
+      if (group != o.group) return group < o.group;
+      return order != o.order ? order < o.order : index < o.index;
+    }
   };
-  struct BatchKeyHash {
-    size_t operator()(const BatchKey& k) const;
-  };
-  const Material* LookOf(Material* m);
-
-  Material fallback_{.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f)};  // for a sub-mesh without a material
+  void Group(const DrawListOptions& options, DrawList& out);
+  void OrderBatches(DrawList& out);
 
   std::vector<Pending> pending_;
-  std::vector<uint64_t> order_;
-  std::vector<uint32_t> batchOf_;
-  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batches_;
-  std::unordered_map<Material*, const Material*> looks_;
-  std::vector<const Material*> distinctLooks_;
+  std::vector<SortKey> keys_;
+  std::vector<uint64_t> batchOrder_;
+  std::vector<DrawBatch> batchScratch_;
+  Material fallback_{.color = Vec4(0.8f, 0.8f, 0.8f, 1.0f)};  // for a sub-mesh without a material
 };
 
 // Whether two materials draw alike in a batch: all but the colour and the pattern's scale, which
