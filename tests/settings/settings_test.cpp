@@ -23,6 +23,7 @@
 #include "settings/hud_palette.h"
 #include "settings/player_settings.h"
 #include "settings/settings_model.h"
+#include "settings/settings_window.h"
 
 namespace mech {
 namespace {
@@ -212,6 +213,38 @@ TEST_F(SettingsTest, ABrokenStoredValueFallsBackToTheDefaultWithAWarningNamingTh
     // Mended in the store, so the next start is quiet.
     EXPECT_TRUE(Prefs::GetInt(c.key, -999) != -999);
   }
+}
+
+TEST_F(SettingsTest, AWindowRowStepsOnItsGridAndAToggleFlips) {
+  GameObject& ui = engine.CreateObject("UISettings");
+  ui.SetActive(false);
+  auto& window = ui.AddComponent<SettingsWindow>();
+  SettingsWindow::Page page;
+  page.name = "Audio";
+  for (const char* field : {"musicVolume", "invertY"}) {
+    SettingsWindow::Row row;
+    row.field = field;
+    page.rows.push_back(row);
+  }
+  window.pages.push_back(page);
+  window.Open();
+  struct Case {
+    int from, direction, to;  // percent
+  };
+  // A stored value off the 10% grid steps onto it first; the ends hold.
+  for (Case c : {Case{73, +1, 80}, Case{73, -1, 70}, Case{70, +1, 80}, Case{100, +1, 100}, Case{0, -1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " stepped " + std::to_string(c.direction));
+    settings::Change("musicVolume", c.from);
+    window.StepRow(0, 0, c.direction);
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", -1), c.to);
+    EXPECT_NEAR(GainOf(*music), c.to / 100.0, 1e-3);
+  }
+  window.StepRow(0, 1, -1);
+  EXPECT_TRUE(LookSettings::Current().invertY) << "a toggle flips whichever way it is stepped";
+  EXPECT_EQ(window.focusedRow, 1);
+  EXPECT_TRUE(SettingsWindow::TakesEscape()) << "an open window has Escape";
+  window.Close();
+  EXPECT_FALSE(ui.activeSelf());
 }
 
 }  // namespace
