@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/process_memory.h"
 #include "platform/core/binding_json.h"
 #include "platform/core/json_text.h"
 #include "platform/core/runtime.h"
@@ -120,6 +121,11 @@ Json AutomationDriver::Dispatch(const Json& cmd) {
   if (name == "log") return LogLines();
   if (name == "objects") return Objects(cmd);
   if (name == "describe") return Describe(cmd);
+  if (name == "memory") {
+    auto m = ProcessMemory::Read();
+    if (!m) throw CommandError("this system does not report the process's memory");
+    return Json{{"residentKb", m->residentKb}, {"peakKb", m->peakKb}};
+  }
   if (name == "screenshot") {
     if (!ports_.screenshot) throw CommandError("screenshots need a window; this run is headless");
     if (auto err = ports_.screenshot(Text(cmd, "file"))) throw CommandError(*err);

@@ -16,6 +16,7 @@
 #include "platform/backend/sdl/gl_mesh_programs.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_shaders.h"
+#include "platform/backend/sdl/gl_submit_throttle.h"
 #include "platform/backend/sdl/gl_ui.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/game_object.h"
@@ -80,6 +81,7 @@ struct GlRenderer::Impl {
   bool framed = false;
   gl::PixelSize lastWindow;
   gl::MeshCache meshes;
+  gl::SubmitThrottle throttle;
   gl::UiPainter ui;
   GLuint emptyVao = 0;
   GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
@@ -274,6 +276,7 @@ struct GlRenderer::Impl {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
     stats.drawCalls++;
+    throttle.Submitted(sm.indexCount / 3);
   }
 
   // One instanced call for a batch, lit by the point lights nearest its box; its instances'
@@ -524,6 +527,7 @@ bool GlRenderer::Attach(SdlWindow& window) {
     Log::Info("render: " + rendererName_ + " draws on the CPU; dynamic resolution on by default");
   }
   if (RenderQuality::IsSoftwareRasteriser(rendererName_)) KeepDriverBuffersMapped();
+  impl_->throttle.SetEnabled(RenderQuality::IsSoftwareRasteriser(rendererName_));
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
 }

@@ -341,16 +341,23 @@ bool UiPainter::Init() {
     m.boldSizes.clear();
     m.small = m.regular.front();
   }
+  // The atlas of fourteen faces is about 2048 x 2048: as one coverage byte a texel (white, the
+  // byte as alpha) it takes a quarter of what RGBA takes, and once it is on the GPU neither the
+  // pixels nor the font files are needed on the CPU again.
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint coverageAsAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverageAsAlpha);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.fontTexture)));
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
 
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The game's memory in a window holds flat: a hundred soldiers (and the street life) in a
+# 1280x720 window under a virtual display, the bot playing; the resident memory after 120 game
+# seconds must be within a few MB of what it was after 30. The frames are a fixed 1/10 s, faster
+# than real time but each one a whole simulated and drawn frame; the 3D view is drawn at half
+# the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
+# drawn does not depend on how busy the machine is.
+#   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB]
+set -euo pipefail
+binary="${1:?the mechshift binary}"
+tolerance_mb="${2:-6}"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed (package xvfb): skipped"
+  exit 0
+fi
+data="$(mktemp -d "${TMPDIR:-/tmp}/mechshift-window-memory.XXXXXX")"
+trap 'rm -rf "$data"' EXIT
+cat >"$data/levels.json" <<'LEVELS'
+{"modes": [{"name": "Crowd", "analytics": "Level", "levels": [{"levelObjective": "Hold the street",
+  "targetType": "Enemy", "targetCount": 100000, "isEndless": true, "maximumEnemiesAtATime": 100,
+  "EnemyHealth": 100, "BigBossType": "Random", "trafficCars": 50, "civilians": 50, "players": ["Robot"]}]}]}
+LEVELS
+{
+  echo '{"cmd":"scene","load":1}'
+  echo '{"cmd":"step","seconds":3}'
+  echo '{"cmd":"call","component":"GameplayController","op":"StartGame","args":[]}'
+  # Each call starts one more spawning sequence: a hundred of them fill the level at once.
+  for ((i = 0; i < 100; i++)); do echo '{"cmd":"call","component":"SpawnController","op":"SpawnEnemies","args":[]}'; done
+  echo '{"cmd":"step","seconds":30}'
+  echo '{"cmd":"memory"}'
+  echo '{"cmd":"count","component":"Patrol"}'
+  echo '{"cmd":"step","seconds":90}'
+  echo '{"cmd":"memory"}'
+  echo '{"cmd":"count","component":"Patrol"}'
+  echo '{"cmd":"quit"}'
+} >"$data/script.jsonl"
+xvfb-run -a -s "-screen 0 1280x720x24" "$binary" --data-dir "$data/save" --levels "$data/levels.json" --seed 7 \
+  --autoplay --dt 0.1 --size 1280x720 --render-scale 0.5 --dynamic-resolution off \
+  --script "$data/script.jsonl" >"$data/answers.jsonl" 2>"$data/stderr.txt" || {
+  echo "the game failed:"
+  tail -20 "$data/stderr.txt"
+  exit 1
+}
+mapfile -t rss < <(grep -o '"residentKb":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
+mapfile -t soldiers < <(grep -o '"value":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
+if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
+  echo "the run did not answer the memory and soldier counts:"
+  cat "$data/answers.jsonl"
+  tail -20 "$data/stderr.txt"
+  exit 1
+fi
+peak=$(grep -o '"peakKb":[0-9]*' "$data/answers.jsonl" | tail -1 | cut -d: -f2)
+echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident after 30 s: $((rss[0] / 1024)) MB, after 120 s:" \
+  "$((rss[1] / 1024)) MB, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB)"
+for n in "${soldiers[@]}"; do
+  if [ "$n" -lt 90 ]; then
+    echo "FAIL: only $n soldiers in the level; the check needs a hundred"
+    exit 1
+  fi
+done
+growth=$((rss[1] - rss[0]))
+if [ "$growth" -gt $((tolerance_mb * 1024)) ] || [ "$growth" -lt $((-tolerance_mb * 1024)) ]; then
+  echo "FAIL: the resident memory moved by $((growth / 1024)) MB between 30 and 120 game seconds"
+  exit 1
+fi
+echo "PASS"

@@ -1,0 +1,41 @@
+#include "platform/backend/sdl/gl_submit_throttle.h"
+
+#include <epoxy/gl.h>
+
+namespace mech::gl {
+namespace {
+// A batch the rasteriser has not finished within this long is left to it: a slow frame beats a hang.
+constexpr GLuint64 kWaitNanoseconds = 1'000'000'000ull;
+}  // namespace
+
+SubmitThrottle::~SubmitThrottle() { Release(); }
+
+void SubmitThrottle::SetEnabled(bool on) {
+  if (!on) Release();
+  enabled_ = on;
+}
+
+void SubmitThrottle::Submitted(uint32_t triangles) {
+  if (!enabled_) return;
+  pending_ += triangles;
+  if (pending_ < kTrianglesPerBatch) return;
+  pending_ = 0;
+  if (GLsync older = fences_[next_]) {
+    glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+    glDeleteSync(older);
+  }
+  fences_[next_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // hand the batch to the rasteriser's threads now, not at the end of the frame
+  next_ = (next_ + 1) % 2;
+  batches_++;
+}
+
+void SubmitThrottle::Release() {
+  for (GLsync& f : fences_) {
+    if (f) glDeleteSync(f);
+    f = nullptr;
+  }
+  pending_ = 0;
+}
+
+}  // namespace mech::gl

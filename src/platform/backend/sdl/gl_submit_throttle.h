@@ -1,0 +1,39 @@
+#pragma once
+// Keeps a CPU rasteriser's queue short. Mesa's llvmpipe bins every triangle of a frame into
+// memory of its own before its threads draw them, and opens new bins while they are busy, so a
+// crowded view (a hundred soldiers, the street props) had well over a hundred megabytes of bins
+// at once. The allocator keeps that memory after the frame, so the process grew each time the
+// camera took in more of the city. A fence every few thousand triangles, and a wait for the fence
+// two batches back, holds the queue to about two batches: the threads draw one batch while the
+// next is binned. On a GPU the throttle stays off; waiting there would only stall the CPU.
+#include <cstdint>
+
+struct __GLsync;
+
+namespace mech::gl {
+
+class SubmitThrottle {
+ public:
+  static constexpr uint32_t kTrianglesPerBatch = 4000;
+
+  SubmitThrottle() = default;
+  ~SubmitThrottle();
+  SubmitThrottle(const SubmitThrottle&) = delete;
+  SubmitThrottle& operator=(const SubmitThrottle&) = delete;
+
+  void SetEnabled(bool on);
+  bool enabled() const { return enabled_; }
+  // After each draw call, with the triangles it drew.
+  void Submitted(uint32_t triangles);
+  uint64_t batches() const { return batches_; }
+
+ private:
+  void Release();
+  bool enabled_ = false;
+  uint32_t pending_ = 0;  // triangles since the last fence
+  __GLsync* fences_[2] = {nullptr, nullptr};
+  int next_ = 0;
+  uint64_t batches_ = 0;
+};
+
+}  // namespace mech::gl
