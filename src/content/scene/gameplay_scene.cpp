@@ -34,6 +34,7 @@
 #include "player/weapon_hooks.h"
 #include "settings/settings_window.h"
 #include "ui_motion/type_writer.h"
+#include "world/crowd_settings.h"
 #include "world/enemy_aircraft.h"
 #include "world/pickups.h"
 #include "world/spawn_controller.h"
@@ -159,6 +160,7 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   model.FlyingCamera = Ref<GameObject>(&jetRig);
 
   // The spawner lives on the spawn points' parent: its ring query takes only its own children.
+  engine.CreateObject("CrowdSettings").AddComponent<CrowdSettings>();
   GameObject& enemies = engine.CreateObject("Enemies");
   GameObject& spawnerObject = points.groundRoot ? *points.groundRoot : engine.CreateObject("SpawnPoints");
   auto& spawnModel = spawnerObject.AddComponent<SpawnModel>();

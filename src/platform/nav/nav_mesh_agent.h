@@ -13,9 +13,6 @@ namespace mech {
 
 class NavigationWorld;
 
-// Quality of local avoidance between agents; higher samples more velocities and costs more.
-enum class NavAvoidance { None, Low, Medium, Good, High };
-
 class NavMeshAgent : public Behaviour {
   MECH_COMPONENT(NavMeshAgent, Behaviour)
 

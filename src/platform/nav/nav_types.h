@@ -29,6 +29,19 @@ struct NavBakeSettings {
 
 enum class NavBakeSource { None, Baked, MemoryCache, DiskCache };
 
+// Quality of local avoidance between agents; higher samples more velocities and costs more.
+enum class NavAvoidance { None, Low, Medium, Good, High };
+
+// How thoroughly the crowd's agents steer round one another. Agents within farDistance of the
+// focus (where the player looks from) avoid at `quality`; those further away at farQuality when
+// that is the cheaper of the two, since nobody sees their footwork from there.
+struct CrowdAvoidance {
+  NavAvoidance quality = NavAvoidance::Medium;
+  NavAvoidance farQuality = NavAvoidance::Low;
+  float farDistance = 40.0f;
+  bool operator==(const CrowdAvoidance&) const = default;
+};
+
 struct NavBakeResult {
   bool ok = false;
   NavBakeSource source = NavBakeSource::None;

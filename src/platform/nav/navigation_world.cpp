@@ -383,7 +383,24 @@ void NavigationWorld::ReleaseSlot(NavMeshAgent& agent) {
   agent.velocity_ = Vec3(0.0f);
 }
 
-static dtCrowdAgentParams ParamsFor(NavMeshAgent& a, float maxSpeed) {
+NavAvoidance NavigationWorld::AvoidanceFor(const NavMeshAgent& a) const {
+  if (a.avoidance == NavAvoidance::None) return NavAvoidance::None;
+  NavAvoidance q = avoidance_.quality;
+  if (stepFocus_ && avoidance_.farQuality < q) {
+    const Vec3 d = a.transform().position() - *stepFocus_;
+    if (glm::dot(d, d) > avoidance_.farDistance * avoidance_.farDistance) q = avoidance_.farQuality;
+  }
+  return q;
+}
+
+NavAvoidance NavigationWorld::AgentAvoidance(const NavMeshAgent& agent) const {
+  if (!impl_->crowd || agent.slot_ < 0 || agent.world_ != this) return NavAvoidance::None;
+  const dtCrowdAgentParams& p = impl_->crowd->getAgent(agent.slot_)->params;
+  if (!(p.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return NavAvoidance::None;
+  return static_cast<NavAvoidance>(p.obstacleAvoidanceType + 1);
+}
+
+static dtCrowdAgentParams ParamsFor(NavMeshAgent& a, float maxSpeed, NavAvoidance avoidance) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.01f, a.radius);
   p.height = std::max(0.01f, a.height);
@@ -393,9 +410,9 @@ static dtCrowdAgentParams ParamsFor(NavMeshAgent& a, float maxSpeed) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.avoidance != NavAvoidance::None) {
+  if (avoidance != NavAvoidance::None) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a.avoidance) - 1);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
   p.queryFilterType = 0;
   p.userData = &a;
@@ -407,7 +424,7 @@ bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint) 
   if (!impl_->crowd) return false;
   Vec3 onSurface;
   if (!impl_->Nearest(surfacePoint, placementExtents, onSurface)) return false;
-  const dtCrowdAgentParams params = ParamsFor(agent, agent.speed);
+  const dtCrowdAgentParams params = ParamsFor(agent, agent.speed, AvoidanceFor(agent));
   const int slot = impl_->crowd->addAgent(V(onSurface), &params);
   if (slot < 0) {
     if (!impl_->warnedFull)
@@ -516,6 +533,7 @@ float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
 void NavigationWorld::Step(float dt) {
   dtCrowd* crowd = impl_->crowd;
   if (!crowd) return;
+  stepFocus_ = focus_ ? focus_() : std::nullopt;
 
   // Read every agent: placement, moves made from outside, and this frame's speed limit.
   for (size_t i = 0; i < agents_.size(); ++i) {
@@ -552,7 +570,7 @@ void NavigationWorld::Step(float dt) {
         maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a.acceleration * std::max(0.0f, remaining - stop)));
     }
     if (a.isStopped) maxSpeed = 0.0f;
-    const dtCrowdAgentParams params = ParamsFor(a, maxSpeed);
+    const dtCrowdAgentParams params = ParamsFor(a, maxSpeed, AvoidanceFor(a));
     crowd->updateAgentParameters(a.slot_, &params);
   }
 

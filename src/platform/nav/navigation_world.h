@@ -3,6 +3,7 @@
 // components, answers path tests and surface queries, and moves every NavMeshAgent through one
 // crowd simulation after Update. Reached as engine.System<NavigationWorld>().
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +57,15 @@ class NavigationWorld : public EngineSystem {
   int maxAgents() const { return maxAgents_; }
   void SetMaxAgentRadius(float radius);  // the largest radius the crowd plans for
   int activeAgentCount() const;          // agents holding a crowd slot
+  // Read by every crowd step, so a change applies from the next one. An agent whose own
+  // `avoidance` is None stays out of avoidance whatever the quality.
+  void SetAvoidance(const CrowdAvoidance& avoidance) { avoidance_ = avoidance; }
+  const CrowdAvoidance& avoidance() const { return avoidance_; }
+  // Where the player looks from, asked once a step; without one (or when it answers none) every
+  // agent avoids at the chosen quality.
+  void SetAvoidanceFocus(std::function<std::optional<Vec3>()> focus) { focus_ = std::move(focus); }
+  // The avoidance the crowd simulation holds for this agent (None when it has no crowd slot).
+  NavAvoidance AgentAvoidance(const NavMeshAgent& agent) const;
   size_t registeredAgentCount() const { return agents_.size(); }
   // One crowd step: read agents' settings, simulate, write transforms. The engine calls it after
   // Update with the game delta.
@@ -80,6 +90,7 @@ class NavigationWorld : public EngineSystem {
   void RebuildCrowd();
   void TryPlace(NavMeshAgent& agent);
   void LogBake(const NavBakeResult& r) const;
+  NavAvoidance AvoidanceFor(const NavMeshAgent& agent) const;
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
@@ -88,6 +99,9 @@ class NavigationWorld : public EngineSystem {
   NavBakeResult lastBake_;
   int maxAgents_ = 512;
   float maxAgentRadius_ = 2.0f;
+  CrowdAvoidance avoidance_;
+  std::function<std::optional<Vec3>()> focus_;
+  std::optional<Vec3> stepFocus_;  // the focus as this step read it
   int hookId_ = 0;
   uint64_t placementEpoch_ = 0;  // bumped by bakes, clears and freed slots: unplaced agents try again
   uint64_t stepCount_ = 0;       // crowd steps taken, for per-step caches
