@@ -13,6 +13,8 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_flow.h"
 #include "platform/core/runtime.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation_world.h"
 #include "platform/store/prefs.h"
 #include "world/character_anim_script.h"
 #include "world/spawn_controller.h"
@@ -87,10 +89,50 @@ void BM_StreetLifeFrame(benchmark::State& state) {
   state.SetLabel("goal p99 2 ms on one core");
 }
 BENCHMARK(BM_StreetLifeFrame)
+    ->Args({25, 50})
+    ->Args({50, 50})
     ->Args({100, 50})
     ->Args({100, 0})
     ->Args({200, 50})
     ->Args({400, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1200);
+
+// The crowd's avoidance at range 1's quality (1 Low, 2 Medium, 4 High) for the agents near the
+// camera, with range 2 saying whether those far from it drop to Low (1) or keep the same (0, as
+// every agent did before the far rule). 50 cars and 50 passers-by; p50 and p99 as above.
+void BM_CrowdAvoidanceFrame(benchmark::State& state) {
+  Engine engine;
+  SpawnController& spawner =
+      CityWithSoldiers(engine, R"(, "trafficCars": 50, "civilians": 50)", static_cast<int>(state.range(0)));
+  NavigationWorld& nav = engine.System<NavigationWorld>();
+  CrowdAvoidance avoidance = nav.avoidance();
+  avoidance.quality = static_cast<NavAvoidance>(state.range(1));
+  avoidance.farQuality = state.range(2) ? NavAvoidance::Low : avoidance.quality;
+  nav.SetAvoidance(avoidance);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(1.0 / 60);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    frames.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  std::sort(frames.begin(), frames.end());
+  auto at = [&](double q) {
+    return frames.empty() ? 0.0 : frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
+  };
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
+  state.SetLabel(std::string(EnumName(avoidance.quality)) + " near, " + EnumName(avoidance.farQuality) + " far");
+}
+BENCHMARK(BM_CrowdAvoidanceFrame)
+    ->ArgsProduct({{200, 400}, {2}, {0, 1}})
+    ->Args({200, 4, 1})
+    ->Args({400, 4, 1})
+    ->Args({400, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1200);

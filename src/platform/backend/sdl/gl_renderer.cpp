@@ -295,11 +295,20 @@ struct GlRenderer::Impl {
     if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
     SetPointLights(*p, pick);
     meshes.Bind(r.mesh);
-    instances.Point(b.firstInstance);
     SubMesh sm = r.mesh->GetSubMesh(b.subMesh);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(b.instanceCount));
+    // Under the submit throttle a large batch goes in pieces, so that one call never queues more
+    // than the throttle's batch.
+    const uint32_t triangles = std::max(1u, sm.indexCount / 3);
+    const uint32_t piece =
+        throttle.enabled() ? std::max(1u, gl::SubmitThrottle::kTrianglesPerBatch / triangles) : b.instanceCount;
+    for (uint32_t done = 0; done < b.instanceCount; done += piece) {
+      const uint32_t count = std::min(piece, b.instanceCount - done);
+      instances.Point(b.firstInstance + done);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
+                              static_cast<GLsizei>(count));
+      throttle.Submitted(triangles * count);
+    }
     stats.drawCalls++;
     stats.instancesDrawn += static_cast<int>(b.instanceCount);
   }
@@ -615,6 +624,7 @@ void GlRenderer::RenderFrame() {
   glViewport(0, 0, w, h);
   impl_->ui.Paint(engine_, w, h);
   stats_.uiVertices = impl_->ui.lastVertexCount();
+  impl_->throttle.FrameDone();
   if (presentsLate_) {
     glFlush();  // the driver starts on this frame now; the next RenderFrame shows it
     framePending_ = true;

@@ -1,11 +1,18 @@
 #include "platform/backend/sdl/gl_submit_throttle.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace mech::gl {
 namespace {
 // A batch the rasteriser has not finished within this long is left to it: a slow frame beats a hang.
 constexpr GLuint64 kWaitNanoseconds = 1'000'000'000ull;
+// Free heap beyond this is handed back, at most this often: enough that a busy view's leftovers
+// do not pile up, rarely enough that faulting the pages back in costs next to nothing.
+constexpr size_t kKeepFreeBytes = 8u << 20;
+constexpr auto kReturnAtMostEvery = std::chrono::milliseconds(500);
 }  // namespace
 
 SubmitThrottle::~SubmitThrottle() { Release(); }
@@ -28,6 +35,17 @@ void SubmitThrottle::Submitted(uint32_t triangles) {
   glFlush();  // hand the batch to the rasteriser's threads now, not at the end of the frame
   next_ = (next_ + 1) % 2;
   batches_++;
+}
+
+void SubmitThrottle::FrameDone() {
+  if (!enabled_) return;
+#ifdef __GLIBC__
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastReturn_ < kReturnAtMostEvery) return;
+  if (mallinfo2().fordblks <= kKeepFreeBytes) return;
+  lastReturn_ = now;
+  malloc_trim(0);
+#endif
 }
 
 void SubmitThrottle::Release() {

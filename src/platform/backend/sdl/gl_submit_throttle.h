@@ -5,7 +5,11 @@
 // at once. The allocator keeps that memory after the frame, so the process grew each time the
 // camera took in more of the city. A fence every few thousand triangles, and a wait for the fence
 // two batches back, holds the queue to about two batches: the threads draw one batch while the
-// next is binned. On a GPU the throttle stays off; waiting there would only stall the CPU.
+// next is binned. What the bins leave behind in the allocator's heap between the live objects
+// is handed back to the system once it passes a few megabytes, so the resident size follows what the
+// game holds rather than the busiest view it ever drew. On a GPU the throttle stays off; waiting
+// there would only stall the CPU.
+#include <chrono>
 #include <cstdint>
 
 struct __GLsync;
@@ -25,6 +29,8 @@ class SubmitThrottle {
   bool enabled() const { return enabled_; }
   // After each draw call, with the triangles it drew.
   void Submitted(uint32_t triangles);
+  // Once a frame, after its last draw.
+  void FrameDone();
   uint64_t batches() const { return batches_; }
 
  private:
@@ -34,6 +40,7 @@ class SubmitThrottle {
   __GLsync* fences_[2] = {nullptr, nullptr};
   int next_ = 0;
   uint64_t batches_ = 0;
+  std::chrono::steady_clock::time_point lastReturn_{};
 };
 
 }  // namespace mech::gl
