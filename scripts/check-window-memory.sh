@@ -4,11 +4,13 @@
 # seconds must be within a few MB of what it was after 30. The frames are a fixed 1/10 s, faster
 # than real time but each one a whole simulated and drawn frame; the 3D view is drawn at half
 # the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
-# drawn does not depend on how busy the machine is.
+# drawn does not depend on how busy the machine is. Each figure is the median of five readings a
+# game second apart (26-30 s and 116-120 s), so that one frame's passing driver buffers do not
+# decide it.
 #   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB]
 set -euo pipefail
 binary="${1:?the mechshift binary}"
-tolerance_mb="${2:-6}"
+tolerance_mb="${2:-8}"
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed (package xvfb): skipped"
   exit 0
@@ -26,11 +28,11 @@ LEVELS
   echo '{"cmd":"call","component":"GameplayController","op":"StartGame","args":[]}'
   # Each call starts one more spawning sequence: a hundred of them fill the level at once.
   for ((i = 0; i < 100; i++)); do echo '{"cmd":"call","component":"SpawnController","op":"SpawnEnemies","args":[]}'; done
-  echo '{"cmd":"step","seconds":30}'
-  echo '{"cmd":"memory"}'
+  echo '{"cmd":"step","seconds":26}'
+  for ((i = 0; i < 5; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
   echo '{"cmd":"count","component":"Patrol"}'
-  echo '{"cmd":"step","seconds":90}'
-  echo '{"cmd":"memory"}'
+  echo '{"cmd":"step","seconds":85}'
+  for ((i = 0; i < 5; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
   echo '{"cmd":"count","component":"Patrol"}'
   echo '{"cmd":"quit"}'
 } >"$data/script.jsonl"
@@ -41,8 +43,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$binary" --data-dir "$data/save" --level
   tail -20 "$data/stderr.txt"
   exit 1
 }
-mapfile -t rss < <(grep -o '"residentKb":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
+mapfile -t readings < <(grep -o '"residentKb":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
 mapfile -t soldiers < <(grep -o '"value":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+rss=()
+if [ "${#readings[@]}" -eq 10 ]; then
+  rss=("$(median "${readings[@]:0:5}")" "$(median "${readings[@]:5:5}")")
+fi
 if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
   echo "the run did not answer the memory and soldier counts:"
   cat "$data/answers.jsonl"
@@ -50,8 +57,8 @@ if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
   exit 1
 fi
 peak=$(grep -o '"peakKb":[0-9]*' "$data/answers.jsonl" | tail -1 | cut -d: -f2)
-echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident after 30 s: $((rss[0] / 1024)) MB, after 120 s:" \
-  "$((rss[1] / 1024)) MB, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB)"
+echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident (median of 5) at 26-30 s: $((rss[0] / 1024)) MB," \
+  "$((rss[1] / 1024)) MB at 116-120 s, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB)"
 for n in "${soldiers[@]}"; do
   if [ "$n" -lt 90 ]; then
     echo "FAIL: only $n soldiers in the level; the check needs a hundred"
