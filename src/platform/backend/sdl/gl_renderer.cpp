@@ -92,6 +92,10 @@ struct GlRenderer::Impl {
   DrawListBuilder drawListBuilder;
   DrawList drawList;
   DrawListOptions drawListOptions;
+  bool budgetFill = false;
+  ParticleBudget particleBudget;
+  ShadowBudget shadowBudget;
+  std::vector<float> radii, scales;
 
   ~Impl() {
     GLuint vaos[] = {emptyVao, particleVao, shadowVao};
@@ -320,8 +324,8 @@ struct GlRenderer::Impl {
     for (const DrawBatch& b : list.opaque) DrawInstanced(b, stats);
   }
 
-  void DrawShadows(const Engine& engine, const std::vector<MeshRenderer*>& visible, const Mat4& viewProj,
-                   const RenderSettings& s, RenderStats& stats) {
+  void DrawShadows(const Engine& engine, const Camera& cam, float viewHeight, const std::vector<MeshRenderer*>& visible,
+                   const Mat4& viewProj, const RenderSettings& s, RenderStats& stats) {
     if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
     // One blob per model (the root of the hierarchy), the size of everything it draws.
     std::unordered_map<Transform*, Bounds> models;
@@ -338,8 +342,18 @@ struct GlRenderer::Impl {
     }
     std::vector<ShadowVertex> quads;
     const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
+    const Vec3 camPos = cam.transform().position();
     for (Transform* root : order) {
       const Bounds& b = models[root];
+      float budgetFade = 1.0f;
+      if (budgetFill) {
+        // Far or tiny blobs are skipped before their ray is cast.
+        float distance = glm::length(b.center - camPos);
+        float radius = ParticlePixelRadius(std::max(b.extents.x, b.extents.z) * 1.25f + 0.15f, distance, viewHeight,
+                                           cam.fieldOfView);
+        budgetFade = BlobShadowFade(distance, radius, shadowBudget);
+        if (budgetFade <= 0.0f) continue;
+      }
       // The ground is what the physics world finds below the model (a rooftop, a ramp), else y = 0.
       float ground = 0.0f;
       RaycastHit hit;
@@ -347,7 +361,7 @@ struct GlRenderer::Impl {
       if (physics && physics->Raycast(from, -kUp, 8.0f, kAllLayers, &hit, QueryTriggers::Ignore)) ground = hit.point.y;
       float height = b.min().y - ground;
       if (height > 6.0f || b.max().y < ground) continue;
-      float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
+      float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f) * budgetFade;
       Vec2 half = Vec2(b.extents.x, b.extents.z) * 1.25f + Vec2(0.15f);
       float y = ground + 0.02f;
       Vec3 c{b.center.x, y, b.center.z};
@@ -379,8 +393,8 @@ struct GlRenderer::Impl {
     stats.drawCalls++;
   }
 
-  void DrawParticles(const std::vector<ParticleSystem*>& systems, const Camera& cam, const Mat4& viewProj,
-                     const RenderSettings& s, RenderStats& stats) {
+  void DrawParticles(const std::vector<ParticleSystem*>& systems, const Camera& cam, float viewWidth, float viewHeight,
+                     const Mat4& viewProj, const RenderSettings& s, RenderStats& stats) {
     if (systems.empty()) return;
     Vec3 camPos = cam.transform().position();
     Vec3 right = cam.transform().right(), up = cam.transform().up(), fwd = cam.transform().forward();
@@ -389,6 +403,7 @@ struct GlRenderer::Impl {
       const Particle* particle;
       Vec3 position;
       float depth;
+      float sizeScale = 1.0f;
     };
     std::vector<Item> blended, additive;
     for (const ParticleSystem* ps : systems)
@@ -398,6 +413,21 @@ struct GlRenderer::Impl {
         if (depth < cam.nearClipPlane) continue;
         (ps->additive ? additive : blended).push_back({ps, &p, w, depth});
       }
+    if (budgetFill) {
+      // The blended and the additive quads share the one budget of pixels.
+      radii.clear();
+      for (const std::vector<Item>* list : {&blended, &additive})
+        for (const Item& it : *list)
+          radii.push_back(
+              ParticlePixelRadius(it.system->ParticleSize(*it.particle) * 0.5f, it.depth, viewHeight, cam.fieldOfView));
+      scales.resize(radii.size());
+      FitParticlesToBudget(radii, viewWidth, viewHeight, particleBudget, scales);
+      size_t k = 0;
+      for (std::vector<Item>* list : {&blended, &additive}) {
+        for (Item& it : *list) it.sizeScale = scales[k++];
+        std::erase_if(*list, [](const Item& it) { return it.sizeScale <= 0.0f; });
+      }
+    }
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     particle.Use();
     particle.Set("uViewProj", viewProj);
@@ -414,7 +444,7 @@ struct GlRenderer::Impl {
       verts.reserve(items.size() * 4);
       static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
       for (const Item& it : items) {
-        float half = it.system->ParticleSize(*it.particle) * 0.5f;
+        float half = it.system->ParticleSize(*it.particle) * 0.5f * it.sizeScale;
         Vec4 c = it.system->ParticleColor(*it.particle);
         for (const auto& k : kCorners) {
           Vec3 p = it.position + (right * k[0] + up * k[1]) * half;
@@ -500,7 +530,7 @@ struct GlRenderer::Impl {
     DrawOpaque(list, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
-    DrawShadows(world.engine(), list.visible, viewProj, s, stats);
+    DrawShadows(world.engine(), cam, static_cast<float>(h), list.visible, viewProj, s, stats);
     if (!list.transparent.empty()) {
       currentMesh = nullptr;  // the sky and the shadows used their own programs
       glEnable(GL_BLEND);
@@ -511,7 +541,7 @@ struct GlRenderer::Impl {
       glDisable(GL_BLEND);
       glFrontFace(GL_CW);
     }
-    DrawParticles(world.VisibleParticles(cam), cam, viewProj, s, stats);
+    DrawParticles(world.VisibleParticles(cam), cam, static_cast<float>(w), static_cast<float>(h), viewProj, s, stats);
   }
 };
 
@@ -567,6 +597,10 @@ void GlRenderer::KeepDriverBuffersMapped() {
 #endif
 }
 
+bool GlRenderer::fillBudgetActive() const {
+  return fillBudget.enabled.value_or(RenderQuality::IsSoftwareRasteriser(rendererName_));
+}
+
 std::string GlRenderer::BenchDescription() const {
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
   char text[160];
@@ -579,6 +613,9 @@ std::string GlRenderer::BenchDescription() const {
   std::snprintf(
       text, sizeof text, ", last frame %d draw calls, %d meshes (%d in instanced batches), %zu shader variants",
       stats_.drawCalls, stats_.meshesDrawn, stats_.instancesDrawn, impl_ ? impl_->meshPrograms.size() : size_t{0});
+  out += text;
+  std::snprintf(text, sizeof text, ", %d particles, fill budget %s", stats_.particlesDrawn,
+                fillBudgetActive() ? "on" : "off");
   return out + text;
 }
 
@@ -616,6 +653,9 @@ void GlRenderer::RenderFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RenderWorld& world = engine_.System<RenderWorld>();
   impl_->drawListOptions = drawList;
+  impl_->budgetFill = fillBudgetActive();
+  impl_->particleBudget = fillBudget.particles;
+  impl_->shadowBudget = fillBudget.shadows;
   const Vec2 viewScale(static_cast<float>(view.width) / static_cast<float>(std::max(w, 1)),
                        static_cast<float>(view.height) / static_cast<float>(std::max(h, 1)));
   for (Camera* cam : world.CamerasInDrawOrder())
