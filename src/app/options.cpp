@@ -50,8 +50,7 @@ Window:
                         lower and raise the 3D view's resolution to hold 60 frames a second
                         (on by default where OpenGL draws on the CPU, e.g. llvmpipe)
   --instancing on|off   draw repeated meshes in instanced batches (default on; off to compare)
-  --fill-budget on|off  keep blended smoke and blob shadows to a pixel budget (default on only
-                        on a CPU rasteriser)
+  --fill-budget on|off  keep blended smoke and blob shadows to a pixel budget (default off)
 
 Automation:
   --headless            no window, no audio device

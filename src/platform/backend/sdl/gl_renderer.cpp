@@ -597,10 +597,6 @@ void GlRenderer::KeepDriverBuffersMapped() {
 #endif
 }
 
-bool GlRenderer::fillBudgetActive() const {
-  return fillBudget.enabled.value_or(RenderQuality::IsSoftwareRasteriser(rendererName_));
-}
-
 std::string GlRenderer::BenchDescription() const {
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
   char text[160];

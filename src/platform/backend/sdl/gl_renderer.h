@@ -3,7 +3,6 @@
 // enabled camera in depth order (sky or clear, lit meshes with fog, blob shadows, transparent
 // meshes, particles), then the UI over the whole window.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -37,14 +36,15 @@ class GlRenderer : public EngineSystem {
   const RenderStats& lastStats() const { return stats_; }
   // How the draw list is built (instancing on or off, the batches' cell size).
   DrawListOptions drawList;
-  // Blended smoke and blob shadows kept to a budget of pixels; by default on where a CPU
-  // rasteriser draws (see fill_budget.h), off on a GPU. Set `enabled` to choose either way.
+  // Blended smoke and blob shadows kept to a budget of pixels (see fill_budget.h). Off by default:
+  // in the frame benchmark's level the budget never binds and measured no gain on a CPU
+  // rasteriser; it bounds the frames where smoke fills the view.
   struct FillBudget {
-    std::optional<bool> enabled;
+    bool enabled = false;
     ParticleBudget particles;
     ShadowBudget shadows;
   } fillBudget;
-  bool fillBudgetActive() const;
+  bool fillBudgetActive() const { return fillBudget.enabled; }
   // The driver's GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)"), once attached.
   const std::string& rendererName() const { return rendererName_; }
   // The renderer and how the 3D view was drawn, for the frame benchmark's line.
