@@ -1,6 +1,7 @@
 #include "player/autoplay_bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "foundation/pref_keys.h"
@@ -38,6 +39,7 @@ void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
       .Field("gunDistance", &AutoplayBot::gunDistance)
       .Field("levelsPlayed", &AutoplayBot::levelsPlayed)
       .Field("changeFormAfter", &AutoplayBot::changeFormAfter)
+      .Field("unreachableAfter", &AutoplayBot::unreachableAfter)
       .Field("runInDistance", &AutoplayBot::runInDistance)
       .Field("cruiseBelowCeiling", &AutoplayBot::cruiseBelowCeiling);
 }
@@ -125,7 +127,11 @@ void AutoplayBot::PlayMenu() {
 }
 
 bool AutoplayBot::ClearShot(PlayerController& from, GameObject& target) const {
-  Vec3 origin = from.transform().position() + Vec3(0.0f, 1.6f, 0.0f);
+  return ClearShotFrom(from.transform().position(), from.gameObject(), target);
+}
+
+bool AutoplayBot::ClearShotFrom(const Vec3& feet, GameObject& self, GameObject& target) const {
+  Vec3 origin = feet + Vec3(0.0f, 1.6f, 0.0f);
   Vec3 aim = target.transform().position() + Vec3(0.0f, 1.0f, 0.0f);
   Vec3 d = aim - origin;
   float length = glm::length(d);
@@ -133,12 +139,39 @@ bool AutoplayBot::ClearShot(PlayerController& from, GameObject& target) const {
   for (const RaycastHit& hit : Physics::RaycastAll(origin, d / length, length, kAllLayers, QueryTriggers::Ignore)) {
     if (!hit.collider) continue;
     GameObject& go = hit.collider->gameObject();
-    if (IsPartOf(go, &from.gameObject()) || IsPartOf(go, &target)) continue;
+    if (IsPartOf(go, &self) || IsPartOf(go, &target)) continue;
     if (go.GetComponentInParent<Patrol>() || go.GetComponentInParent<HealthPool>())
       continue;  // another enemy: a hit too
     return false;
   }
   return true;
+}
+
+std::optional<Vec3> AutoplayBot::OpenGroundFor(GameObject& self, GameObject& target, const Vec3& from) const {
+  constexpr int kSpots = 16;
+  const Vec3 below = target.transform().position();
+  std::optional<Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int i = 0; i < kSpots; i++) {
+    const float a = 6.2831853f * static_cast<float>(i) / kSpots;
+    const Vec3 ring = below + Vec3(std::cos(a), 0.0f, std::sin(a)) * aerialDistance;
+    std::optional<Vec3> spot = NavMesh::SamplePosition(Vec3(ring.x, from.y, ring.z), 6.0f);
+    if (!spot || (lastOpenGround_ && glm::distance(*spot, *lastOpenGround_) < 6.0f)) continue;
+    if (below.y - spot->y < 3.0f || !ClearShotFrom(*spot, self, target)) continue;
+    const float d = glm::distance(*spot, from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+// What is left of an enemy: the vehicles' and bosses' pool, or a soldier's health.
+static float HealthOf(GameObject& enemy) {
+  if (auto* pool = enemy.GetComponent<HealthPool>()) return pool->fraction();
+  if (auto* p = enemy.GetComponent<Patrol>()) return static_cast<float>(p->health);
+  return 0.0f;
 }
 
 Vec3 AutoplayBot::WalkDirection(const Vec3& from, const Vec3& to) {
@@ -382,9 +415,42 @@ void AutoplayBot::Drive() {
     }
   };
   const bool canSteer = glm::length(fwd) > 1e-3f && glm::length(right) > 1e-3f && distance > 1e-3f;
+  // An enemy overhead that our shots never touch (a helicopter hovering low over the roofs, a roof
+  // edge between it and us): after a while, out to open ground a stand-off away, where the line to
+  // it is clear; still untouched a while after, another spot.
+  const float now = Time::unscaledTime();
+  const float health = HealthOf(*target);
+  if (fought_.get() != target || health < foughtHealth_) {
+    fought_ = Ref<GameObject>(target);
+    foughtHealth_ = health;
+    untouchedSince_ = now;
+    openGround_.reset();
+    lastOpenGround_.reset();
+  }
+  if (aerial && !openGround_ && now - untouchedSince_ > unreachableAfter) {
+    openGround_ = OpenGroundFor(pc->gameObject(), *target, me);
+    if (openGround_) {
+      lastOpenGround_ = openGround_;
+      Log::Info("Autoplay: out of reach of " + target->name() + ", to open ground");
+    }
+    untouchedSince_ = now;
+  }
+  if (openGround_) {
+    Vec3 left = *openGround_ - me;
+    left.y = 0.0f;
+    if (glm::length(left) < 2.0f || !aerial) {
+      openGround_.reset();
+      untouchedSince_ = now;
+    }
+  }
   // A tree, a lamp post or a house corner in the way takes every shot: then closer, or round it.
   const bool clear = ClearShot(*pc, *target);
-  if (canSteer && (distance > wanted || (!clear && !aerial && distance > 6.0f))) {
+  if (canSteer && openGround_) {
+    Vec3 walk = WalkDirection(me, *openGround_);
+    Vec3 straight = *openGround_ - me;
+    straight.y = 0.0f;
+    stick(glm::length(walk) > 1e-3f ? walk : glm::normalize(straight));
+  } else if (canSteer && (distance > wanted || (!clear && !aerial && distance > 6.0f))) {
     // Along the walkable surface, round the houses a straight line would run into.
     Vec3 walk = WalkDirection(me, target->transform().position());
     stick(glm::length(walk) > 1e-3f ? walk : to / distance);
@@ -400,7 +466,7 @@ void AutoplayBot::Drive() {
   }
   Input::SetAxisOverride("Horizontal", h);
   Input::SetAxisOverride("Vertical", v);
-  bool run = distance > wanted * 2.0f;
+  bool run = distance > wanted * 2.0f || openGround_.has_value();
   if (run != running_) Input::FeedKey("LeftShift", run);
   running_ = run;
   // Swing the camera onto the target with the right stick, so that the lock-on cone (which looks

@@ -6,6 +6,8 @@
 // each level (and back), and after the level's end goes on to the next one. A level begun in the
 // jet is flown: attack runs at the soldiers on the rooftops, out and back again, above the roofs.
 // Used by the unattended demo, the soak run and the end-to-end tests.
+#include <optional>
+
 #include "platform/core/runtime.h"
 #include "platform/nav/nav_types.h"
 
@@ -26,6 +28,8 @@ class AutoplayBot : public Behaviour {
   float gunDistance = 45.0f;      // holds the gun within this range
   float lookAheadSeconds = 1.5f;  // real seconds before pressing a button that appeared
   float changeFormAfter = 6.0f;   // real seconds into a level before it changes form
+  // Real seconds an enemy overhead may go untouched before the bot walks out to open ground.
+  float unreachableAfter = 12.0f;
   // The jet: how far past a target it flies before it turns back for the next run, and how far
   // under the level's ceiling it cruises.
   float runInDistance = 130.0f;
@@ -42,6 +46,10 @@ class AutoplayBot : public Behaviour {
   GameObject* NearestEnemy(const Vec3& from) const;
   // Whether a shot from the form would reach `target` rather than something in between.
   bool ClearShot(PlayerController& from, GameObject& target) const;
+  bool ClearShotFrom(const Vec3& origin, GameObject& self, GameObject& target) const;
+  // A walkable spot a stand-off away from an enemy overhead, from which the line to it is clear
+  // (none when every spot round it is shut in), other than the one tried last.
+  std::optional<Vec3> OpenGroundFor(GameObject& self, GameObject& target, const Vec3& from) const;
   // Which way to walk from `from` toward `to` along the surface (none when no path is known).
   Vec3 WalkDirection(const Vec3& from, const Vec3& to);
   // The same for the car, which keeps further from walls and posts than a walker.
@@ -86,6 +94,13 @@ class AutoplayBot : public Behaviour {
   Vec3 lastJetPosition_{0.0f};
   float lastJetCheck_ = -1.0f;
   float climbUntil_ = -1.0f;
+  // The enemy being fought, how much health it had when last hit, and since when it has gone
+  // untouched; the open ground walked to when it is overhead and out of reach.
+  Ref<GameObject> fought_;
+  float foughtHealth_ = 0.0f;
+  float untouchedSince_ = -1.0f;
+  std::optional<Vec3> openGround_;
+  std::optional<Vec3> lastOpenGround_;
 };
 
 }  // namespace mech

@@ -3,6 +3,7 @@
 // has no traffic or people, whose coins the count would otherwise have to follow).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -99,17 +100,17 @@ TEST(AutoplayTest, BotDrivesTheCarThroughACheckpointLevel) {
   s.Ask({{"cmd", "quit"}});
 }
 
-// The unattended demo from a fresh start: through the menu into the campaign and on past its third
-// level, the checkpoint drive, whose checkpoints lie behind blocks, by benches and hydrants, that a
-// car steering straight at them never reaches. Seeds on which it once stuck for good.
-class DemoFromAFreshStart : public ::testing::TestWithParam<int> {};
-
-TEST_P(DemoFromAFreshStart, DrivesThroughTheCampaignsCheckpointLevel) {
-  ScratchDir data("autoplay-demo-" + std::to_string(GetParam()));
-  Session s("--headless --autoplay --seed " + std::to_string(GetParam()) + " --data-dir " + data.string());
+// The unattended demo from a fresh start: through the menu into the campaign and on past its fourth
+// level. The third is the checkpoint drive, whose checkpoints lie behind blocks, by benches and
+// hydrants, that a car steering straight at them never reaches; the fourth ends with the boss
+// helicopter, which hovers low over the roofs. Seeds on which it once stuck for good.
+json PlayDemo(Session& s, std::optional<double> unreachableAfter, int& unlocked) {
   json log = json::array();
-  int unlocked = 1;
-  for (int step = 0; step < 900 && unlocked < 4; step++) {  // at most 900 s of real time
+  unlocked = 1;
+  for (int step = 0; step < 900 && unlocked < 5; step++) {  // at most 900 s of real time
+    if (unreachableAfter)
+      s.Ask(
+          {{"cmd", "set"}, {"component", "AutoplayBot"}, {"field", "unreachableAfter"}, {"value", *unreachableAfter}});
     s.Ask({{"cmd", "step"}, {"seconds", 1.0}});
     unlocked =
         s.Ask({{"cmd", "prefs"}, {"op", "get_int"}, {"key", "UNLOCKED_LEVELS_0"}, {"default", 1}})["value"].get<int>();
@@ -117,12 +118,35 @@ TEST_P(DemoFromAFreshStart, DrivesThroughTheCampaignsCheckpointLevel) {
     if (lines.is_array())
       for (auto& l : lines) log.push_back(l);
   }
-  ASSERT_GE(unlocked, 4) << "the demo is held on campaign level " << unlocked << "\n" << log.dump();
+  return log;
+}
+
+class DemoFromAFreshStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoFromAFreshStart, DrivesThroughTheCampaignsCheckpointLevel) {
+  ScratchDir data("autoplay-demo-" + std::to_string(GetParam()));
+  Session s("--headless --autoplay --seed " + std::to_string(GetParam()) + " --data-dir " + data.string());
+  int unlocked = 1;
+  json log = PlayDemo(s, std::nullopt, unlocked);
+  ASSERT_GE(unlocked, 5) << "the demo is held on campaign level " << unlocked << "\n" << log.dump();
   EXPECT_EQ(CountLines(log, "(checkpoint)"), 5);
   s.Ask({{"cmd", "quit"}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DemoFromAFreshStart, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoFromAFreshStart, ::testing::Values(1, 3, 6));
+
+// An enemy overhead that the shots do not touch for a while sends the robot out to open ground
+// beside it, from where the line to it is clear: with no patience at all, the boss helicopter of
+// the campaign's fourth level is fought that way from spot to spot, and still brought down.
+TEST(AutoplayTest, BotWalksOutFromUnderAHelicopterItCannotHit) {
+  ScratchDir data("autoplay-open-ground");
+  Session s("--headless --autoplay --seed 6 --data-dir " + data.string());
+  int unlocked = 1;
+  json log = PlayDemo(s, 0.5, unlocked);
+  ASSERT_GE(unlocked, 5) << "the demo is held on campaign level " << unlocked << "\n" << log.dump();
+  EXPECT_GE(CountLines(log, "Autoplay: out of reach of Helicopter, to open ground"), 2);
+  s.Ask({{"cmd", "quit"}});
+}
 
 // A level begun in the jet, whose soldiers stand on the rooftops: the bot flies it to the end as
 // the jet (a form on the ground could not reach them). The small level of the test data, and the
