@@ -38,6 +38,9 @@ void RequestDisplay(int32_t v) {
 // nothing to apply to, and LoadStored runs again once the engine exists.
 RenderQuality* Quality() { return Engine::TryGet() ? &RenderQuality::Current() : nullptr; }
 
+// Settings whose default the renderer picks for the machine it finds.
+bool IsMachineDependent(const Setting& s) { return s.field == "renderScale" || s.field == "dynamicResolution"; }
+
 const std::vector<Setting>& Table() {
   static const std::vector<Setting> table = {
       {"musicVolume", "MusicVolume", "Music volume", Kind::Percent, 0, 100, 10, 100,
@@ -170,6 +173,17 @@ bool ReapplyStored(std::string_view field) {
 void ResetAll() {
   DisplayState display = Display::current();
   for (const Setting& s : Table()) {
+    if (IsMachineDependent(s)) {
+      // The machine's own default (dynamic resolution on a CPU rasteriser), and nothing stored, so
+      // that the next start picks the default of whatever renderer it finds.
+      Prefs::DeleteKey(s.key);
+      if (RenderQuality* q = Quality()) {
+        const RenderQuality& machine = RenderQuality::MachineDefault();
+        q->renderScale = machine.renderScale;
+        q->dynamicResolution = machine.dynamicResolution;
+      }
+      continue;
+    }
     Prefs::SetInt(s.key, s.fallback);
     if (s.intoDisplay)
       s.intoDisplay(display, s.fallback);

@@ -215,6 +215,23 @@ TEST_F(SettingsTest, ABrokenStoredValueFallsBackToTheDefaultWithAWarningNamingTh
   }
 }
 
+// A reset returns the render quality to what the renderer chose for this machine (on a CPU
+// rasteriser, dynamic resolution on) and stores nothing, so the next start chooses afresh.
+TEST_F(SettingsTest, ResetReturnsTheRenderQualityToTheMachinesDefault) {
+  for (bool cpuRasteriser : {false, true}) {
+    SCOPED_TRACE(cpuRasteriser ? "CPU rasteriser" : "GPU");
+    RenderQuality::MachineDefault() = RenderQuality::DefaultFor(cpuRasteriser ? "llvmpipe (LLVM 15)" : "GeForce");
+    Set("dynamicResolution", !cpuRasteriser);
+    Set("renderScale", 60);
+    settings::ResetAll();
+    EXPECT_EQ(RenderQuality::Current().dynamicResolution, cpuRasteriser);
+    EXPECT_FLOAT_EQ(RenderQuality::Current().renderScale, 1.0f);
+    EXPECT_FALSE(Prefs::HasKey("DynamicResolution"));
+    EXPECT_FALSE(Prefs::HasKey("RenderScale"));
+    EXPECT_TRUE(Prefs::HasKey("MusicVolume"));
+  }
+}
+
 TEST_F(SettingsTest, AWindowRowStepsOnItsGridAndAToggleFlips) {
   GameObject& ui = engine.CreateObject("UISettings");
   ui.SetActive(false);

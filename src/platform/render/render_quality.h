@@ -27,6 +27,9 @@ struct RenderQuality {
   // of the 3D view, so there the view follows the frame time (dynamic resolution on); a GPU draws
   // the full window.
   static RenderQuality DefaultFor(std::string_view glRenderer);
+  // DefaultFor the renderer the current engine draws with, once it has opened its window (a plain
+  // RenderQuality before, and headless): what "reset to defaults" returns to.
+  static RenderQuality& MachineDefault();
 
   bool operator==(const RenderQuality&) const = default;
 };

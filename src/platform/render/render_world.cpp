@@ -26,6 +26,7 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
 
 RenderSettings& RenderSettings::Current() { return Engine::Get().System<RenderWorld>().settings(); }
 RenderQuality& RenderQuality::Current() { return Engine::Get().System<RenderWorld>().quality(); }
+RenderQuality& RenderQuality::MachineDefault() { return Engine::Get().System<RenderWorld>().machineDefaultQuality(); }
 
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
   hook_ = engine_.AddHook(Phase::AfterUpdate, kParticleHookOrder, [this] { SimulateParticles(Time::deltaTime()); });

@@ -48,6 +48,7 @@ class RenderWorld : public EngineSystem {
   Engine& engine() const { return engine_; }
   RenderSettings& settings() { return settings_; }
   RenderQuality& quality() { return quality_; }
+  RenderQuality& machineDefaultQuality() { return machineDefaultQuality_; }
   void OnSceneLoaded(int) override { settings_ = RenderSettings{}; }
 
   void SimulateParticles(float dt);
@@ -58,6 +59,7 @@ class RenderWorld : public EngineSystem {
   uint64_t passes_ = 0;
   RenderSettings settings_;
   RenderQuality quality_;
+  RenderQuality machineDefaultQuality_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

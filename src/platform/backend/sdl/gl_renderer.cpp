@@ -561,6 +561,7 @@ bool GlRenderer::Attach(SdlWindow& window) {
   rendererName_ = name ? name : "unknown";
   // The machine's default, unless something chose a quality before the window opened.
   RenderQuality& quality = engine_.System<RenderWorld>().quality();
+  engine_.System<RenderWorld>().machineDefaultQuality() = RenderQuality::DefaultFor(rendererName_);
   if (quality == RenderQuality{} && RenderQuality::IsSoftwareRasteriser(rendererName_)) {
     quality = RenderQuality::DefaultFor(rendererName_);
     Log::Info("render: " + rendererName_ + " draws on the CPU; dynamic resolution on by default");
