@@ -87,32 +87,11 @@ void TweenSystem::Fire(const TweenState& s, TweenEvent e) {
 void TweenSystem::Startup(uint32_t slot) {
   TweenState& s = states_[slot];
   s.invDuration = s.duration > 0.0f ? 1.0 / s.duration : 0.0;
+  if (WithValuePool(s.kind, [&](auto& pool) { StartValue(pool[s.data], s.relative); })) return;
   switch (s.kind) {
+    default:  // the value kinds, handled above
+      break;
     case TweenKind::Call:
-      break;
-    case TweenKind::Prop1:
-      StartValue(props1_[s.data], s.relative);
-      break;
-    case TweenKind::Prop2:
-      StartValue(props2_[s.data], s.relative);
-      break;
-    case TweenKind::Prop3:
-      StartValue(props3_[s.data], s.relative);
-      break;
-    case TweenKind::Prop4:
-      StartValue(props4_[s.data], s.relative);
-      break;
-    case TweenKind::Func1:
-      StartValue(funcs1_[s.data], s.relative);
-      break;
-    case TweenKind::Func2:
-      StartValue(funcs2_[s.data], s.relative);
-      break;
-    case TweenKind::Func3:
-      StartValue(funcs3_[s.data], s.relative);
-      break;
-    case TweenKind::Func4:
-      StartValue(funcs4_[s.data], s.relative);
       break;
     case TweenKind::Rotation:
       StartRotation(rotations_[s.data], s.relative);
@@ -130,33 +109,12 @@ void TweenSystem::Startup(uint32_t slot) {
 }
 
 inline void TweenSystem::Apply(TweenState& s, float e) {
+  if (WithValuePool(s.kind, [&](auto& pool) { ApplyValue(pool[s.data], s.snapping, e); })) return;
   switch (s.kind) {
+    default:  // the value kinds, handled above
+      break;
     case TweenKind::Call:
     case TweenKind::Sequence:
-      break;
-    case TweenKind::Prop1:
-      ApplyValue(props1_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Prop2:
-      ApplyValue(props2_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Prop3:
-      ApplyValue(props3_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Prop4:
-      ApplyValue(props4_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Func1:
-      ApplyValue(funcs1_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Func2:
-      ApplyValue(funcs2_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Func3:
-      ApplyValue(funcs3_[s.data], s.snapping, e);
-      break;
-    case TweenKind::Func4:
-      ApplyValue(funcs4_[s.data], s.snapping, e);
       break;
     case TweenKind::Rotation:
       ApplyRotation(rotations_[s.data], e);
@@ -169,31 +127,8 @@ inline void TweenSystem::Apply(TweenState& s, float e) {
 
 void TweenSystem::ApplyFrom(uint32_t slot) {
   TweenState& s = states_[slot];
+  if (WithValuePool(s.kind, [&](auto& pool) { FromValue(pool[s.data], s.relative); })) return;
   switch (s.kind) {
-    case TweenKind::Prop1:
-      FromValue(props1_[s.data], s.relative);
-      break;
-    case TweenKind::Prop2:
-      FromValue(props2_[s.data], s.relative);
-      break;
-    case TweenKind::Prop3:
-      FromValue(props3_[s.data], s.relative);
-      break;
-    case TweenKind::Prop4:
-      FromValue(props4_[s.data], s.relative);
-      break;
-    case TweenKind::Func1:
-      FromValue(funcs1_[s.data], s.relative);
-      break;
-    case TweenKind::Func2:
-      FromValue(funcs2_[s.data], s.relative);
-      break;
-    case TweenKind::Func3:
-      FromValue(funcs3_[s.data], s.relative);
-      break;
-    case TweenKind::Func4:
-      FromValue(funcs4_[s.data], s.relative);
-      break;
     case TweenKind::Rotation:
       RotationFrom(rotations_[s.data], s.relative);
       break;

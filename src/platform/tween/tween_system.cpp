@@ -80,47 +80,27 @@ void TweenSystem::MarkEnded(uint32_t slot) {
 
 void TweenSystem::Release(uint32_t slot) {
   TweenState& s = states_[slot];
-  switch (s.kind) {
-    case TweenKind::Call:
-      break;
-    case TweenKind::Prop1:
-      props1_.Release(s.data);
-      break;
-    case TweenKind::Prop2:
-      props2_.Release(s.data);
-      break;
-    case TweenKind::Prop3:
-      props3_.Release(s.data);
-      break;
-    case TweenKind::Prop4:
-      props4_.Release(s.data);
-      break;
-    case TweenKind::Func1:
-      ReleaseFunc(funcs1_[s.data]);
-      funcs1_.Release(s.data);
-      break;
-    case TweenKind::Func2:
-      ReleaseFunc(funcs2_[s.data]);
-      funcs2_.Release(s.data);
-      break;
-    case TweenKind::Func3:
-      ReleaseFunc(funcs3_[s.data]);
-      funcs3_.Release(s.data);
-      break;
-    case TweenKind::Func4:
-      ReleaseFunc(funcs4_[s.data]);
-      funcs4_.Release(s.data);
-      break;
-    case TweenKind::Rotation:
-      rotations_.Release(s.data);
-      break;
-    case TweenKind::Shake:
-      shakes_.Release(s.data);
-      break;
-    case TweenKind::Sequence:
-      sequences_[s.data].items.clear();  // the callbacks' captures go now; the room stays
-      sequences_.Release(s.data);
-      break;
+  bool value = WithValuePool(s.kind, [&](auto& pool) {
+    if constexpr (requires { ReleaseFunc(pool[s.data]); }) ReleaseFunc(pool[s.data]);
+    pool.Release(s.data);
+  });
+  if (!value) {
+    switch (s.kind) {
+      default:  // the value kinds, handled above
+        break;
+      case TweenKind::Call:
+        break;
+      case TweenKind::Rotation:
+        rotations_.Release(s.data);
+        break;
+      case TweenKind::Shake:
+        shakes_.Release(s.data);
+        break;
+      case TweenKind::Sequence:
+        sequences_[s.data].items.clear();  // the callbacks' captures go now; the room stays
+        sequences_.Release(s.data);
+        break;
+    }
   }
   if (s.extras != kNoExtras) {
     TweenExtras& x = extras_[s.extras];

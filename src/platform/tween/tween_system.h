@@ -92,6 +92,39 @@ class TweenSystem : public EngineSystem {
   void Release(uint32_t slot);
   template <class F>
   int ForEachMatching(const void* key, F&& f);
+  // Calls f with the pool of a value kind (the properties of 1 to 4 floats and the getter/setter
+  // pairs) and answers true; false for the other kinds, which each caller handles itself.
+  template <class F>
+  bool WithValuePool(TweenKind kind, F&& f) {
+    switch (kind) {
+      case TweenKind::Prop1:
+        f(props1_);
+        return true;
+      case TweenKind::Prop2:
+        f(props2_);
+        return true;
+      case TweenKind::Prop3:
+        f(props3_);
+        return true;
+      case TweenKind::Prop4:
+        f(props4_);
+        return true;
+      case TweenKind::Func1:
+        f(funcs1_);
+        return true;
+      case TweenKind::Func2:
+        f(funcs2_);
+        return true;
+      case TweenKind::Func3:
+        f(funcs3_);
+        return true;
+      case TweenKind::Func4:
+        f(funcs4_);
+        return true;
+      default:
+        return false;
+    }
+  }
 
   Engine& engine_;
   int hook_ = 0;
