@@ -25,6 +25,7 @@
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/prefs.h"
+#include "player/bound_key_label.h"
 #include "settings/settings_model.h"
 #include "ui_motion/animation_speed_controller.h"
 #include "ui_motion/blinking_tweener.h"
@@ -221,11 +222,14 @@ void BuildTitleScreen(MenuParts& p) {
                                   for (SettingsModel* m : Engine::Get().FindObjectsOfType<SettingsModel>()) m->Open();
                                 });
   EnterFrom(settings.gameObject(), {0, 60}, 0.2f);
-  HintCard(
-      s, "Controls",
-      "WASD move    Shift run    Space jump / slam\nCtrl or click: missile    Alt or right click: gun    Q roll    M "
-      "air raid",
-      16, Anchor::At(0, 0), {334, 40}, {640, 52}, TextAnchor::MiddleLeft);
+  // The keys as bound now: a rebind in the settings window shows here as the window closes.
+  constexpr const char* kControlsHint =
+      "{Move} move    {Run} run    {Jump} jump / slam    {Help} help\n"
+      "{Missile} missile    {Gun} gun    {Roll} roll    {AirRaid} air raid";
+  HintCard(s, "Controls", BoundControlsText::Expand(kControlsHint), 16, Anchor::At(0, 0), {334, 40}, {640, 52},
+           TextAnchor::MiddleLeft)
+      .gameObject()
+      .AddComponent<BoundControlsText>(kControlsHint);
 }
 
 void BuildLoadingScreen(MenuParts& p) {

@@ -3,10 +3,12 @@
 #include <cctype>
 
 #include "ads/show_ad_with_loading.h"
+#include "content/scene/help_view.h"
 #include "content/scene/ui_kit.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_exit.h"
 #include "gameplay/pause_control.h"
+#include "player/bound_key_label.h"
 
 namespace mech::content {
 namespace {
@@ -63,13 +65,20 @@ void BuildPauseWindow(GameObject& pause) {
                                [] { OnGameplay([](GameplayController& g) { g.Part<LevelExit>().Restart(); }); });
   Round(restart.gameObject());
   Button& settings =
-      MakeButton(card, "SettingsButton", "SETTINGS", Anchor::At(0.5f, 1), {0, -362}, {320, 58}, kButton,
+      MakeButton(card, "SettingsButton", "SETTINGS", Anchor::At(0.5f, 1), {-56, -362}, {208, 58}, kButton,
                  [] { OnGameplay([](GameplayController& g) { g.Part<PauseControl>().OpenSettings(); }); });
   Round(settings.gameObject());
+  // The help overlay draws over the pause and leaves the pause as it was when it closes.
+  Button& help =
+      MakeButton(card, "HelpButton", "HELP", Anchor::At(0.5f, 1), {110, -362}, {100, 58}, kButton, [] { OpenHelp(); });
+  Round(help.gameObject());
   Button& home = MakeButton(card, "HomeButton", "HOME", Anchor::At(0.5f, 1), {0, -434}, {320, 58}, kHome,
                             [] { OnGameplay([](GameplayController& g) { g.Part<LevelExit>().Home(); }); });
   Round(home.gameObject());
-  Label(card, "Hint", "Esc resumes", 16, Anchor::At(0.5f, 0), {0, 26}, {420, 24}, kMist);
+  constexpr const char* kHint = "{Pause} resumes    {Help} help";
+  Label(card, "Hint", BoundControlsText::Expand(kHint), 16, Anchor::At(0.5f, 0), {0, 26}, {420, 24}, kMist)
+      .gameObject()
+      .AddComponent<BoundControlsText>(kHint);
 }
 
 void BuildAdLoadingPanel(GameObject& panel) {

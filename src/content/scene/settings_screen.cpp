@@ -26,6 +26,7 @@ constexpr Vec2 kCardSize{940, 560};
 constexpr float kPageWidth = 640.0f, kRowHeight = 50.0f, kRowGap = 60.0f;
 constexpr Color kCard{0.05f, 0.07f, 0.13f, 0.98f};
 constexpr Color kStepButton{0.16f, 0.45f, 0.95f, 0.95f};
+constexpr size_t kSlotLetters = 12;  // what a key binding's slot shows in one line
 
 // "musicVolume" -> "MusicVolume": the row objects are named after their fields.
 std::string ObjectName(std::string_view field) {
@@ -179,7 +180,8 @@ class BindingRows : public std::enable_shared_from_this<BindingRows> {
         else if (self->listening_ == id && (self->listeningSlot_ == slot || (self->listeningSlot_ < 0 && slot != 1)))
           label->text = "...";
         else
-          label->text = control.empty() ? "-" : KeyBindings::ControlLabel(control);
+          // The slot is 108 wide: "Right stick press" would wrap, "RS" does not.
+          label->text = control.empty() ? "-" : KeyBindings::FitLabel(control, kSlotLetters);
       }
     };
     p.rows.push_back(std::move(r));

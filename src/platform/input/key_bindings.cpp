@@ -196,6 +196,52 @@ std::string KeyBindings::ControlLabel(const std::string& control) {
   return it == labels.end() ? control : it->second;
 }
 
+std::string KeyBindings::ShortLabel(const std::string& control) {
+  static const std::map<std::string, std::string> labels = {
+      {"Mouse0", "LMB"},
+      {"Mouse1", "RMB"},
+      {"Mouse2", "MMB"},
+      {"UpArrow", "Up"},
+      {"DownArrow", "Down"},
+      {"LeftArrow", "Left"},
+      {"RightArrow", "Right"},
+      {"LeftShift", "LShift"},
+      {"RightShift", "RShift"},
+      {"LeftControl", "LCtrl"},
+      {"RightControl", "RCtrl"},
+      {"LeftAlt", "LAlt"},
+      {"RightAlt", "RAlt"},
+      {"Escape", "Esc"},
+      {"Return", "Enter"},
+      {"Backspace", "Bksp"},
+      {"Delete", "Del"},
+      {"BackQuote", "`"},
+      {"PadA", "A"},
+      {"PadB", "B"},
+      {"PadX", "X"},
+      {"PadY", "Y"},
+      {"PadLeftShoulder", "LB"},
+      {"PadRightShoulder", "RB"},
+      {"PadLeftTrigger", "LT"},
+      {"PadRightTrigger", "RT"},
+      {"PadLeftStick", "LS"},
+      {"PadRightStick", "RS"},
+      {"PadBack", "Back"},
+      {"PadStart", "Start"},
+      {"PadUp", "D-Up"},
+      {"PadDown", "D-Down"},
+      {"PadLeft", "D-Left"},
+      {"PadRight", "D-Right"},
+  };
+  auto it = labels.find(control);
+  return it == labels.end() ? control : it->second;
+}
+
+std::string KeyBindings::FitLabel(const std::string& control, size_t maxChars) {
+  std::string full = ControlLabel(control);
+  return full.size() <= maxChars ? full : ShortLabel(control);
+}
+
 std::string KeyBindings::Describe(const std::string& id) const {
   std::string out;
   auto add = [&](const std::string& label) { out += (out.empty() ? "" : " / ") + label; };

@@ -75,6 +75,11 @@ class KeyBindings {
 
   // A player-readable name of a control: "Left mouse", "Space", "Pad A", "Right trigger".
   static std::string ControlLabel(const std::string& control);
+  // The same name cut to a few letters for a key mark or a one-line hint: "LMB", "LShift",
+  // "Bksp", "LB", "D-Up". Keys already short keep their own name ("Q", "F1", "Space").
+  static std::string ShortLabel(const std::string& control);
+  // ControlLabel when it has at most `maxChars` letters, ShortLabel otherwise.
+  static std::string FitLabel(const std::string& control, size_t maxChars);
   // "W / Up arrow / Left stick up": every control of the action, for the help overlay.
   std::string Describe(const std::string& id) const;
   static bool IsPadControl(const std::string& canonical);
