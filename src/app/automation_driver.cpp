@@ -124,7 +124,9 @@ Json AutomationDriver::Dispatch(const Json& cmd) {
   if (name == "memory") {
     auto m = ProcessMemory::Read();
     if (!m) throw CommandError("this system does not report the process's memory");
-    return Json{{"residentKb", m->residentKb}, {"peakKb", m->peakKb}};
+    Json answer{{"residentKb", m->residentKb}, {"peakKb", m->peakKb}, {"anonKb", m->anonKb}, {"fileKb", m->fileKb}};
+    if (m->heapInUseKb >= 0) answer["heapInUseKb"] = m->heapInUseKb, answer["heapFreeKb"] = m->heapFreeKb;
+    return answer;
   }
   if (name == "screenshot") {
     if (!ports_.screenshot) throw CommandError("screenshots need a window; this run is headless");

@@ -1,5 +1,9 @@
 #include "app/process_memory.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,8 +23,15 @@ std::optional<ProcessMemory> ProcessMemory::Read() {
     in >> key >> kb;
     if (key == "VmRSS:") m.residentKb = kb, rss = true;
     if (key == "VmHWM:") m.peakKb = kb, hwm = true;
+    if (key == "RssAnon:") m.anonKb = kb;
+    if (key == "RssFile:") m.fileKb = kb;
   }
   if (!rss || !hwm) return std::nullopt;
+#ifdef __GLIBC__
+  const struct mallinfo2 heap = mallinfo2();
+  m.heapInUseKb = static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024);
+  m.heapFreeKb = static_cast<long long>(heap.fordblks / 1024);
+#endif
   return m;
 }
 

@@ -135,6 +135,26 @@ TEST_F(DriverTest, GetSetCallCountAndPrefs) {
   EXPECT_EQ(Ask(R"({"cmd":"prefs","op":"has","key":"T"})")["value"], false);
 }
 
+// The parts of the memory answer add up, and a block the process writes shows in the heap and in
+// its own resident part (not in the file-mapped one).
+TEST_F(DriverTest, MemoryAnswerSplitsResidentMemoryAndSeesTheHeapGrow) {
+  Json before = Ask(R"({"cmd":"memory"})");
+  ASSERT_EQ(before["ok"], true) << before.dump();
+  EXPECT_LE(before["anonKb"].get<long long>() + before["fileKb"].get<long long>(),
+            before["residentKb"].get<long long>());
+  EXPECT_GE(before["peakKb"].get<long long>(), before["residentKb"].get<long long>());
+  if (!before.contains("heapInUseKb")) GTEST_SKIP() << "this C library does not report its heap";
+  constexpr size_t kBlock = 48u << 20;
+  auto block = std::make_unique<char[]>(kBlock);
+  for (size_t i = 0; i < kBlock; i += 4096) block[i] = 1;
+  asm volatile("" : : "r"(block.get()) : "memory");  // the writes must happen before the answer
+  Json after = Ask(R"({"cmd":"memory"})");
+  constexpr long long kBlockKb = kBlock / 1024, kSlackKb = 4 * 1024;
+  EXPECT_GE(after["heapInUseKb"].get<long long>() - before["heapInUseKb"].get<long long>(), kBlockKb);
+  EXPECT_GE(after["anonKb"].get<long long>() - before["anonKb"].get<long long>(), kBlockKb - kSlackKb);
+  EXPECT_LT(after["fileKb"].get<long long>() - before["fileKb"].get<long long>(), kSlackKb);
+}
+
 TEST_F(DriverTest, TapIsDownForOneFrameAndStepCountsSeconds) {
   Ask(R"({"cmd":"key","name":"Space","state":"tap"})");
   Json step = Ask(R"({"cmd":"step","seconds":0.5})");

@@ -122,7 +122,13 @@ PhysicsWorldImpl* FindImpl(const Component& c) {
 // ---------------------------------------------------------------- world
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4 MB written
+  // through at start; a busy level (a hundred soldiers, street life) keeps some 200 of each alive.
+  // Past the pools Bullet allocates each one on its own, so a crowd larger still only costs a little.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -117,6 +117,22 @@ TEST_F(PhysicsTest, SolidContactEntersOnceWithNormalVelocityAndPoint) {
   EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
 }
 
+// The collision pools hold a thousand or so contacts; a crowd past them must still land, and each
+// body must still hear of its own contact.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldStillCollide) {
+  StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(80, 1, 80));
+  std::vector<GameObject*> balls;
+  for (int x = 0; x < 45; x++)
+    for (int z = 0; z < 45; z++) balls.push_back(&Ball("Ball", Vec3(x - 22.0f, 0.4f, z - 22.0f), 0.25f));
+  std::vector<ContactLog*> logs;
+  for (GameObject* b : balls) logs.push_back(&b->AddComponent<ContactLog>());
+  Frames(60);
+  for (size_t i = 0; i < balls.size(); i++) {
+    ASSERT_NEAR(balls[i]->transform().position().y, 0.25f, 0.05f) << "ball " << i;
+    ASSERT_THAT(logs[i]->log, ElementsAre("Collision:Ground")) << "ball " << i;
+  }
+}
+
 TEST_F(PhysicsTest, ContactsOfAChildColliderReachTheBodyObject) {
   StaticBox("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
   GameObject& car = engine.CreateObject("Car");
