@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_input.h"
 #include "settings/player_settings.h"
 
 namespace mech {
@@ -22,6 +23,7 @@ uint64_t g_closedFrame = UINT64_MAX;
 
 constexpr Color kRowColor{1.0f, 1.0f, 1.0f, 0.04f};
 constexpr Color kRowFocused{0.3f, 0.82f, 1.0f, 0.22f};
+constexpr Color kRowHovered{1.0f, 1.0f, 1.0f, 0.11f};
 constexpr Color kTabColor{0.2f, 0.23f, 0.3f, 0.95f};
 constexpr Color kTabCurrent{1.0f, 0.62f, 0.1f, 1.0f};
 constexpr Color kToggleOn{0.16f, 0.62f, 0.32f, 1.0f};
@@ -122,9 +124,39 @@ void SettingsWindow::Focus(int row) {
     if (focusedRow >= p.firstRow + p.visibleRows) p.firstRow = focusedRow - p.visibleRows + 1;
   }
   Layout(p);
+  Paint();
+}
+
+void SettingsWindow::Paint() {
+  if (pages.empty()) return;
+  Page& p = pages[static_cast<size_t>(currentPage)];
   for (int i = 0; i < static_cast<int>(p.rows.size()); i++)
     if (Image* bg = p.rows[static_cast<size_t>(i)].background.get())
-      bg->color = i == focusedRow ? kRowFocused : kRowColor;
+      bg->color = i == focusedRow ? kRowFocused : i == hoveredRow_ ? kRowHovered : kRowColor;
+}
+
+int SettingsWindow::RowUnderPointer() const {
+  if (pages.empty()) return -1;
+  UiInput* ui = gameObject().engine().FindSystem<UiInput>();
+  if (!ui) return -1;
+  Graphic* hit = ui->Raycast(ui->pointerPosition(0));
+  if (!hit) return -1;
+  const Page& p = pages[static_cast<size_t>(currentPage)];
+  Transform& t = hit->transform();
+  for (int i = 0; i < static_cast<int>(p.rows.size()); i++)
+    if (GameObject* row = p.rows[static_cast<size_t>(i)].root.get(); row && row->activeInHierarchy())
+      if (&t == &row->transform() || t.IsChildOf(row->transform())) return i;
+  return -1;
+}
+
+void SettingsWindow::LateUpdate() {
+  // A captured pointer (a controller or the keyboard in use) points at nothing.
+  int hovered = CursorCapture::captured() ? -1 : RowUnderPointer();
+  if (hovered != hoveredRow_) {
+    hoveredRow_ = hovered;
+    Paint();
+  }
+  Refresh();
 }
 
 void SettingsWindow::StepRow(int page, int row, int direction) {
@@ -181,8 +213,9 @@ void SettingsWindow::Update() {
   }
   if (pages.empty()) return;
   const int pageCount = static_cast<int>(pages.size());
-  if (Input::GetKeyDown("Tab") || Input::GetKeyDown("E")) NextPage();
-  if (Input::GetKeyDown("Q")) ShowPage((currentPage + pageCount - 1) % pageCount);
+  if (Input::GetKeyDown("Tab") || Input::GetKeyDown("E") || Input::GetKeyDown("PadRightShoulder")) NextPage();
+  if (Input::GetKeyDown("Q") || Input::GetKeyDown("PadLeftShoulder"))
+    ShowPage((currentPage + pageCount - 1) % pageCount);
   const int rows = static_cast<int>(pages[static_cast<size_t>(currentPage)].rows.size());
   if (rows == 0) return;
   if (float wheel = Input::mouseScrollDelta().y; wheel != 0.0f) Scroll(wheel > 0 ? -1 : 1);
@@ -228,6 +261,7 @@ void SettingsWindow::Bind(TypeBinder<SettingsWindow>& b) {
                   for (auto& p : w.pages) names.push_back(p.name);
                   return names;
                 })
+      .ReadOnly("hoveredRow", [](SettingsWindow& w) { return w.hoveredRow(); })
       .ReadOnly("isOpen", [](SettingsWindow& w) { return w.isOpen(); })
       .Op("Open", &SettingsWindow::Open)
       .Op("Close", &SettingsWindow::Close)

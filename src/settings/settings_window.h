@@ -5,7 +5,9 @@
 // settings through the table in player_settings.h, so a change applies at once and is stored.
 //
 // Keys while open: Up/Down (W/S, left stick) move between rows, Left/Right (A/D) change the row,
-// Return or Space presses it, Tab or E turns to the next page and Q back, Escape closes.
+// Return or Space presses it, Tab or E turns to the next page and Q back, Escape closes. On a
+// controller the bumpers turn the pages (right: next, left: back). The row under the mouse
+// pointer is lit as well as the focused one.
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ class SettingsWindow : public Behaviour {
   // A row's change: -1 down or back, +1 up or on.
   void StepRow(int page, int row, int direction);
   void Focus(int row);
+  // The row of the current page under the mouse pointer, -1 for none.
+  int hoveredRow() const { return hoveredRow_; }
   // Every label and bar from the settings' present values.
   void Refresh();
   // Hands the next control the player presses to `take` instead of working the window (a key
@@ -80,7 +84,7 @@ class SettingsWindow : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void LateUpdate() override { Refresh(); }
+  void LateUpdate() override;
   static void Bind(TypeBinder<SettingsWindow>& b);
 
   // True while a settings window is open, and in the frame one closed: Escape is the window's
@@ -89,10 +93,14 @@ class SettingsWindow : public Behaviour {
 
  private:
   void Layout(Page& page);
+  // Each row's backdrop: focused, under the pointer, or plain.
+  void Paint();
+  int RowUnderPointer() const;
   std::function<bool(const std::string&)> capture_;
   uint64_t captureFrom_ = 0;  // the frame after the press that asked for it
   float heldFor_ = 0.0f;      // how long the stick has been held towards a side
   int heldDirection_ = 0;
+  int hoveredRow_ = -1;
 };
 
 // Opens the scene's settings window with a key (the test grounds, which have no pause window).

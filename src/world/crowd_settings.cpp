@@ -37,7 +37,7 @@ NavAvoidance CrowdSettings::Stored() {
 
 void CrowdSettings::Awake() {
   Engine& engine = gameObject().engine();
-  Apply(Stored());
+  Apply(engine, Stored());
   engine.System<NavigationWorld>().SetAvoidanceFocus([&engine]() -> std::optional<Vec3> {
     auto* render = engine.FindSystem<RenderWorld>();
     Camera* camera = render ? render->MainCamera() : nullptr;
@@ -58,12 +58,28 @@ NavAvoidance CrowdSettings::avoidanceQuality() const {
 bool CrowdSettings::SetAvoidanceQuality(NavAvoidance quality) {
   if (!Choosable(quality)) return false;
   Prefs::SetString(kSettingKey, EnumName(quality));
-  Apply(quality);
+  Apply(gameObject().engine(), quality);
   return true;
 }
 
-void CrowdSettings::Apply(NavAvoidance quality) {
-  NavigationWorld& nav = gameObject().engine().System<NavigationWorld>();
+bool CrowdSettings::Choose(NavAvoidance quality) {
+  Engine* engine = Engine::TryGet();
+  if (CrowdSettings* live = engine ? engine->FindObjectOfType<CrowdSettings>() : nullptr)
+    return live->SetAvoidanceQuality(quality);
+  if (!Choosable(quality)) return false;
+  Prefs::SetString(kSettingKey, EnumName(quality));
+  return true;
+}
+
+NavAvoidance CrowdSettings::Chosen() {
+  Engine* engine = Engine::TryGet();
+  if (CrowdSettings* live = engine ? engine->FindObjectOfType<CrowdSettings>() : nullptr)
+    return live->avoidanceQuality();
+  return Stored();
+}
+
+void CrowdSettings::Apply(Engine& engine, NavAvoidance quality) {
+  NavigationWorld& nav = engine.System<NavigationWorld>();
   CrowdAvoidance a = nav.avoidance();
   a.quality = quality;
   nav.SetAvoidance(a);

@@ -26,11 +26,17 @@ class CrowdSettings : public Behaviour {
   bool SetAvoidanceQuality(NavAvoidance quality);
   // The stored choice, the default when none (or an unreadable one) is stored.
   static NavAvoidance Stored();
+  // For the settings window, in whichever scene it opens: stores a choice and applies it to the
+  // running level's crowd when there is one (the main menu has none: the next level reads it).
+  // False, nothing changed, for a quality that is not Low, Medium or High.
+  static bool Choose(NavAvoidance quality);
+  // The choice in force: the running crowd's, else the stored one.
+  static NavAvoidance Chosen();
 
   static void Bind(TypeBinder<CrowdSettings>& b);
 
  private:
-  void Apply(NavAvoidance quality);
+  static void Apply(Engine& engine, NavAvoidance quality);
 };
 
 }  // namespace mech

@@ -14,6 +14,7 @@
 #include "settings/player_settings.h"
 #include "settings/settings_model.h"
 #include "settings/settings_window.h"
+#include "world/crowd_settings.h"
 
 namespace mech::content {
 namespace {
@@ -136,6 +137,16 @@ void StepWindowSize(int direction) {
   settings::ChangeWindowSize(modes[static_cast<size_t>(next)].width, modes[static_cast<size_t>(next)].height);
 }
 
+// How well the crowd steers round itself: Low, Medium, High, up is better; the ends hold.
+void StepCrowdAvoidance(int direction) {
+  static constexpr NavAvoidance kChoices[] = {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::High};
+  const NavAvoidance now = CrowdSettings::Chosen();
+  int at = 1;
+  for (int i = 0; i < 3; i++)
+    if (kChoices[i] == now) at = i;
+  CrowdSettings::Choose(kChoices[std::clamp(at + (direction > 0 ? 1 : -1), 0, 2)]);
+}
+
 // A key binding's row: the action on the left, its three slots (two keys or mouse buttons, one
 // controller control) as buttons that wait for the control to put there. Return on the row waits
 // for either kind and puts a key in the first slot, a controller control in the third.
@@ -253,6 +264,7 @@ SettingsWindow& BuildSettingsWindow(Engine& engine) {
                              [w = Ref<SettingsWindow>(&window)] {
                                settings::ResetAll();
                                KeyBindings::Current().ResetToDefaults();
+                               CrowdSettings::Choose(CrowdSettings::kDefault);
                                if (w) w->Refresh();
                              });
   Soften(reset);
@@ -280,6 +292,14 @@ SettingsWindow& BuildSettingsWindow(Engine& engine) {
   b.AddSetting(display, "dynamicResolution");
   b.AddSetting(display, "vsync");
   b.AddSetting(display, "showFps");
+  auto& crowd = b.AddRow(display, "crowdAvoidance", "Crowd avoidance", false, false);
+  crowd.step = StepCrowdAvoidance;
+  crowd.describe = [] { return std::string(EnumName(CrowdSettings::Chosen())); };
+  // Seven rows do not fit the card at the largest UI scale: the page scrolls, as the keys do.
+  SettingsWindow::Page& displayPage = window.pages[static_cast<size_t>(display)];
+  displayPage.visibleRows = 6;
+  displayPage.more = Ref<Text>(&Label(*displayPage.root, "More", "", 16, Anchor::At(1, 0), {-120, -10}, {240, 22},
+                                      kMuted, TextAnchor::MiddleRight));
 
   int controls = b.AddPage("Controls", "CONTROLS");
   b.AddSetting(controls, "mouseSensitivity");

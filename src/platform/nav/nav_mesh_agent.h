@@ -82,5 +82,3 @@ class NavMeshAgent : public Behaviour {
 };
 
 }  // namespace mech
-
-MECH_ENUM_NAMES(mech::NavAvoidance, "None", "Low", "Medium", "Good", "High")

@@ -77,3 +77,4 @@ struct NavMeshHit {
 
 MECH_ENUM_NAMES(mech::NavBakeSource, "None", "Baked", "MemoryCache", "DiskCache")
 MECH_ENUM_NAMES(mech::NavMeshPathStatus, "Complete", "Partial", "Invalid")
+MECH_ENUM_NAMES(mech::NavAvoidance, "None", "Low", "Medium", "Good", "High")
