@@ -26,5 +26,22 @@ TEST(FrameTargetTest, TheViewIsTheWindowTimesTheScaleHeldToItsRange) {
   }
 }
 
+TEST(FrameTargetTest, OnlyAWholeNumberOfViewPixelsPerWindowPixelStretchesWithoutBlending) {
+  struct Case {
+    PixelSize view, window;
+    bool whole;
+  } cases[] = {
+      {{640, 360}, {1280, 720}, true},  {{320, 180}, {1280, 720}, true},  {{1280, 720}, {1280, 720}, true},
+      {{960, 540}, {1280, 720}, false}, {{683, 384}, {1366, 768}, true},  {{640, 240}, {1280, 720}, true},
+      {{1280, 720}, {640, 360}, false},  // shrinking blends
+      {{0, 0}, {1280, 720}, false},     {{641, 361}, {1281, 721}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.view.width) + "x" + std::to_string(c.view.height) + " over " +
+                 std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+    EXPECT_EQ(StretchesByWholePixels(c.view, c.window), c.whole);
+  }
+}
+
 }  // namespace
 }  // namespace mech::gl

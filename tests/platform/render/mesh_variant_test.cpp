@@ -14,58 +14,65 @@ Material Surface(ProceduralTexture pattern, bool unlit) {
   return m;
 }
 
-TEST(MeshVariantTest, ADrawGetsTheVariantOfItsPatternLightsAndFog) {
+MeshVariant Expect(ProceduralTexture pattern, bool unlit, int dir, int point, int fog, bool instanced, bool far) {
+  MeshVariant v;
+  v.pattern = pattern;
+  v.unlit = unlit;
+  v.directionalLights = dir;
+  v.pointLights = point;
+  v.fogMode = fog;
+  v.instanced = instanced;
+  v.vertexLighting = far;
+  return v;
+}
+
+TEST(MeshVariantTest, ADrawGetsTheVariantOfItsPatternLightsFogAndDistance) {
+  using P = ProceduralTexture;
   struct Case {
-    ProceduralTexture pattern;
+    P pattern;
     bool unlit;
     int directional, point, fog;
+    bool instanced, far;
     MeshVariant expected;
-    const char* defines;
   } cases[] = {
-      {ProceduralTexture::None,
-       false,
-       1,
-       0,
-       0,
-       {ProceduralTexture::None, false, 1, 0, 0},
-       "#define PATTERN 0\n#define UNLIT 0\n#define DIR_LIGHTS 1\n#define POINT_LIGHTS 0\n#define FOG_MODE 0\n"},
-      {ProceduralTexture::Windows,
-       false,
-       2,
-       3,
-       2,
-       {ProceduralTexture::Windows, false, 2, 3, 2},
-       "#define PATTERN 4\n#define UNLIT 0\n#define DIR_LIGHTS 2\n#define POINT_LIGHTS 3\n#define FOG_MODE 2\n"},
+      {P::None, false, 1, 0, 0, false, false, Expect(P::None, false, 1, 0, 0, false, false)},
+      {P::Windows, false, 2, 4, 2, true, false, Expect(P::Windows, false, 2, 4, 2, true, false)},
+      // Point lights round up to two or four, so one, two, three and four need two variants.
+      {P::Windows, false, 1, 1, 0, true, false, Expect(P::Windows, false, 1, 2, 0, true, false)},
+      {P::Windows, false, 1, 2, 0, true, false, Expect(P::Windows, false, 1, 2, 0, true, false)},
+      {P::Windows, false, 1, 3, 0, true, false, Expect(P::Windows, false, 1, 4, 0, true, false)},
       // More lights than a variant adds up are clamped to the most it takes.
-      {ProceduralTexture::Checker,
-       false,
-       5,
-       9,
-       1,
-       {ProceduralTexture::Checker, false, 2, 4, 1},
-       "#define PATTERN 1\n#define UNLIT 0\n#define DIR_LIGHTS 2\n#define POINT_LIGHTS 4\n#define FOG_MODE 1\n"},
-      // An unlit surface ignores every light, so it shares one variant whatever shines.
-      {ProceduralTexture::Noise,
-       true,
-       2,
-       4,
-       -1,
-       {ProceduralTexture::Noise, true, 0, 0, -1},
-       "#define PATTERN 3\n#define UNLIT 1\n#define DIR_LIGHTS 0\n#define POINT_LIGHTS 0\n#define FOG_MODE -1\n"},
-      {ProceduralTexture::Stripes,
-       false,
-       -1,
-       -2,
-       7,
-       {ProceduralTexture::Stripes, false, 0, 0, 2},
-       "#define PATTERN 2\n#define UNLIT 0\n#define DIR_LIGHTS 0\n#define POINT_LIGHTS 0\n#define FOG_MODE 2\n"},
+      {P::Checker, false, 5, 9, 1, true, false, Expect(P::Checker, false, 2, 4, 1, true, false)},
+      {P::Stripes, false, -1, -2, 7, false, false, Expect(P::Stripes, false, 0, 0, 2, false, false)},
+      // A far batch is lit per vertex, with the same lights and fog.
+      {P::Noise, false, 1, 1, 0, true, true, Expect(P::Noise, false, 1, 2, 0, true, true)},
+      {P::None, false, 1, 0, -1, true, true, Expect(P::None, false, 1, 0, -1, true, true)},
+      // An unlit surface ignores every light and the distance, so it shares one variant whatever shines.
+      {P::Noise, true, 2, 4, -1, true, false, Expect(P::Noise, true, 0, 0, -1, true, false)},
+      {P::Noise, true, 2, 4, -1, true, true, Expect(P::Noise, true, 0, 0, -1, true, false)},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.defines);
-    MeshVariant v = MeshVariant::For(Surface(c.pattern, c.unlit), c.directional, c.point, c.fog);
+    MeshVariant v = MeshVariant::For(Surface(c.pattern, c.unlit), c.directional, c.point, c.fog, c.instanced, c.far);
+    SCOPED_TRACE(v.Defines());
     EXPECT_EQ(v, c.expected);
-    EXPECT_EQ(v.Defines(), c.defines);
+    EXPECT_EQ(v.Key(), c.expected.Key());
   }
+  // What the shared sources see of one of them.
+  EXPECT_EQ(MeshVariant::For(Surface(P::Windows, false), 2, 3, 2, true, true).Defines(),
+            "#define PATTERN 4\n#define UNLIT 0\n#define DIR_LIGHTS 2\n#define POINT_LIGHTS 4\n#define FOG_MODE 2\n"
+            "#define INSTANCED 1\n#define VERTEX_LIGHTING 1\n");
+}
+
+TEST(MeshVariantTest, BatchesFromTheVertexLightingDistanceOnAreFar) {
+  struct Case {
+    float distance;
+    bool far;
+  } cases[] = {{0.0f, false},
+               {MeshVariant::kSpecularFadeStart, false},
+               {MeshVariant::kVertexLightingDistance - 0.01f, false},
+               {MeshVariant::kVertexLightingDistance, true},
+               {500.0f, true}};
+  for (const auto& c : cases) EXPECT_EQ(MeshVariant::IsFar(c.distance), c.far) << c.distance;
 }
 
 TEST(MeshVariantTest, EveryDistinctVariantHasItsOwnKey) {
@@ -75,16 +82,13 @@ TEST(MeshVariantTest, EveryDistinctVariantHasItsOwnKey) {
     for (bool unlit : {false, true})
       for (int dir = 0; dir <= MeshVariant::kMaxDirectional; dir++)
         for (int point = 0; point <= MeshVariant::kMaxPoint; point++)
-          for (int fog = -1; fog <= 2; fog++) {
-            MeshVariant v;
-            v.pattern = static_cast<ProceduralTexture>(pattern);
-            v.unlit = unlit;
-            v.directionalLights = dir;
-            v.pointLights = point;
-            v.fogMode = fog;
-            keys.insert(v.Key());
-            variants++;
-          }
+          for (int fog = -1; fog <= 2; fog++)
+            for (bool instanced : {false, true})
+              for (bool far : {false, true}) {
+                keys.insert(
+                    Expect(static_cast<ProceduralTexture>(pattern), unlit, dir, point, fog, instanced, far).Key());
+                variants++;
+              }
   EXPECT_EQ(static_cast<int>(keys.size()), variants);
 }
 

@@ -18,6 +18,11 @@ PixelSize ScaledViewSize(int windowWidth, int windowHeight, float scale) {
   return {side(windowWidth), side(windowHeight)};
 }
 
+bool StretchesByWholePixels(PixelSize view, PixelSize window) {
+  if (view.width <= 0 || view.height <= 0 || window.width < view.width || window.height < view.height) return false;
+  return window.width % view.width == 0 && window.height % view.height == 0;
+}
+
 FrameTarget::~FrameTarget() { Release(); }
 
 void FrameTarget::Release() {
@@ -59,7 +64,8 @@ void FrameTarget::Resolve(PixelSize view, PixelSize window) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, window.width, window.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  const GLenum filter = StretchesByWholePixels(view, window) ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, window.width, window.height, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -18,6 +18,12 @@ struct PixelSize {
 // rounded and at least one pixel.
 PixelSize ScaledViewSize(int windowWidth, int windowHeight, float scale);
 
+// Whether stretching `view` over `window` can take the nearest texel instead of blending four: when
+// the window is a whole number of views across and down (half resolution of an even window), each
+// view pixel becomes a block of window pixels and nothing is lost but the blur. On a CPU rasteriser
+// the blended stretch of a full window costs a tenth of a frame and the nearest one next to nothing.
+bool StretchesByWholePixels(PixelSize view, PixelSize window);
+
 class FrameTarget {
  public:
   FrameTarget() = default;

@@ -5,16 +5,27 @@
 #include "platform/backend/sdl/gl_shaders.h"
 
 namespace mech::gl {
+namespace {
+// The distances the variants agree on, as GLSL numbers.
+const std::string& Constants() {
+  static const std::string text = "#define SPEC_FADE_START " + std::to_string(MeshVariant::kSpecularFadeStart) +
+                                  "\n#define SPEC_FADE_END " + std::to_string(MeshVariant::kVertexLightingDistance) +
+                                  "\n";
+  return text;
+}
+}  // namespace
 
 MeshProgram* MeshPrograms::Get(const MeshVariant& variant) {
   auto [it, fresh] = programs_.try_emplace(variant.Key());
   if (!fresh) return it->second.get();
   auto p = std::make_unique<MeshProgram>();
   p->variant = variant;
-  const std::string fragment = std::string("#version 330 core\n") + variant.Defines() + shaders::kMeshFragmentBody;
-  const std::string name = std::string(variant.instanced ? "instanced mesh " : "mesh ") + variant.Defines();
-  const char* vertex = variant.instanced ? shaders::kMeshInstancedVertex : shaders::kMeshVertex;
-  if (!p->program.Build(name.c_str(), vertex, fragment.c_str())) return nullptr;  // stays null
+  const std::string head =
+      std::string("#version 330 core\n") + variant.Defines() + Constants() + shaders::kMeshLighting;
+  const std::string vertex = head + shaders::kMeshVertexBody;
+  const std::string fragment = head + shaders::kMeshFragmentBody;
+  const std::string name = "mesh " + variant.Defines();
+  if (!p->program.Build(name.c_str(), vertex.c_str(), fragment.c_str())) return nullptr;  // stays null
   Program& g = p->program;
   p->model = g.Uniform("uModel");
   p->normalMatrix = g.Uniform("uNormalMatrix");

@@ -245,17 +245,24 @@ struct GlRenderer::Impl {
     glUniform1f(p.texScale, m.textureScale);
   }
 
+  // The picked lights, then dark ones up to the variant's count (it rounds the count up).
   void SetPointLights(const gl::MeshProgram& p, const NearestLights::Pick& pick) {
-    if (pick.count == 0 || p.variant.pointLights == 0) return;
-    Vec4 posRange[NearestLights::kMaxPerObject];
-    Vec3 color[NearestLights::kMaxPerObject];
-    for (int i = 0; i < pick.count; i++) {
-      const PointLightData& l = pointLights.candidates()[static_cast<size_t>(pick.index[i])];
-      posRange[i] = Vec4(l.position, l.range);
-      color[i] = l.color;
+    const int slots = std::min(p.variant.pointLights, gl::MeshVariant::kMaxPoint);
+    if (slots == 0) return;
+    Vec4 posRange[gl::MeshVariant::kMaxPoint];
+    Vec3 color[gl::MeshVariant::kMaxPoint];
+    for (int i = 0; i < slots; i++) {
+      if (i < pick.count) {
+        const PointLightData& l = pointLights.candidates()[static_cast<size_t>(pick.index[i])];
+        posRange[i] = Vec4(l.position, l.range);
+        color[i] = l.color;
+      } else {
+        posRange[i] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);  // a range above zero keeps the falloff a number
+        color[i] = Vec3(0.0f);
+      }
     }
-    glUniform4fv(p.pointPosRange, pick.count, glm::value_ptr(posRange[0]));
-    glUniform3fv(p.pointColor, pick.count, glm::value_ptr(color[0]));
+    glUniform4fv(p.pointPosRange, slots, glm::value_ptr(posRange[0]));
+    glUniform3fv(p.pointColor, slots, glm::value_ptr(color[0]));
   }
 
   void DrawOne(const DrawItem& d, RenderStats& stats) {
@@ -288,9 +295,10 @@ struct GlRenderer::Impl {
   void DrawInstanced(const DrawBatch& b, RenderStats& stats) {
     MeshRenderer& r = *b.renderer;
     NearestLights::Pick pick = b.material->unlit ? NearestLights::Pick{} : pointLights.For(b.bounds);
-    gl::MeshVariant v = gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode);
-    v.instanced = true;
-    gl::MeshProgram* p = UseMeshVariant(v);
+    const Vec3 nearest = glm::clamp(pass.cameraPos, b.bounds.min(), b.bounds.max());
+    const bool far = gl::MeshVariant::IsFar(glm::length(nearest - pass.cameraPos));
+    gl::MeshProgram* p = UseMeshVariant(
+        gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode, /*instanced=*/true, far));
     if (!p) return;
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     SetMaterial(*p, *b.material);

@@ -17,78 +17,10 @@ float FogFactor(float dist) {
 }
 )";
 
-// Lit meshes: per-pixel light from a hemisphere ambient, directional and point lights, a little
-// specular, procedural patterns in object units, emission, then fog. The vertex program is one
-// for every variant; the linker drops the outputs a variant's fragment program does not read.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec3 uObjectScale;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec3 vPatternPos;
-out vec3 vPatternNormal;
-out vec4 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vPatternPos = aPosition * uObjectScale;
-  vPatternNormal = aNormal;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// The lit mesh vertex program for instanced batches: the model and normal matrices, the colour
-// and the pattern scale come per instance (locations 3 to 11) instead of as uniforms, and feed
-// the same outputs, so every fragment variant pairs with it (uColor white, uTexScale 1).
-inline constexpr const char* kMeshInstancedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormalMatrix;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iPattern;  // object scale, pattern repeats per unit
-uniform mat4 uViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec3 vPatternPos;
-out vec3 vPatternNormal;
-out vec4 vColor;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorldPos = world.xyz;
-  vNormal = normalize(iNormalMatrix * aNormal);
-  vPatternPos = aPosition * iPattern.xyz * iPattern.w;
-  vPatternNormal = aNormal;
-  vColor = aColor * iColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// The lit mesh fragment program, specialised by the #defines of a MeshVariant put in front of it
-// (PATTERN, UNLIT, DIR_LIGHTS, POINT_LIGHTS, FOG_MODE): each variant compiles only the pattern,
-// the lights and the fog it uses, with loops of a fixed length.
-inline constexpr const char* kMeshFragmentBody = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-in vec4 vColor;
-out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec4 uTexA;
-uniform vec4 uTexB;
-uniform float uTexScale;
-
+// What both stages of the lit mesh program share, specialised by the #defines of a MeshVariant:
+// the light and fog uniforms, the diffuse light at a point and the fog formula. Near batches call
+// them per pixel; far ones (VERTEX_LIGHTING) per vertex.
+inline constexpr const char* kMeshLighting = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
@@ -101,6 +33,25 @@ uniform vec3 uDirColor[DIR_LIGHTS];
 uniform vec4 uPointPosRange[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
+
+// The hemisphere ambient, the directional lights and the point lights on a surface (no highlight).
+vec3 DiffuseLight(vec3 n, vec3 worldPos) {
+  vec3 light = uAmbient * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * 1.6;
+#if DIR_LIGHTS > 0
+  for (int i = 0; i < DIR_LIGHTS; i++) light += uDirColor[i] * max(dot(n, uDirDirection[i]), 0.0);
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; i++) {
+    vec3 toLight = uPointPosRange[i].xyz - worldPos;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+    fall *= fall;
+    light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
+  }
+#endif
+  return light;
+}
+
 #if FOG_MODE >= 0
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
@@ -114,6 +65,84 @@ float FogFactor(float dist) {
 #endif
 }
 #endif
+)";
+
+// The lit mesh vertex program. An instanced batch (INSTANCED) takes the model and normal
+// matrices, the colour and the pattern scale per instance (locations 3 to 11) instead of as
+// uniforms (then uColor is white and uTexScale 1). A far batch (VERTEX_LIGHTING) is lit and fogged
+// here; the linker drops the outputs a variant's fragment program does not read.
+inline constexpr const char* kMeshVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+#if INSTANCED
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iPattern;  // object scale, pattern repeats per unit
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec3 uObjectScale;
+#endif
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vPatternPos;
+out vec3 vPatternNormal;
+out vec4 vColor;
+#if VERTEX_LIGHTING
+out vec3 vLight;
+#if FOG_MODE >= 0
+out float vFog;
+#endif
+#endif
+void main() {
+#if INSTANCED
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vNormal = normalize(iNormalMatrix * aNormal);
+  vPatternPos = aPosition * iPattern.xyz * iPattern.w;
+  vColor = aColor * iColor;
+#else
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vPatternPos = aPosition * uObjectScale;
+  vColor = aColor;
+#endif
+  vWorldPos = world.xyz;
+  vPatternNormal = aNormal;
+#if VERTEX_LIGHTING
+  vLight = DiffuseLight(vNormal, vWorldPos);
+#if FOG_MODE >= 0
+  vFog = FogFactor(length(uCameraPos - vWorldPos));
+#endif
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The lit mesh fragment program: per-pixel light (near batches) or the vertices' light (far ones),
+// a little specular near, procedural patterns in object units, emission, then fog. Each variant
+// compiles only the pattern, the lights and the fog it uses, with loops of a fixed length.
+inline constexpr const char* kMeshFragmentBody = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vPatternPos;
+in vec3 vPatternNormal;
+in vec4 vColor;
+#if VERTEX_LIGHTING
+in vec3 vLight;
+#if FOG_MODE >= 0
+in float vFog;
+#endif
+#endif
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec4 uTexA;
+uniform vec4 uTexB;
+uniform float uTexScale;
 
 vec3 glowOut = vec3(0.0);
 
@@ -176,7 +205,10 @@ vec4 Pattern() {
   float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
   // Lit and dark panes average out when a whole cell is about a pixel.
   float far = smoothstep(0.3, 0.9, max(fw.x, fw.y));
-  float cellLit = Hash(vec3(id, floor(dot(n, vec3(1.0, 3.0, 5.0)))));
+  // Which face the pane is on, rounded: the interpolated normal of an axis-aligned face lands a
+  // hair either side of the whole number, and flooring it would relight single pixels at random.
+  float face = floor(dot(n, vec3(1.0, 3.0, 5.0)) + 0.5);
+  float cellLit = Hash(vec3(id, face));
   vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
   // About one pane in five glows; far off, each pane glows that share.
   glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
@@ -193,34 +225,38 @@ void main() {
 #endif
 #if UNLIT
   vec3 color = base.rgb;
+#if FOG_MODE >= 0
+  float fog = FogFactor(length(uCameraPos - vWorldPos));
+#endif
+#elif VERTEX_LIGHTING
+  vec3 color = base.rgb * vLight;
+#if FOG_MODE >= 0
+  float fog = vFog;
+#endif
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 light = uAmbient * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * 1.6;
-  vec3 spec = vec3(0.0);
+  vec3 toCamera = uCameraPos - vWorldPos;
+  float cameraDist = length(toCamera);
+  vec3 color = base.rgb * DiffuseLight(n, vWorldPos);
 #if DIR_LIGHTS > 0
-  vec3 view = normalize(uCameraPos - vWorldPos);
+  // The highlight fades out before the distance from which batches are lit per vertex.
+  float specFade = clamp((SPEC_FADE_END - cameraDist) / (SPEC_FADE_END - SPEC_FADE_START), 0.0, 1.0);
+  vec3 view = toCamera / max(cameraDist, 1e-4);
   for (int i = 0; i < DIR_LIGHTS; i++) {
-    float d = max(dot(n, uDirDirection[i]), 0.0);
-    light += uDirColor[i] * d;
+    // No highlight on a face turned away from the light.
+    float facing = step(0.0, dot(n, uDirDirection[i]));
     vec3 h = normalize(uDirDirection[i] + view);
-    spec += uDirColor[i] * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, d);
+    color += uDirColor[i] * (pow(max(dot(n, h), 0.0), 32.0) * 0.18 * facing * specFade);
   }
 #endif
-#if POINT_LIGHTS > 0
-  for (int i = 0; i < POINT_LIGHTS; i++) {
-    vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
-    float dist = length(toLight);
-    float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-    fall *= fall;
-    light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
-  }
+#if FOG_MODE >= 0
+  float fog = FogFactor(cameraDist);
 #endif
-  vec3 color = base.rgb * light + spec;
 #endif
   color += uEmission + glowOut;
 #if FOG_MODE >= 0
-  color = mix(uFogColor, color, FogFactor(length(uCameraPos - vWorldPos)));
+  color = mix(uFogColor, color, fog);
 #endif
   fragColor = vec4(color, base.a);
 }

@@ -4,30 +4,35 @@
 
 namespace mech::gl {
 
-MeshVariant MeshVariant::For(const Material& m, int directionalLights, int pointLights, int fogMode) {
+MeshVariant MeshVariant::For(const Material& m, int directionalLights, int pointLights, int fogMode, bool instanced,
+                             bool far) {
   MeshVariant v;
   v.pattern = m.texture;
   v.unlit = m.unlit;
+  v.instanced = instanced;
   if (!m.unlit) {
     v.directionalLights = std::clamp(directionalLights, 0, kMaxDirectional);
-    v.pointLights = std::clamp(pointLights, 0, kMaxPoint);
+    const int points = std::clamp(pointLights, 0, kMaxPoint);
+    v.pointLights = points == 0 ? 0 : points <= 2 ? 2 : kMaxPoint;
+    v.vertexLighting = far;
   }
   v.fogMode = std::clamp(fogMode, -1, 2);
   return v;
 }
 
 uint32_t MeshVariant::Key() const {
-  // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2, instanced: 1.
+  // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2, instanced: 1, per vertex: 1.
   return static_cast<uint32_t>(pattern) | (unlit ? 1u : 0u) << 3 | static_cast<uint32_t>(directionalLights) << 4 |
          static_cast<uint32_t>(pointLights) << 6 | static_cast<uint32_t>(fogMode + 1) << 9 |
-         (instanced ? 1u : 0u) << 11;
+         (instanced ? 1u : 0u) << 11 | (vertexLighting ? 1u : 0u) << 12;
 }
 
 std::string MeshVariant::Defines() const {
   return "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n#define UNLIT " +
          std::to_string(unlit ? 1 : 0) + "\n#define DIR_LIGHTS " + std::to_string(directionalLights) +
          "\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define FOG_MODE " + std::to_string(fogMode) +
-         "\n";
+         "\n#define INSTANCED " + std::to_string(instanced ? 1 : 0) + "\n#define VERTEX_LIGHTING " +
+         std::to_string(vertexLighting ? 1 : 0) + "\n";
 }
 
 }  // namespace mech::gl

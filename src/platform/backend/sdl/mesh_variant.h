@@ -1,8 +1,9 @@
 #pragma once
 // One specialisation of the lit mesh program: the material's pattern, lit or not, how many
-// directional and point lights it adds up and the fog formula, all fixed when it is compiled.
-// A software rasteriser pays for every branch and loop turn per pixel, so each draw picks the
-// variant that does only what it needs; variants are built on first use and kept.
+// directional and point lights it adds up, the fog formula, whether the batch is instanced and
+// whether it is lit per vertex, all fixed when it is compiled. A software rasteriser pays for
+// every branch and loop turn per pixel, so each draw picks the variant that does only what it
+// needs; variants are built on first use (or while a level loads) and kept.
 #include <cstdint>
 #include <string>
 
@@ -13,21 +14,35 @@ namespace mech::gl {
 struct MeshVariant {
   static constexpr int kMaxDirectional = 2;
   static constexpr int kMaxPoint = 4;
+  // From this distance (to the nearest point of a batch) on, a batch is lit per vertex, without
+  // the specular highlight: its triangles are a few pixels each, so per-pixel light would look the
+  // same at several times the cost. Near batches fade their highlight out before this distance, so
+  // a batch crossing it does not change.
+  static constexpr float kVertexLightingDistance = 45.0f;
+  static constexpr float kSpecularFadeStart = 25.0f;
+  static_assert(kSpecularFadeStart < kVertexLightingDistance);
 
   ProceduralTexture pattern = ProceduralTexture::None;
   bool unlit = false;
   int directionalLights = 0;
   int pointLights = 0;
   int fogMode = -1;  // -1 off, else the FogMode's index
-  // Matrices, colour and pattern scale per instance (an instanced batch) instead of per draw;
-  // only the vertex program differs.
+  // Matrices, colour and pattern scale per instance (an instanced batch) instead of per draw.
   bool instanced = false;
+  // Light and fog worked out per vertex, no specular highlight (far batches).
+  bool vertexLighting = false;
 
-  // The variant a draw needs; counts are clamped, and an unlit surface takes no lights at all.
-  static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode);
+  // The variant a draw needs. Counts are clamped; point lights are rounded up to 2 or 4 (the
+  // missing ones are sent dark), since a light more in the loop costs nothing measurable and a
+  // variant fewer saves its compile and its memory. An unlit surface takes no lights at all and is
+  // never lit per vertex.
+  static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode, bool instanced = false,
+                         bool far = false);
+  // Whether a batch whose nearest point is `distance` from the camera is lit per vertex.
+  static bool IsFar(float distance) { return distance >= kVertexLightingDistance; }
   // A small number that names the variant (the cache's key).
   uint32_t Key() const;
-  // The #define lines that specialise the shared source.
+  // The #define lines that specialise the shared sources (both stages read them).
   std::string Defines() const;
   bool operator==(const MeshVariant&) const = default;
 };
