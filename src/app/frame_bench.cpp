@@ -48,6 +48,10 @@ std::string FormatSummary(const FrameTimeSummary& s, int warmup, const std::stri
                   s.mainThreadMsPerFrame);
     text += line;
   }
+  if (s.trianglesPerFrame >= 0.0) {
+    std::snprintf(line, sizeof line, "; %.0f triangles a frame", s.trianglesPerFrame);
+    text += line;
+  }
   return text;
 }
 

@@ -15,6 +15,7 @@ struct FrameTimeSummary {
   // CPU time a frame cost: every thread of the process (the GL driver's too), and the main one.
   double cpuMsPerFrame = -1.0;  // negative: not measured
   double mainThreadMsPerFrame = -1.0;
+  double trianglesPerFrame = -1.0;  // the 3D view's mean; negative: not counted
 };
 
 // The process's and the calling thread's CPU time so far.

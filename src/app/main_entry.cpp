@@ -101,6 +101,7 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
   std::vector<double> benchFrameSeconds;
   auto lastFrameEnd = started;
   CpuTimes benchCpuStart = CpuTimes::Now();
+  double benchTriangles = 0.0;
   CatchStopSignals();
   for (;;) {
     if (g_stopSignal) {
@@ -112,8 +113,10 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
     frames++;
     if (o.benchFrames > 0) {
       auto end = Clock::now();
-      if (frames > o.benchWarmup)
+      if (frames > o.benchWarmup) {
         benchFrameSeconds.push_back(std::chrono::duration<double>(end - lastFrameEnd).count());
+        if (auto* r = engine.FindSystem<GlRenderer>()) benchTriangles += static_cast<double>(r->lastStats().triangles);
+      }
       if (frames == o.benchWarmup) benchCpuStart = CpuTimes::Now();
       lastFrameEnd = end;
       if (static_cast<int>(benchFrameSeconds.size()) >= o.benchFrames) {
@@ -121,6 +124,7 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
         CpuTimes used = CpuTimes::Now() - benchCpuStart;
         summary.cpuMsPerFrame = used.processMs / o.benchFrames;
         summary.mainThreadMsPerFrame = used.mainThreadMs / o.benchFrames;
+        summary.trianglesPerFrame = benchTriangles / o.benchFrames;
         std::printf("%s\n", FormatSummary(summary, o.benchWarmup, BenchContext(engine)).c_str());
         std::fflush(stdout);
         return 0;

@@ -38,6 +38,11 @@ TEST(FrameBenchTest, TheRateIsFramesOverTheirTotalTime) {
       FormatSummary(s, 0, "w"),
       "frame benchmark: 4 frames after 0 warm-up, w: p50 10.00 ms, p99 70.00 ms, mean 25.00 ms, 40.0 fps; CPU 31.2 ms "
       "a frame, main thread 12.5 ms");
+  s.trianglesPerFrame = 151234.4;
+  EXPECT_EQ(
+      FormatSummary(s, 0, "w"),
+      "frame benchmark: 4 frames after 0 warm-up, w: p50 10.00 ms, p99 70.00 ms, mean 25.00 ms, 40.0 fps; CPU 31.2 "
+      "ms a frame, main thread 12.5 ms; 151234 triangles a frame");
 }
 
 }  // namespace

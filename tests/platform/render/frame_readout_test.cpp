@@ -34,5 +34,28 @@ TEST(FrameReadoutTest, NonsenseFrameTimesAreIgnored) {
   EXPECT_EQ(FrameReadout::text(), "16.7 ms  60 FPS");
 }
 
+// The triangle figure is the mean over the same window, rounded to thousands once it has five digits.
+TEST(FrameReadoutTest, EndsWithTheMeanTrianglesOfTheWindowOnceCounted) {
+  struct Case {
+    int64_t first, rest;
+    const char* text;
+  };
+  const Case cases[] = {{152000 + 29 * 400, 152000, "16.7 ms  60 FPS  152k tris"},
+                        {850, 850, "16.7 ms  60 FPS  850 tris"},
+                        {-5, 0, "16.7 ms  60 FPS  0 tris"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FrameReadout::Reset();
+    for (int i = 0; i < 30; i++) {
+      FrameReadout::CountTriangles(i == 0 ? c.first : c.rest);
+      FrameReadout::Record(1.0 / 60.0);
+    }
+    EXPECT_EQ(FrameReadout::text(), c.text);
+  }
+  FrameReadout::Reset();  // a reset forgets the count: the text is back to time and rate alone
+  for (int i = 0; i < 31; i++) FrameReadout::Record(1.0 / 60.0);
+  EXPECT_EQ(FrameReadout::text(), "16.7 ms  60 FPS");
+}
+
 }  // namespace
 }  // namespace mech

@@ -24,6 +24,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/dynamic_resolution.h"
+#include "platform/render/frame_readout.h"
 #include "platform/render/nearest_lights.h"
 #include "platform/render/render_world.h"
 
@@ -287,6 +288,7 @@ struct GlRenderer::Impl {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
     stats.drawCalls++;
+    stats.triangles += sm.indexCount / 3;
     throttle.Submitted(sm.indexCount / 3);
   }
 
@@ -323,6 +325,7 @@ struct GlRenderer::Impl {
     }
     stats.drawCalls++;
     stats.instancesDrawn += static_cast<int>(b.instanceCount);
+    stats.triangles += static_cast<int64_t>(sm.indexCount / 3) * b.instanceCount;
   }
 
   // The opaque batches near to far, for the depth test to throw away what they hide.
@@ -399,6 +402,7 @@ struct GlRenderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats.drawCalls++;
+    stats.triangles += static_cast<int64_t>(quads.size() / 3);
   }
 
   void DrawParticles(const std::vector<ParticleSystem*>& systems, const Camera& cam, float viewWidth, float viewHeight,
@@ -480,6 +484,7 @@ struct GlRenderer::Impl {
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
       stats.drawCalls++;
       stats.particlesDrawn += static_cast<int>(quads);
+      stats.triangles += static_cast<int64_t>(quads) * 2;
     };
     drawBatch(blended, false);
     drawBatch(additive, true);
@@ -667,6 +672,7 @@ void GlRenderer::RenderFrame() {
     impl_->DrawCamera(world, *cam, view.width, view.height, viewScale, stats_);
   if (offscreen) impl_->viewTarget.Resolve(view, window);
   glViewport(0, 0, w, h);
+  FrameReadout::CountTriangles(stats_.triangles);
   impl_->ui.Paint(engine_, w, h);
   stats_.uiVertices = impl_->ui.lastVertexCount();
   impl_->throttle.FrameDone();

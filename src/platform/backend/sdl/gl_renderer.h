@@ -2,6 +2,7 @@
 // The OpenGL renderer: once attached to a window it draws, in the engine's Render phase, every
 // enabled camera in depth order (sky or clear, lit meshes with fog, blob shadows, transparent
 // meshes, particles), then the UI over the whole window.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ struct RenderStats {
   int instancesDrawn = 0;  // opaque sub-meshes drawn through instanced batches
   int particlesDrawn = 0;
   int uiVertices = 0;
+  int64_t triangles = 0;  // of the 3D view: meshes, shadows and particles
 };
 
 class GlRenderer : public EngineSystem {
