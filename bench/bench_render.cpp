@@ -16,6 +16,8 @@
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/frustum.h"
+#include "platform/render/occluder.h"
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/render_world.h"
 
 namespace mech {
@@ -151,23 +153,69 @@ void TimedPasses(benchmark::State& state, Fn&& pass) {
   ReportPercentiles(state, micros);
 }
 
+// The third argument 1 adds the occlusion pass (buildings drawn into the CPU depth buffer, every
+// box in view tested against it): "occluded" renderers are left out, "triangles" is what the
+// list still draws.
 void BM_CityDrawList(benchmark::State& state) {
   CityPass city(static_cast<int>(state.range(0)));
   DrawListOptions options;
   options.instancing = state.range(1) != 0;
+  options.occlusion = state.range(2) != 0;
   DrawListBuilder builder;
   DrawList list;
   RenderWorld& world = city.engine.System<RenderWorld>();
   TimedPasses(state, [&] { builder.Build(world, *city.camera, options, list); });
+  double triangles = 0.0;
+  for (const DrawBatch& b : list.opaque)
+    triangles += static_cast<double>(b.renderer->mesh->GetSubMesh(b.subMesh).indexCount / 3) * b.instanceCount;
+  for (const DrawItem& d : list.transparent) triangles += d.renderer->mesh->GetSubMesh(d.subMesh).indexCount / 3;
   state.counters["renderers"] = static_cast<double>(world.renderers().size());
   state.counters["visible"] = static_cast<double>(list.visible.size());
+  state.counters["occluded"] = static_cast<double>(list.occluded.size());
+  state.counters["triangles"] = triangles;
   state.counters["drawCalls"] = static_cast<double>(list.opaque.size() + list.transparent.size());
 }
 BENCHMARK(BM_CityDrawList)
-    ->Args({3, 1})
-    ->Args({3, 0})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->Args({3, 1, 0})
+    ->Args({3, 1, 1})
+    ->Args({3, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The occlusion pass alone: the buildings in view drawn into the buffer, then every renderer's
+// box in the view volume tested (what BM_CityDrawList's occlusion rows add, without the list).
+void BM_CityOcclusionPass(benchmark::State& state) {
+  CityPass city(static_cast<int>(state.range(0)));
+  RenderWorld& world = city.engine.System<RenderWorld>();
+  const Camera& cam = *city.camera;
+  const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
+  std::vector<const Bounds*> boxes;
+  for (MeshRenderer* r : world.renderers())
+    if (r->mesh && frustum.Touches(r->worldBounds())) boxes.push_back(&r->worldBounds());
+  OcclusionBuffer buffer;
+  int hidden = 0;
+  TimedPasses(state, [&] {
+    buffer.Begin(cam.worldToCameraMatrix(), cam.projectionMatrix(), cam.nearClipPlane, cam.aspect());
+    for (Occluder* o : world.occluders())
+      if (frustum.Touches(o->worldBounds()))
+        for (const Mat4& m : o->worldBoxes()) buffer.AddOccluder(m);
+    buffer.Finish();
+    hidden = 0;
+    for (const Bounds* b : boxes) hidden += buffer.MayBeVisible(*b) ? 0 : 1;
+  });
+  state.counters["occluders"] = buffer.occluders();
+  state.counters["tested"] = static_cast<double>(boxes.size());
+  state.counters["hidden"] = hidden;
+}
+BENCHMARK(BM_CityOcclusionPass)
+    ->Arg(3)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(300)

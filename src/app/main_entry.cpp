@@ -241,6 +241,7 @@ int MainEntry(int argc, char** argv) {
   if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
   if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
   if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
+  if (o.occlusion) engine.System<GlRenderer>().drawList.occlusion = *o.occlusion;
   if (o.fillBudget) engine.System<GlRenderer>().fillBudget.enabled = *o.fillBudget;
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);

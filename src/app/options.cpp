@@ -50,6 +50,7 @@ Window:
                         lower and raise the 3D view's resolution to hold 60 frames a second
                         (on by default where OpenGL draws on the CPU, e.g. llvmpipe)
   --instancing on|off   draw repeated meshes in instanced batches (default on; off to compare)
+  --occlusion on|off    leave out what is wholly behind buildings (default on; off to compare)
   --fill-budget on|off  keep blended smoke and blob shadows to a pixel budget (default off)
 
 Automation:
@@ -255,6 +256,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       o.instancing = *v == "on";
+    } else if (a == "--occlusion") {
+      auto v = need(i, "--occlusion");
+      if (!v) return std::nullopt;
+      if (*v != "on" && *v != "off") {
+        error = "--occlusion takes on or off";
+        return std::nullopt;
+      }
+      o.occlusion = *v == "on";
     } else if (a == "--fill-budget") {
       auto v = need(i, "--fill-budget");
       if (!v) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/occluder.h"
 #include "platform/render/render_settings.h"
 
 namespace mech::content {
@@ -301,6 +302,13 @@ CityBuilding BuildBuilding(GameObject& parent, const PlannedBuilding& b, size_t 
   }
   NoBlobShadows(go);
   AddBuildingDetailLevels(go, Vec3(f.width(), b.height, f.depth()));
+  // What the masses hide: the footprint from the street to the base's roof, and a tower from the
+  // street up (inside the base below its roof, so that the two outlines leave no seam).
+  auto& occluder = go.AddComponent<Occluder>();
+  occluder.AddBox(Vec3(0, baseTop * 0.5f, 0), Vec3(f.width(), baseTop, f.depth()));
+  if (b.tiered)
+    occluder.AddBox(Vec3(b.upper.centerX() - origin.x, b.height * 0.5f, b.upper.centerZ() - origin.z),
+                    Vec3(b.upper.width(), b.height, b.upper.depth()));
 
   CityBuilding out;
   out.center = origin;

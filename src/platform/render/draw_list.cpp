@@ -57,6 +57,7 @@ bool SameLook(const Material& a, const Material& b) {
 
 void DrawList::Clear() {
   visible.clear();
+  occluded.clear();
   opaque.clear();
   transparent.clear();
   // The instances keep their storage and are written over, not cleared and built afresh.
@@ -73,21 +74,24 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   pending_.clear();
   const Vec3 camPos = camera.transform().position();
 
-  world.ForEachVisible(camera, [&](MeshRenderer& r) {
-    out.visible.push_back(&r);
-    const Bounds& box = r.worldBounds();
-    const MeshRenderer::WorldPose& pose = r.worldPose();
-    float order = OrderDistance(box, camPos);
-    int n = r.mesh->subMeshCount();
-    for (int i = 0; i < n; i++) {
-      Material* m = r.MaterialFor(i);
-      if (!m) m = &fallback_;
-      if (m->transparent)
-        out.transparent.push_back({&r, i, m, glm::length(box.center - camPos)});
-      else
-        pending_.push_back({&r, &box, &pose, i, m, order});
-    }
-  });
+  world.ForEachVisible(
+      camera,
+      [&](MeshRenderer& r) {
+        out.visible.push_back(&r);
+        const Bounds& box = r.worldBounds();
+        const MeshRenderer::WorldPose& pose = r.worldPose();
+        float order = OrderDistance(box, camPos);
+        int n = r.mesh->subMeshCount();
+        for (int i = 0; i < n; i++) {
+          Material* m = r.MaterialFor(i);
+          if (!m) m = &fallback_;
+          if (m->transparent)
+            out.transparent.push_back({&r, i, m, glm::length(box.center - camPos)});
+          else
+            pending_.push_back({&r, &box, &pose, i, m, order});
+        }
+      },
+      options.occlusion, [&](MeshRenderer& r) { out.occluded.push_back(&r); });
 
   // Far to near for blending.
   std::sort(out.transparent.begin(), out.transparent.end(),

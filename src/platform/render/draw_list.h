@@ -50,10 +50,14 @@ struct DrawItem {
 struct DrawListOptions {
   bool instancing = true;  // off: every opaque sub-mesh is a batch of one, still near to far
   float cellSize = 64.0f;  // world units along x and z
+  bool occlusion = true;   // leave out what the occluders hide (see occlusion_buffer.h)
 };
 
 struct DrawList {
   std::vector<MeshRenderer*> visible;
+  // In the view volume but wholly behind occluders: not drawn, though a blob shadow of theirs may
+  // still show past the occluder's edge.
+  std::vector<MeshRenderer*> occluded;
   std::vector<DrawBatch> opaque;
   std::vector<DrawItem> transparent;
   std::vector<InstanceData> instances;

@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/render/frustum.h"
 #include "platform/render/lod_group.h"
+#include "platform/render/occluder.h"
 
 namespace mech {
 namespace {
@@ -42,6 +43,8 @@ void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
 void RenderWorld::Remove(Light* l) { RemoveKeepingOrder(lights_, l); }
 void RenderWorld::Add(ParticleSystem* p) { AddOnce(particles_, p); }
 void RenderWorld::Remove(ParticleSystem* p) { RemoveKeepingOrder(particles_, p); }
+void RenderWorld::Add(Occluder* o) { AddOnce(occluders_, o); }
+void RenderWorld::Remove(Occluder* o) { RemoveKeepingOrder(occluders_, o); }
 
 std::vector<Camera*> RenderWorld::CamerasInDrawOrder() const {
   std::vector<Camera*> out = cameras_;
@@ -58,20 +61,41 @@ Camera* RenderWorld::MainCamera() const {
 
 uint64_t RenderWorld::NextPass() { return ++passes_; }
 
-void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn) {
+bool RenderWorld::DrawOccluders(const Camera& camera, const Frustum& frustum) {
+  if (camera.orthographic || occluders_.empty()) return false;
+  occlusion_.Begin(camera.worldToCameraMatrix(), camera.projectionMatrix(), camera.nearClipPlane, camera.aspect());
+  for (Occluder* o : occluders_) {
+    if (!camera.CullsIn(o->gameObject().layer()) || !frustum.Touches(o->worldBounds())) continue;
+    for (const Mat4& box : o->worldBoxes()) occlusion_.AddOccluder(box);
+  }
+  occlusion_.Finish();
+  return occlusion_.active() && occlusion_.occluders() > 0;
+}
+
+void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn, bool occlusion,
+                                 const std::function<void(MeshRenderer&)>& hidden) {
   Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
   uint64_t pass = NextPass();
+  const bool occludes = occlusion && DrawOccluders(camera, frustum);
+  int occluded = 0;
   for (MeshRenderer* r : renderers_) {
     if (!r->mesh || !camera.CullsIn(r->gameObject().layer())) continue;
     if (LODGroup* lod = r->lodGroup(); lod && !lod->Draws(*r, camera, pass)) continue;
     if (!frustum.Touches(r->worldBounds())) continue;
+    if (occludes && !occlusion_.MayBeVisible(r->worldBounds())) {
+      occluded++;
+      if (hidden) hidden(*r);
+      continue;
+    }
     fn(*r);
   }
+  if (occlusion) lastOccluded_ = occluded;
 }
 
-std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera) {
+std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera, bool occlusion) {
   std::vector<MeshRenderer*> out;
-  ForEachVisible(camera, [&](MeshRenderer& r) { out.push_back(&r); });
+  ForEachVisible(
+      camera, [&](MeshRenderer& r) { out.push_back(&r); }, occlusion);
   return out;
 }
 

@@ -10,11 +10,15 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_settings.h"
 
 namespace mech {
+
+class Occluder;
+struct Frustum;
 
 class RenderWorld : public EngineSystem {
  public:
@@ -29,19 +33,28 @@ class RenderWorld : public EngineSystem {
   void Remove(Light* l);
   void Add(ParticleSystem* p);
   void Remove(ParticleSystem* p);
+  void Add(Occluder* o);
+  void Remove(Occluder* o);
 
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }  // in the order enabled
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+  const std::vector<Occluder*>& occluders() const { return occluders_; }
 
   std::vector<Camera*> CamerasInDrawOrder() const;
   Camera* MainCamera() const;
   // The renderers a camera draws: its culling mask takes the object's layer, the renderer's
   // level-of-detail group (if any) draws it at this distance, and its world box touches the view
-  // volume. Each call is a new camera pass for the groups' memo.
-  std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera);
-  void ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn);
+  // volume. Each call is a new camera pass for the groups' memo. With `occlusion`, a renderer wholly
+  // behind the occluders this camera draws (see occluder.h) is left out too.
+  std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera, bool occlusion = false);
+  // `hidden`, when given, hears of each renderer the occluders left out.
+  void ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn, bool occlusion = false,
+                      const std::function<void(MeshRenderer&)>& hidden = nullptr);
+  // Of the last pass with occlusion: the renderers it left out, and its buffer.
+  int lastOccluded() const { return lastOccluded_; }
+  const OcclusionBuffer& occlusionBuffer() const { return occlusion_; }
   uint64_t NextPass();
   std::vector<ParticleSystem*> VisibleParticles(const Camera& camera) const;
 
@@ -54,6 +67,8 @@ class RenderWorld : public EngineSystem {
   void SimulateParticles(float dt);
 
  private:
+  // Draws this camera's occluders into the occlusion buffer; false when it has nothing to test.
+  bool DrawOccluders(const Camera& camera, const Frustum& frustum);
   Engine& engine_;
   int hook_ = 0;
   uint64_t passes_ = 0;
@@ -64,6 +79,9 @@ class RenderWorld : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
+  std::vector<Occluder*> occluders_;
+  OcclusionBuffer occlusion_;
+  int lastOccluded_ = 0;
 };
 
 }  // namespace mech

@@ -40,13 +40,13 @@ TEST(FrameReadoutTest, EndsWithTheMeanTrianglesOfTheWindowOnceCounted) {
     int64_t first, rest;
     const char* text;
   };
-  const Case cases[] = {{152000 + 29 * 400, 152000, "16.7 ms  60 FPS  152k tris"},
+  const Case cases[] = {{152000 + 30 * 400, 152000, "16.7 ms  60 FPS  152k tris"},
                         {850, 850, "16.7 ms  60 FPS  850 tris"},
                         {-5, 0, "16.7 ms  60 FPS  0 tris"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     FrameReadout::Reset();
-    for (int i = 0; i < 30; i++) {
+    for (int i = 0; i < 31; i++) {
       FrameReadout::CountTriangles(i == 0 ? c.first : c.rest);
       FrameReadout::Record(1.0 / 60.0);
     }

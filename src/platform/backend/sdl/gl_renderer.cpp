@@ -25,6 +25,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/dynamic_resolution.h"
 #include "platform/render/frame_readout.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/nearest_lights.h"
 #include "platform/render/render_world.h"
 
@@ -335,22 +336,36 @@ struct GlRenderer::Impl {
     for (const DrawBatch& b : list.opaque) DrawInstanced(b, stats);
   }
 
-  void DrawShadows(const Engine& engine, const Camera& cam, float viewHeight, const std::vector<MeshRenderer*>& visible,
+  // The model a blob shadow stands for: a renderer's level-of-detail group (a tree), else the
+  // highest object above it with components of its own. Objects that only group others (the
+  // city's props, the traffic) are no model: one blob round all of them would be a faint smear.
+  static Transform* BlobModel(const MeshRenderer& r) {
+    if (LODGroup* group = r.lodGroup()) return &group->transform();
+    const Transform* model = &r.transform();
+    for (const Transform* t = model->parent(); t; t = t->parent())
+      if (t->gameObject().components().size() > 1) model = t;  // more than its transform
+    return const_cast<Transform*>(model);
+  }
+
+  // The blobs of the visible renderers and of those the occluders hid (a blob may show past the
+  // occluder's edge, and a model's blob is the size of all it draws, so the picture stays the same).
+  void DrawShadows(const Engine& engine, const Camera& cam, float viewHeight, const DrawList& list,
                    const Mat4& viewProj, const RenderSettings& s, RenderStats& stats) {
     if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
-    // One blob per model (the root of the hierarchy), the size of everything it draws.
+    // One blob per model, the size of everything it draws.
     std::unordered_map<Transform*, Bounds> models;
     std::vector<Transform*> order;
-    for (MeshRenderer* r : visible) {
-      if (!r->castShadows) continue;
-      Bounds b = r->worldBounds();
-      if (b.size().y < 0.25f) continue;  // flat things (roads, the ground) cast nothing
-      Transform* root = &r->transform().root();
-      auto [it, fresh] = models.try_emplace(root);
-      if (fresh) order.push_back(root);
-      it->second.Encapsulate(b.min());
-      it->second.Encapsulate(b.max());
-    }
+    for (const std::vector<MeshRenderer*>* renderers : {&list.visible, &list.occluded})
+      for (MeshRenderer* r : *renderers) {
+        if (!r->castShadows) continue;
+        Bounds b = r->worldBounds();
+        if (b.size().y < 0.25f) continue;  // flat things (roads, the ground) cast nothing
+        Transform* root = BlobModel(*r);
+        auto [it, fresh] = models.try_emplace(root);
+        if (fresh) order.push_back(root);
+        it->second.Encapsulate(b.min());
+        it->second.Encapsulate(b.max());
+      }
     std::vector<ShadowVertex> quads;
     const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
     const Vec3 camPos = cam.transform().position();
@@ -543,7 +558,7 @@ struct GlRenderer::Impl {
     DrawOpaque(list, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
-    DrawShadows(world.engine(), cam, static_cast<float>(h), list.visible, viewProj, s, stats);
+    DrawShadows(world.engine(), cam, static_cast<float>(h), list, viewProj, s, stats);
     if (!list.transparent.empty()) {
       currentMesh = nullptr;  // the sky and the shadows used their own programs
       glEnable(GL_BLEND);
