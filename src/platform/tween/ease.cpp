@@ -3,7 +3,9 @@
 #include <tweeny/easing.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace mech {
 
@@ -30,13 +32,12 @@ float CosQuarterTurn(float x) {
   return (p01 + y2 * p23) + y4 * (p45 + y2 * p6);
 }
 
-float EaseValue(Ease ease, float t) {
-  // tweeny's exponential curves stop a thousandth short of their ends (2^-10); pin the ends so
-  // that every tween starts and finishes exactly.
-  if (t <= 0.0f) return 0.0f;
-  if (t >= 1.0f) return 1.0f;
+namespace {
+// One curve, for t strictly between 0 and 1. The switch on a constant folds away.
+template <Ease kEase>
+inline float Curve(float t) {
   using E = tweeny::easing;
-  switch (ease) {
+  switch (kEase) {
     case Ease::Linear:
       return Run(E::linear, t);
     case Ease::InSine:
@@ -105,6 +106,60 @@ float EaseValue(Ease ease, float t) {
       return Run(E::bounceInOut, t);
   }
   return t;
+}
+
+// tweeny's exponential curves stop a thousandth short of their ends (2^-10); pin the ends so
+// that every tween starts and finishes exactly.
+inline float Pinned(float t, float v) { return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : v); }
+
+template <Ease kEase>
+float CurveOne(float t) {
+  return Pinned(t, Curve<kEase>(t));
+}
+
+// A run of one curve over many values, the switch out of the loop: the values do not wait on
+// each other, so their arithmetic overlaps (and vectorises where the curve allows).
+template <Ease kEase>
+void CurveRun(const float* t, float* out, int n) {
+  for (int i = 0; i < n; i++) {
+    float x = t[i];
+    float inside = std::min(std::max(x, 0.0f), 1.0f);
+    out[i] = Pinned(x, Curve<kEase>(inside));
+  }
+}
+
+template <size_t... I>
+constexpr std::array<float (*)(float), kEaseCount> CurveTable(std::index_sequence<I...>) {
+  return {&CurveOne<static_cast<Ease>(I)>...};
+}
+template <size_t... I>
+constexpr std::array<void (*)(const float*, float*, int), kEaseCount> RunTable(std::index_sequence<I...>) {
+  return {&CurveRun<static_cast<Ease>(I)>...};
+}
+constexpr auto kCurves = CurveTable(std::make_index_sequence<kEaseCount>());
+constexpr auto kRuns = RunTable(std::make_index_sequence<kEaseCount>());
+
+bool Known(Ease ease) { return static_cast<unsigned>(ease) < static_cast<unsigned>(kEaseCount); }
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+  if (!Known(ease)) return Pinned(t, t);
+  return kCurves[static_cast<size_t>(ease)](t);
+}
+
+void EaseMany(const Ease* eases, const float* t, float* out, int n) {
+  int i = 0;
+  while (i < n) {
+    Ease ease = eases[i];
+    int j = i + 1;
+    while (j < n && eases[j] == ease) j++;
+    if (Known(ease)) {
+      kRuns[static_cast<size_t>(ease)](t + i, out + i, j - i);
+    } else {
+      for (int k = i; k < j; k++) out[k] = Pinned(t[k], t[k]);
+    }
+    i = j;
+  }
 }
 
 }  // namespace mech

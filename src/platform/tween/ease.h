@@ -25,6 +25,9 @@ enum class Ease {
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
 float EaseValue(Ease ease, float t);
+// EaseValue of many values at once, out[i] = EaseValue(eases[i], t[i]): runs of one ease go
+// through that curve's own loop. Exactly the same results as one at a time.
+void EaseMany(const Ease* eases, const float* t, float* out, int n);
 // cos(x * pi / 2) for x in 0..1, to float precision.
 float CosQuarterTurn(float x);
 

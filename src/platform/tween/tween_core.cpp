@@ -27,6 +27,9 @@ float LoopShare(LoopType type, int loop, double local) {
   return static_cast<float>(local + back * (1.0 - 2.0 * local));
 }
 
+// How far ahead Update asks for the records and life tokens of the tweens to come.
+constexpr size_t kAheadRecord = 16, kAheadToken = 8;
+
 // Frame deltas add up with rounding errors: ten frames of 0.1 s must make one second.
 constexpr double kTimeSlack = 1e-9;
 
@@ -258,8 +261,85 @@ inline bool TweenSystem::Step(TweenState& s, double pos) {
   s.completed = false;
   if (s.kind == TweenKind::Call) return true;
   double local = std::max(0.0, t * s.invDuration - loop);
-  Apply(s, EaseValue(s.ease, LoopShare(s.loopType, loop, local)));
+  float u = LoopShare(s.loopType, loop, local);
+  if (s.kind >= TweenKind::Func1 && s.kind <= TweenKind::Func4) {
+    FlushPending();  // the caller's setter may look at what the waiting ones move
+    Apply(s, EaseValue(s.ease, u));
+    return true;
+  }
+  Queue(s, u);
   return true;
+}
+
+inline void TweenSystem::Queue(const TweenState& s, float u) {
+  void* item = nullptr;
+  if (!WithValuePool(s.kind, [&](auto& pool) { item = &pool[s.data]; })) {
+    item = s.kind == TweenKind::Rotation ? static_cast<void*>(&rotations_[s.data]) : &shakes_[s.data];
+  }
+  __builtin_prefetch(item);
+  const size_t i = static_cast<size_t>(pendingCount_);
+  pending_[i] = {item, s.kind, s.snapping};
+  pendingEase_[i] = s.ease;
+  pendingT_[i] = u;
+  if (++pendingCount_ == kBatch) FlushPending();
+}
+
+namespace {
+// What a waiting write will touch: the object behind the property.
+const void* WriteTarget(const PendingWrite& w) {
+  switch (w.kind) {
+    case TweenKind::Prop1:
+      return static_cast<const PropData<float>*>(w.item)->object;
+    case TweenKind::Prop2:
+      return static_cast<const PropData<Vec2>*>(w.item)->object;
+    case TweenKind::Prop3:
+      return static_cast<const PropData<Vec3>*>(w.item)->object;
+    case TweenKind::Prop4:
+      return static_cast<const PropData<Vec4>*>(w.item)->object;
+    case TweenKind::Rotation:
+      return static_cast<const RotationData*>(w.item)->t;
+    case TweenKind::Shake:
+      return static_cast<const ShakeData*>(w.item)->t;
+    default:
+      return nullptr;
+  }
+}
+
+void Write(const PendingWrite& w, float e) {
+  switch (w.kind) {
+    case TweenKind::Prop1:
+      ApplyValue(*static_cast<PropData<float>*>(w.item), w.snapping, e);
+      break;
+    case TweenKind::Prop2:
+      ApplyValue(*static_cast<PropData<Vec2>*>(w.item), w.snapping, e);
+      break;
+    case TweenKind::Prop3:
+      ApplyValue(*static_cast<PropData<Vec3>*>(w.item), w.snapping, e);
+      break;
+    case TweenKind::Prop4:
+      ApplyValue(*static_cast<PropData<Vec4>*>(w.item), w.snapping, e);
+      break;
+    case TweenKind::Rotation:
+      ApplyRotation(*static_cast<RotationData*>(w.item), e);
+      break;
+    case TweenKind::Shake:
+      ApplyShake(*static_cast<const ShakeData*>(w.item), w.snapping, e);
+      break;
+    default:
+      break;  // only the kinds above are queued
+  }
+}
+}  // namespace
+
+void TweenSystem::FlushPending() {
+  const int n = pendingCount_;
+  if (n == 0) return;
+  pendingCount_ = 0;
+  // The objects behind the properties lie all over the heap: ask for all of them before the
+  // first write, so that their misses overlap instead of coming one by one.
+  for (int i = 0; i < n; i++) __builtin_prefetch(WriteTarget(pending_[static_cast<size_t>(i)]));
+  EaseMany(pendingEase_.data(), pendingT_.data(), pendingEased_.data(), n);
+  for (int i = 0; i < n; i++) Write(pending_[static_cast<size_t>(i)], pendingEased_[static_cast<size_t>(i)]);
 }
 
 void TweenSystem::Update(double gameDelta, double realDelta) {
@@ -268,6 +348,10 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // stays where it is even when an action makes more.
   const size_t n = order_.size();
   for (size_t k = 0; k < n; k++) {
+    // Many tweens do not fit in the cache: ask for the records a little ahead, and for the life
+    // tokens of those whose records have arrived.
+    if (k + kAheadRecord < n) __builtin_prefetch(&states_[order_[k + kAheadRecord]]);
+    if (k + kAheadToken < n) __builtin_prefetch(states_[order_[k + kAheadToken]].targetToken);
     uint32_t slot = order_[k];
     TweenState& s = states_[slot];
     if (s.killed || s.inSequence) continue;
@@ -278,9 +362,11 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
     if (s.paused) continue;
     double pos = s.position + (s.ignoreTimeScale ? realDelta : gameDelta);
     if (Step(s, pos)) continue;
+    FlushPending();  // actions may run: what waits goes first
     Goto(slot, pos);
     if (s.completed && !s.killed) KillTween(slot, false);
   }
+  FlushPending();
   updating_ = false;
 
   if (compact_) {

@@ -7,6 +7,7 @@
 // Game code uses Tween and TweenSequence; this header is for the tween layer's own files.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -94,31 +95,34 @@ struct TweenRef {
 
 inline constexpr uint32_t kNoExtras = ~0u;
 
-// The per-tween record. The first cache line is what every update reads.
+// The per-tween record. The first cache line is what every update reads (a frame in the middle
+// of a loop reads nothing else), so the order of these fields matters.
 struct alignas(64) TweenState {
-  double position = 0.0;  // seconds played, delay included
+  double position = 0.0;                   // seconds played, delay included
+  double invDuration = 0.0;                // 1 / duration, from the start on
+  const LifeToken* targetToken = nullptr;  // kept alive by targetLife
   float duration = 0.0f;
   float delay = 0.0f;
   int32_t loops = 1;  // plays in all; -1 forever
   int32_t completedLoops = 0;
-  uint32_t data = 0;                       // place in its kind's array
-  uint32_t extras = kNoExtras;             // actions and custom ease, when it has any
-  const LifeToken* targetToken = nullptr;  // kept alive by targetLife
-  TweenKind kind = TweenKind::Call;
+  uint32_t data = 0;  // place in its kind's array
   Ease ease = Ease::Linear;
   LoopType loopType = LoopType::Restart;
+  TweenKind kind = TweenKind::Call;
   bool ignoreTimeScale = false;  // real time instead of game time
   bool snapping = false;
-  bool relative = false;
-  bool startedUp = false;  // start values captured
   bool startFired = false;
   bool completed = false;
   bool killed = false;
   bool paused = false;
   bool inSequence = false;
   bool hasOwner = false;
-  bool eventful = false;     // has an update action or a curve of its own: every frame takes the full road
-  double invDuration = 0.0;  // 1 / duration, from the start on
+  bool eventful = false;  // has an update action or a curve of its own: every frame takes the full road
+
+  // ---- read when something happens: a start, an action, a loop's end
+  uint32_t extras = kNoExtras;  // actions and custom ease, when it has any
+  bool relative = false;
+  bool startedUp = false;  // start values captured
 
   // ---- read by kills, queries and sequences only
   uint32_t generation = 0;
@@ -137,6 +141,15 @@ struct alignas(64) TweenState {
     targetToken = targetLife.get();
   }
 };
+
+// A built-in property's value waiting in the TweenSystem's batch to be written.
+struct PendingWrite {
+  void* item;  // the property's element in its kind's array
+  TweenKind kind;
+  bool snapping;
+};
+
+static_assert(offsetof(TweenState, eventful) < 64, "what every update reads stays in the record's first cache line");
 
 struct TweenExtras {
   std::array<TweenAction, kTweenEventCount> actions;

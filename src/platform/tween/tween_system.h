@@ -4,6 +4,7 @@
 // in the order they were made; one made during an update first moves in the next one. An ended
 // tween's place is reused after the update that follows its end, never while anything on the
 // stack may still be looking at it.
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -75,6 +76,12 @@ class TweenSystem : public EngineSystem {
   // The common frame of a playing tween, in the middle of a loop with no actions to run: false
   // when the full Goto is needed.
   bool Step(TweenState& s, double pos);
+  // Built-in properties in their common frame wait in a batch: their eases are worked out
+  // together, then the values are written in the tweens' order. Nothing run meanwhile is game
+  // code (the built-in setters run none), so no tween can end or change while it waits; before
+  // anything that may run game code (an action, a caller's setter) the batch is written out.
+  void Queue(const TweenState& s, float u);
+  void FlushPending();
   void Startup(uint32_t slot);
   void Render(uint32_t slot, float u);
   void Apply(TweenState& s, float eased);
@@ -135,6 +142,12 @@ class TweenSystem : public EngineSystem {
   std::vector<uint32_t> order_;  // the running tweens' places, oldest first
   std::vector<uint32_t> added_;  // made during an update
   std::vector<uint32_t> ended_;  // to release after the next update
+  static constexpr int kBatch = 128;
+  int pendingCount_ = 0;
+  std::array<PendingWrite, kBatch> pending_;
+  std::array<Ease, kBatch> pendingEase_;
+  std::array<float, kBatch> pendingT_;
+  std::array<float, kBatch> pendingEased_;
   StablePool<TweenExtras> extras_;
   StablePool<PropData<float>> props1_;
   StablePool<PropData<Vec2>> props2_;

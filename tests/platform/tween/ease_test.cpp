@@ -82,3 +82,31 @@ TEST(EaseTest, TheSineCurvesFollowTheTrueSine) {
 
 }  // namespace
 }  // namespace mech
+
+namespace mech {
+namespace {
+
+// Many values at once must give exactly what one at a time gives, for every curve, in runs of
+// every length (the vector loops have tails) and outside 0..1 where the ends are pinned.
+TEST(EaseTest, ManyAtOnceGivesExactlyWhatOneAtATimeGives) {
+  const std::vector<float> samples = {-1.0f, -1e-7f, 0.0f, 1e-7f,  0.05f, 0.25f,        0.3333f, 0.5f,
+                                      0.61f, 0.75f,  0.9f, 0.999f, 1.0f,  1.0f + 1e-6f, 2.0f};
+  std::vector<Ease> eases;
+  std::vector<float> t;
+  for (int e = 0; e < kEaseCount; e++) {
+    int run = 1 + e % 9;  // runs of 1 to 9 values of one curve
+    for (int i = 0; i < run * static_cast<int>(samples.size()); i++) {
+      eases.push_back(static_cast<Ease>(e));
+      t.push_back(samples[static_cast<size_t>(i) % samples.size()]);
+    }
+  }
+  std::vector<float> many(t.size(), -99.0f);
+  EaseMany(eases.data(), t.data(), many.data(), static_cast<int>(t.size()));
+  for (size_t i = 0; i < t.size(); i++) {
+    SCOPED_TRACE(std::string(EnumName(eases[i])) + " at " + std::to_string(t[i]));
+    EXPECT_EQ(many[i], EaseValue(eases[i], t[i]));
+  }
+}
+
+}  // namespace
+}  // namespace mech
