@@ -14,6 +14,9 @@ bool IsClutter(std::string_view name) {
                                                   "Unit",    "Fan",     "Antenna", "AntennaTip", "Edge"};
   return std::find(std::begin(kClutter), std::end(kClutter), name) != std::end(kClutter);
 }
+bool IsStandIn(std::string_view name) { return name.starts_with("Far"); }
+// Parts cheap enough to stay when a prop shows its stand-ins.
+bool KeptFar(std::string_view name) { return name == "Box"; }
 }  // namespace
 
 void AddBuildingDetailLevels(GameObject& building, const Vec3& size) {
@@ -23,9 +26,9 @@ void AddBuildingDetailLevels(GameObject& building, const Vec3& size) {
     if (!IsClutter(r->name())) masses.renderers.emplace_back(r);
   }
   float extent = std::max({size.x, size.y, size.z});
-  // The clutter's share of the view at the distance where it is kClutterPixels tall, carried over
-  // to the building, which is extent / kClutterSize times bigger.
-  full.screenRelativeTransitionHeight = kClutterPixels / kReferenceViewHeight * (extent / kClutterSize);
+  // The building's pixels when its clutter is kClutterPixels: extent / kClutterSize times more.
+  full.screenRelativeTransitionHeight = 0.0f;
+  full.minimumPixels = kClutterPixels * (extent / kClutterSize);
   masses.screenRelativeTransitionHeight = 0.0f;  // a building never goes
   auto& group = building.AddComponent<LODGroup>();
   group.size = extent;
@@ -33,12 +36,25 @@ void AddBuildingDetailLevels(GameObject& building, const Vec3& size) {
 }
 
 void AddPropDetailLevels(GameObject& prop, float size) {
-  LOD all;
-  for (MeshRenderer* r : prop.GetComponentsInChildren<MeshRenderer>(true)) all.renderers.emplace_back(r);
-  all.screenRelativeTransitionHeight = kPropPixels / kReferenceViewHeight;
+  // Near: every part but the stand-ins. Far: the stand-ins and the parts they do not stand in for
+  // (a planter's box); without stand-ins the one level is every part.
+  LOD near, far;
+  bool standIns = false;
+  for (MeshRenderer* r : prop.GetComponentsInChildren<MeshRenderer>(true)) {
+    bool standIn = IsStandIn(r->name());
+    standIns = standIns || standIn;
+    if (!standIn) near.renderers.emplace_back(r);
+    if (standIn || KeptFar(r->name())) far.renderers.emplace_back(r);
+  }
+  near.screenRelativeTransitionHeight = far.screenRelativeTransitionHeight = 0.0f;
+  near.minimumPixels = standIns ? kPropDetailPixels : kPropPixels;
+  far.minimumPixels = kPropPixels;
   auto& group = prop.AddComponent<LODGroup>();
   group.size = size;
-  group.SetLODs({std::move(all)});
+  if (standIns)
+    group.SetLODs({std::move(near), std::move(far)});
+  else
+    group.SetLODs({std::move(near)});
 }
 
 }  // namespace mech::content::city

@@ -1,9 +1,11 @@
 #pragma once
 // Levels of detail for the city. A building keeps its masses (walls, shop band, roofs, ramp) at
 // every distance and drops its small clutter (cornices, parapets, roof tanks and air
-// conditioners, antennas, the ramp's kerbs) once the clutter would be a few pixels; a prop is not
-// drawn at all once it would be a few pixels. The hand-overs are by the share of the screen
-// height, so a wider view or a bigger window keeps detail further out.
+// conditioners, antennas, the ramp's kerbs) once the clutter would be a few pixels; a prop swaps
+// to its far stand-ins (parts named "Far...": a tree of a few triangles) once it is small on the
+// screen, and is not drawn at all once it would be a few pixels. The hand-overs are by pixels of
+// the view as drawn (the render target, smaller than the window at a render scale below 1), so a
+// wider view, a bigger window or a finer render scale keeps detail further out.
 #include "platform/core/math.h"
 
 namespace mech {
@@ -12,13 +14,13 @@ class GameObject;
 
 namespace mech::content::city {
 
-// Below this share of the view's height a part of about a metre and a half is three pixels of
-// a 720-pixel view; it is measured against the building's own size.
+// A part of about a metre and a half goes once it would be this many pixels of the view's height.
 inline constexpr float kClutterPixels = 3.0f;
 inline constexpr float kClutterSize = 1.5f;
-inline constexpr float kReferenceViewHeight = 720.0f;
-// A prop goes when its largest side would be this many pixels of that view.
-inline constexpr float kPropPixels = 4.0f;
+// A prop with stand-ins shows its full detail while its largest side is at least this many
+// pixels, its stand-ins below; any prop goes once it would be kPropPixels.
+inline constexpr float kPropDetailPixels = 32.0f;
+inline constexpr float kPropPixels = 3.0f;
 
 void AddBuildingDetailLevels(GameObject& building, const Vec3& size);
 void AddPropDetailLevels(GameObject& prop, float size);  // size: its largest side

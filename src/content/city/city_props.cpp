@@ -24,6 +24,20 @@ const MeshPtr& Crown() {
   static MeshPtr m = MakeSphere(0.5f, 9, 6, Shading::Flat);
   return m;
 }
+// Thin round things (poles, trunks) read as round with eight sides.
+const MeshPtr& ThinCylinder() {
+  static MeshPtr m = MakeCylinder(0.5f, 1.0f, 8);
+  return m;
+}
+// The far stand-ins: the same shapes in a few triangles.
+const MeshPtr& FarCrown() {
+  static MeshPtr m = MakeSphere(0.5f, 6, 4, Shading::Flat);
+  return m;
+}
+const MeshPtr& FarCone() {
+  static MeshPtr m = MakeCone(0.5f, 1.0f, 6);
+  return m;
+}
 
 void Solid(GameObject& go, const Vec3& size, const Vec3& center) {
   go.AddComponent<BoxCollider>(size, center);
@@ -34,8 +48,10 @@ void Solid(GameObject& go, const Vec3& size, const Vec3& center) {
 
 void Lamp(GameObject& go) {
   const CityMaterials& m = Materials();
-  Part(go, "Base", Cylinder(), m.lampPole, Vec3(0, 0.25f, 0), Vec3(0), Vec3(0.36f, 0.5f, 0.36f));
-  Part(go, "Pole", Cylinder(), m.lampPole, Vec3(0, 2.6f, 0), Vec3(0), Vec3(0.16f, 5.2f, 0.16f));
+  Part(go, "Base", ThinCylinder(), m.lampPole, Vec3(0, 0.25f, 0), Vec3(0), Vec3(0.36f, 0.5f, 0.36f));
+  Part(go, "Pole", ThinCylinder(), m.lampPole, Vec3(0, 2.6f, 0), Vec3(0), Vec3(0.16f, 5.2f, 0.16f));
+  Part(go, "FarPole", Box(), m.lampPole, Vec3(0, 2.6f, 0), Vec3(0), Vec3(0.2f, 5.2f, 0.2f));
+  Part(go, "FarHead", Box(), m.lampPole, Vec3(0, 5.12f, 0.75f), Vec3(0), Vec3(0.36f, 0.16f, 1.6f));
   Part(go, "Arm", Box(), m.lampPole, Vec3(0, 5.15f, 0.6f), Vec3(0), Vec3(0.12f, 0.12f, 1.3f));
   Part(go, "Head", Box(), m.lampPole, Vec3(0, 5.1f, 1.2f), Vec3(0), Vec3(0.5f, 0.16f, 0.7f));
   GameObject& bulb = Part(go, "Bulb", Box(), m.lampGlow, Vec3(0, 5.0f, 1.2f), Vec3(0), Vec3(0.4f, 0.06f, 0.56f));
@@ -54,13 +70,15 @@ void Lamp(GameObject& go) {
 void Tree(GameObject& go, float scale, int variant) {
   const CityMaterials& m = Materials();
   float h = 5.0f * scale;
-  Part(go, "Trunk", Cylinder(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.36f, h * 0.6f, 0.36f));
+  Part(go, "Trunk", ThinCylinder(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.36f, h * 0.6f, 0.36f));
+  Part(go, "FarTrunk", Box(), m.trunk, Vec3(0, h * 0.3f, 0), Vec3(0), Vec3(0.32f, h * 0.6f, 0.32f));
   const MaterialPtr& leaves = m.leaves[static_cast<size_t>(variant) % m.leaves.size()];
   // Only the trunk is solid: the leaves are shapes for the cameras alone, which a soldier, a shell
   // or the jet passes through.
   auto& leafShapes = go.AddComponent<CameraObstacle>();
   if (variant == 2) {  // a conifer
     Part(go, "Crown", Cone(), leaves, Vec3(0, h * 0.66f, 0), Vec3(0), Vec3(h * 0.5f, h * 0.75f, h * 0.5f));
+    Part(go, "FarCrown", FarCone(), leaves, Vec3(0, h * 0.66f, 0), Vec3(0), Vec3(h * 0.5f, h * 0.75f, h * 0.5f));
     // The cone (from 0.285 h, 0.25 h wide, to its tip at 1.035 h) as three spheres up its axis.
     leafShapes.AddSphere(Vec3(0, h * 0.36f, 0), h * 0.24f)
         .AddSphere(Vec3(0, h * 0.66f, 0), h * 0.14f)
@@ -68,6 +86,8 @@ void Tree(GameObject& go, float scale, int variant) {
   } else {
     Part(go, "Crown", Crown(), leaves, Vec3(0, h * 0.7f, 0), Vec3(0), Vec3(h * 0.55f, h * 0.5f, h * 0.55f));
     Part(go, "CrownTop", Crown(), leaves, Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), Vec3(0, 30, 0), Vec3(h * 0.36f));
+    Part(go, "FarCrown", FarCrown(), leaves, Vec3(0, h * 0.7f, 0), Vec3(0), Vec3(h * 0.55f, h * 0.5f, h * 0.55f));
+    Part(go, "FarCrownTop", FarCrown(), leaves, Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), Vec3(0, 30, 0), Vec3(h * 0.36f));
     leafShapes.AddSphere(Vec3(0, h * 0.7f, 0), h * 0.275f).AddSphere(Vec3(h * 0.08f, h * 0.9f, -h * 0.05f), h * 0.18f);
   }
   Solid(go, Vec3(0.5f, h * 0.6f, 0.5f), Vec3(0, h * 0.3f, 0));
@@ -94,6 +114,7 @@ void Hydrant(GameObject& go) {
   Part(go, "Body", Cylinder(), m.hydrant, Vec3(0, 0.35f, 0), Vec3(0), Vec3(0.3f, 0.7f, 0.3f));
   Part(go, "Cap", Sphere(), m.hydrant, Vec3(0, 0.72f, 0), Vec3(0), Vec3(0.3f, 0.2f, 0.3f));
   Part(go, "Nozzle", CylinderX(), m.hydrant, Vec3(0, 0.45f, 0), Vec3(0), Vec3(0.44f, 0.12f, 0.12f));
+  Part(go, "FarBody", Box(), m.hydrant, Vec3(0, 0.4f, 0), Vec3(0), Vec3(0.28f, 0.8f, 0.28f));
   Solid(go, Vec3(0.4f, 0.8f, 0.4f), Vec3(0, 0.4f, 0));
 }
 
@@ -106,6 +127,9 @@ void Planter(GameObject& go, float size, int variant) {
     const MaterialPtr& f = m.flowers[static_cast<size_t>(variant + i) % m.flowers.size()];
     Part(go, "Bloom", Crown(), f, Vec3(x, 0.8f, z), Vec3(0, i * 40.0f, 0), Vec3(size * 0.5f, 0.4f, size * 0.5f));
   }
+  // Far off the blooms are one bed of the middle one's colour over the box.
+  Part(go, "FarBlooms", Box(), m.flowers[static_cast<size_t>(variant + 4) % m.flowers.size()], Vec3(0, 0.78f, 0),
+       Vec3(0), Vec3(size * 1.7f, 0.3f, size * 1.7f));
   Solid(go, Vec3(size * 2.0f, 0.8f, size * 2.0f), Vec3(0, 0.4f, 0));
 }
 

@@ -74,6 +74,10 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
   pending_.clear();
   const Vec3 camPos = camera.transform().position();
 
+  VisibilityPass visibility;
+  visibility.occlusion = options.occlusion;
+  visibility.viewHeightPixels = options.viewHeightPixels;
+  visibility.hidden = [&](MeshRenderer& r) { out.occluded.push_back(&r); };
   world.ForEachVisible(
       camera,
       [&](MeshRenderer& r) {
@@ -91,7 +95,7 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
             pending_.push_back({&r, &box, &pose, i, m, order});
         }
       },
-      options.occlusion, [&](MeshRenderer& r) { out.occluded.push_back(&r); });
+      visibility);
 
   // Far to near for blending.
   std::sort(out.transparent.begin(), out.transparent.end(),

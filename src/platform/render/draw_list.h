@@ -51,6 +51,9 @@ struct DrawListOptions {
   bool instancing = true;  // off: every opaque sub-mesh is a batch of one, still near to far
   float cellSize = 64.0f;  // world units along x and z
   bool occlusion = true;   // leave out what the occluders hide (see occlusion_buffer.h)
+  // The height in pixels of the target drawn into, for the levels of detail (0: the camera's
+  // viewport on the Screen); the renderer sets it per pass from the render scale.
+  float viewHeightPixels = 0.0f;
 };
 
 struct DrawList {

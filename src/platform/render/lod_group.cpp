@@ -39,24 +39,29 @@ float LODGroup::ScreenRelativeHeight(float worldSize, float distance, float fiel
   return worldSize / (2.0f * std::max(distance, 1e-3f) * halfTan);
 }
 
-int LODGroup::LevelFor(float screenRelativeHeight) const {
-  for (int i = 0; i < lodCount(); i++)
-    if (screenRelativeHeight >= lods[static_cast<size_t>(i)].screenRelativeTransitionHeight) return i;
+int LODGroup::LevelFor(float screenRelativeHeight, float viewPixels) const {
+  for (int i = 0; i < lodCount(); i++) {
+    const LOD& lod = lods[static_cast<size_t>(i)];
+    if (screenRelativeHeight < lod.screenRelativeTransitionHeight) continue;
+    if (viewPixels > 0.0f && screenRelativeHeight * viewPixels < lod.minimumPixels) continue;
+    return i;
+  }
   return -1;
 }
 
-int LODGroup::LevelFor(const Camera& camera) const {
+int LODGroup::LevelFor(const Camera& camera, float viewPixels) const {
   Vec3 scale = glm::abs(transform().lossyScale());
   float worldSize = size * std::max({scale.x, scale.y, scale.z});
-  if (camera.orthographic) return LevelFor(worldSize / std::max(2.0f * camera.orthographicSize, 1e-3f));
+  float pixels = viewPixels > 0.0f ? viewPixels : camera.pixelRect().w;
+  if (camera.orthographic) return LevelFor(worldSize / std::max(2.0f * camera.orthographicSize, 1e-3f), pixels);
   float distance = glm::length(transform().position() - camera.transform().position());
-  return LevelFor(ScreenRelativeHeight(worldSize, distance, camera.fieldOfView));
+  return LevelFor(ScreenRelativeHeight(worldSize, distance, camera.fieldOfView), pixels);
 }
 
-bool LODGroup::Draws(const MeshRenderer& renderer, const Camera& camera, uint64_t pass) const {
+bool LODGroup::Draws(const MeshRenderer& renderer, const Camera& camera, uint64_t pass, float viewPixels) const {
   if (!isActiveAndEnabled() || lods.empty()) return true;  // a switched-off group hides nothing
   if (pass_ != pass || pass == 0) {
-    passLevel_ = LevelFor(camera);
+    passLevel_ = LevelFor(camera, viewPixels);
     pass_ = pass;
   }
   return passLevel_ >= 0 && ((renderer.lodLevels() >> passLevel_) & 1u) != 0;

@@ -18,6 +18,9 @@ class Camera;
 struct LOD {
   float screenRelativeTransitionHeight = 0.5f;  // drawn while the group covers at least this share
   std::vector<Ref<MeshRenderer>> renderers;
+  // And while it covers at least this many pixels of the view's height as drawn: the render
+  // target's, which a render scale below 1 makes smaller than the window's. 0: the share decides.
+  float minimumPixels = 0.0f;
 };
 
 class LODGroup : public Behaviour {
@@ -35,15 +38,17 @@ class LODGroup : public Behaviour {
   // The share of a view's height that `worldSize` covers at `distance` through a vertical field
   // of view of `fieldOfView` degrees.
   static float ScreenRelativeHeight(float worldSize, float distance, float fieldOfView);
-  // The level drawn at that share: the first whose transition height it reaches, or -1 (none)
-  // once it is below the last one's.
-  int LevelFor(float screenRelativeHeight) const;
-  // The level this camera sees, from the group's position and its world scale.
-  int LevelFor(const Camera& camera) const;
+  // The level drawn at that share of a view `viewPixels` tall: the first whose transition height
+  // and pixels it reaches, or -1 (none) once it is below the last one's. Without `viewPixels` the
+  // pixel thresholds are not applied.
+  int LevelFor(float screenRelativeHeight, float viewPixels = 0.0f) const;
+  // The level this camera sees, from the group's position and its world scale, in a view
+  // `viewPixels` tall (0: the camera's viewport on the Screen).
+  int LevelFor(const Camera& camera, float viewPixels = 0.0f) const;
 
   // Whether `renderer` is drawn by `camera` as far as this group decides; memoised per pass, so a
   // group of many renderers works its level out once (`pass` names the camera pass).
-  bool Draws(const MeshRenderer& renderer, const Camera& camera, uint64_t pass) const;
+  bool Draws(const MeshRenderer& renderer, const Camera& camera, uint64_t pass, float viewPixels = 0.0f) const;
 
   void OnDestroy() override;
   static void Bind(TypeBinder<LODGroup>& b);

@@ -72,30 +72,33 @@ bool RenderWorld::DrawOccluders(const Camera& camera, const Frustum& frustum) {
   return occlusion_.active() && occlusion_.occluders() > 0;
 }
 
-void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn, bool occlusion,
-                                 const std::function<void(MeshRenderer&)>& hidden) {
+void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn,
+                                 const VisibilityPass& options) {
   Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
   uint64_t pass = NextPass();
-  const bool occludes = occlusion && DrawOccluders(camera, frustum);
+  const float viewPixels = options.viewHeightPixels > 0.0f ? options.viewHeightPixels : camera.pixelRect().w;
+  const bool occludes = options.occlusion && DrawOccluders(camera, frustum);
   int occluded = 0;
   for (MeshRenderer* r : renderers_) {
     if (!r->mesh || !camera.CullsIn(r->gameObject().layer())) continue;
-    if (LODGroup* lod = r->lodGroup(); lod && !lod->Draws(*r, camera, pass)) continue;
+    if (LODGroup* lod = r->lodGroup(); lod && !lod->Draws(*r, camera, pass, viewPixels)) continue;
     if (!frustum.Touches(r->worldBounds())) continue;
     if (occludes && !occlusion_.MayBeVisible(r->worldBounds())) {
       occluded++;
-      if (hidden) hidden(*r);
+      if (options.hidden) options.hidden(*r);
       continue;
     }
     fn(*r);
   }
-  if (occlusion) lastOccluded_ = occluded;
+  if (options.occlusion) lastOccluded_ = occluded;
 }
 
 std::vector<MeshRenderer*> RenderWorld::VisibleRenderers(const Camera& camera, bool occlusion) {
   std::vector<MeshRenderer*> out;
+  VisibilityPass pass;
+  pass.occlusion = occlusion;
   ForEachVisible(
-      camera, [&](MeshRenderer& r) { out.push_back(&r); }, occlusion);
+      camera, [&](MeshRenderer& r) { out.push_back(&r); }, pass);
   return out;
 }
 

@@ -20,6 +20,15 @@ namespace mech {
 class Occluder;
 struct Frustum;
 
+// How one camera pass picks what it draws, beyond the layers and the view volume.
+struct VisibilityPass {
+  bool occlusion = false;  // leave out what the occluders hide
+  // The height in pixels of the target the view is drawn into (a render scale below 1 makes it
+  // smaller than the window), for the levels of detail; 0: the camera's viewport on the Screen.
+  float viewHeightPixels = 0.0f;
+  std::function<void(MeshRenderer&)> hidden;  // hears of each renderer the occluders left out
+};
+
 class RenderWorld : public EngineSystem {
  public:
   explicit RenderWorld(Engine& engine);
@@ -49,9 +58,8 @@ class RenderWorld : public EngineSystem {
   // volume. Each call is a new camera pass for the groups' memo. With `occlusion`, a renderer wholly
   // behind the occluders this camera draws (see occluder.h) is left out too.
   std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera, bool occlusion = false);
-  // `hidden`, when given, hears of each renderer the occluders left out.
-  void ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn, bool occlusion = false,
-                      const std::function<void(MeshRenderer&)>& hidden = nullptr);
+  void ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn,
+                      const VisibilityPass& pass = {});
   // Of the last pass with occlusion: the renderers it left out, and its buffer.
   int lastOccluded() const { return lastOccluded_; }
   const OcclusionBuffer& occlusionBuffer() const { return occlusion_; }

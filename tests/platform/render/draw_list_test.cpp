@@ -212,6 +212,29 @@ TEST(LODGroupTest, LevelByShareOfTheScreen) {
               1e-4f);
 }
 
+// Levels that hand over by pixels go by the height of the target drawn into: at half the render
+// scale a group is half the pixels at the same share, so it steps down at half the distance.
+TEST(LODGroupTest, LevelByPixelsOfTheTargetDrawnInto) {
+  LODGroup group;
+  group.lods = {{0.0f, {}, 32.0f}, {0.05f, {}, 3.0f}};
+  struct Case {
+    float share, viewPixels;
+    int level;
+  };
+  const Case cases[] = {
+      {0.05f, 720.0f, 0},    // 36 pixels
+      {0.05f, 360.0f, 1},    // 18
+      {0.1f, 360.0f, 0},     // 36
+      {0.0889f, 360.0f, 0},  // 32.004
+      {0.088f, 360.0f, 1},   // 31.7
+      {0.04f, 720.0f, -1},   // 28.8 pixels, but under the far level's share
+      {0.2f, 10.0f, -1},     // 2 pixels of a tiny view
+      {0.05f, 0.0f, 0},      // no target height: the shares alone
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(group.LevelFor(c.share, c.viewPixels), c.level) << c.share << " of " << c.viewPixels;
+}
+
 TEST_F(DrawListTest, LevelOfDetailDrawsTheRenderersOfTheChosenLevel) {
   auto mat = Material::Make("M", Vec4(1));
   GameObject& building = engine.CreateObject("Building");

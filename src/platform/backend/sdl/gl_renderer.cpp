@@ -552,6 +552,7 @@ struct GlRenderer::Impl {
     glCullFace(GL_BACK);
 
     DrawList& list = drawList;
+    drawListOptions.viewHeightPixels = static_cast<float>(h);  // the levels of detail go by the target's pixels
     drawListBuilder.Build(world, cam, drawListOptions, list);
     stats.meshesDrawn += static_cast<int>(list.visible.size());
     BeginMeshPass(viewProj, camPos, s, lights);
