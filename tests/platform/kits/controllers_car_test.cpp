@@ -1,4 +1,6 @@
 #include "controllers_fixture.h"
+#include "platform/input/cursor_capture.h"
+#include "platform/input/look_settings.h"
 #include "platform/kits/cameras/car_camera_rig.h"
 #include "platform/kits/controllers/car_controller.h"
 
@@ -172,6 +174,54 @@ TEST_F(CarTest, ChaseCameraFollowsBehindWidensWithSpeedAndStaysOutOfWalls) {
   Run(0.5, [&] { car.SetInput(0.0f, 0.0f, false); });
   Vec3 behind = car.transform().InverseTransformPoint(camGo.transform().position());
   EXPECT_GT(behind.z, -3.75f);
+}
+
+TEST_F(CarTest, TheMouseAndTheRightStickOrbitTheChaseViewAndLeftAloneItSwingsBackBehind) {
+  CarController& car = MakeCar();
+  GameObject& camGo = engine.CreateObject("CarCamera");
+  CarCameraRig& rig = camGo.AddComponent<CarCameraRig>();
+  rig.SetTarget(&car.transform());
+  Run(0.5);
+  struct Case {
+    const char* note;
+    bool captured, invertY;
+    const char* axis;
+    float value;
+    float yaw, pitch;  // expected after ten frames
+  } cases[] = {
+      {"a free pointer is the HUD's", false, false, "Mouse X", 1.0f, 0.0f, 0.0f},
+      {"captured, the mouse turns it", true, false, "Mouse X", 1.0f, 10 * rig.orbit.mouseSensitivity, 0.0f},
+      {"mouse up looks up: the camera drops", true, false, "Mouse Y", 0.5f, 0.0f, -5 * rig.orbit.mouseSensitivity},
+      {"inverted, it rises", true, true, "Mouse Y", 0.5f, 0.0f, 5 * rig.orbit.mouseSensitivity},
+      {"the stick turns it without a capture", false, false, "RightStickX", -1.0f, -10 * kFrame * rig.orbit.stickSpeedX,
+       0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    CursorCapture::SetWanted(c.captured);
+    LookSettings::Current().invertY = c.invertY;
+    Vec3 before = car.transform().InverseTransformPoint(camGo.transform().position());
+    SetAxis(c.axis, c.value);
+    Run(10 * kFrame);
+    SetAxis(c.axis, 0.0f);
+    EXPECT_NEAR(rig.orbit.yaw, c.yaw, 0.5f);
+    EXPECT_NEAR(rig.orbit.pitch, c.pitch, 0.5f);
+    Vec3 after = car.transform().InverseTransformPoint(camGo.transform().position());
+    // Turned right, the camera has swung to the car's left; looking up, it sits lower.
+    if (c.yaw > 1.0f) EXPECT_LT(after.x, before.x - 1.0f);
+    if (c.yaw < -1.0f) EXPECT_GT(after.x, before.x + 1.0f);
+    if (c.pitch < -1.0f) EXPECT_LT(after.y, before.y - 0.3f);
+    if (c.pitch > 1.0f) EXPECT_GT(after.y, before.y + 0.3f);
+    EXPECT_GT(glm::dot(camGo.transform().forward(), glm::normalize(car.transform().position() + kUp * rig.lookHeight -
+                                                                   camGo.transform().position())),
+              0.99f)
+        << "still watching the car";
+    Run(4.0);
+    EXPECT_NEAR(rig.orbit.yaw, 0.0f, 0.1f) << "swung back";
+    EXPECT_NEAR(rig.orbit.pitch, 0.0f, 0.1f);
+  }
+  CursorCapture::SetWanted(false);
+  LookSettings::Current().invertY = false;
 }
 
 }  // namespace

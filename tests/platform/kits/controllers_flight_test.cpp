@@ -1,4 +1,5 @@
 #include "controllers_fixture.h"
+#include "platform/input/cursor_capture.h"
 #include "platform/kits/cameras/flight_camera.h"
 #include "platform/kits/controllers/flight_controller.h"
 #include "platform/kits/weapons/health_pool.h"
@@ -168,6 +169,35 @@ TEST_F(FlightTest, CameraTrailsTheJetAndSwitchesViewsInTurn) {
   std::vector<int> seen;
   for (size_t i = 0; i < cam.views.size(); i++) seen.push_back(cam.SwitchView());
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(FlightTest, TheMouseTurnsTheChaseViewRoundTheJetAndTheCockpitViewRoundTheSeat) {
+  FlightController& jet = MakeJet();
+  GameObject& camGo = engine.CreateObject("FlyingCamera");
+  FlightCamera& cam = camGo.AddComponent<FlightCamera>();
+  Fly(jet, 0.5, 0.0f, 0.0f);
+  CursorCapture::SetWanted(true);
+  for (int view = 0; view < 2; view++) {
+    SCOPED_TRACE(cam.view()->name);
+    Vec3 seatBefore = jet.transform().InverseTransformPoint(camGo.transform().position());
+    SetAxis("Mouse X", 1.0f);
+    Fly(jet, 36 * kFrame, 0.0f, 0.0f);  // 90 degrees
+    SetAxis("Mouse X", 0.0f);
+    Fly(jet, kFrame, 0.0f, 0.0f);
+    EXPECT_NEAR(cam.orbit.yaw, 36 * cam.orbit.mouseSensitivity, 0.5f);
+    Vec3 local = jet.transform().InverseTransformPoint(camGo.transform().position());
+    Vec3 looks = jet.transform().InverseTransformDirection(camGo.transform().forward());
+    EXPECT_GT(looks.x, 0.8f) << "looking out of the jet's right side";
+    if (view == 0) {
+      EXPECT_LT(local.x, -8.0f) << "the chase view swung round to the jet's left";
+    } else {
+      EXPECT_NEAR(glm::distance(local, seatBefore), 0.0f, 0.3f) << "the cockpit view turns the head, not the seat";
+    }
+    Fly(jet, 4.0, 0.0f, 0.0f);
+    EXPECT_NEAR(cam.orbit.yaw, 0.0f, 0.1f) << "swung back ahead";
+    cam.SwitchView();
+  }
+  CursorCapture::SetWanted(false);
 }
 
 }  // namespace

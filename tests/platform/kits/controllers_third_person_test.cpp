@@ -421,9 +421,14 @@ TEST_F(ThirdPersonCameraTest, PullsInFrontOfAWallBehindTheCharacter) {
   ThirdPersonController& robot = MakeCharacter();
   ThirdPersonCamera& rig = MakeRig(robot);
   Run(0.5);
+  EXPECT_LT(rig.currentDistance(), 3.0f) << "with no minimum distance it pulls in all the way";
+  rig.minDistance = 3.2f;
+  Run(1.0);
   Vec3 cam = rig.transform().position();
   EXPECT_GT(cam.z, -2.5f);
-  EXPECT_LT(rig.currentDistance(), 3.0f);
+  // In front of it, and risen to look down over the robot rather than pushed into its back.
+  EXPECT_GT(rig.lift(), 10.0f);
+  EXPECT_GE(rig.currentDistance(), rig.minDistance - 0.05f);
   // Orbiting the view never takes it below the ground.
   SetAxis("RightStickY", -1.0f);
   Run(2.0);
@@ -494,6 +499,47 @@ TEST_F(ThirdPersonCameraTest, MouseTurnsTheViewWhileTheCursorIsCapturedOrTheOrbi
     EXPECT_NEAR(DeltaAngle(yaw, rig.yaw()), c.turns ? 10.0f * rig.mouseSensitivity : 0.0f, 0.5f);
   }
   CursorCapture::SetWanted(false);
+}
+
+TEST_F(ThirdPersonCameraTest, InATightSpotItRisesToKeepItsDistanceRatherThanPushIntoTheRobot) {
+  struct Case {
+    const char* note;
+    Vec3 centre, size;  // the box just behind the robot (none when the size is zero)
+    bool rises;
+  } cases[] = {
+      {"an open street", Vec3(0.0f), Vec3(0.0f), false},
+      {"a bench: the view passes over it", Vec3(0.0f, 0.45f, -1.6f), Vec3(3.0f, 0.9f, 0.8f), false},
+      {"a hedge", Vec3(0.0f, 1.4f, -1.6f), Vec3(6.0f, 2.8f, 0.8f), true},
+      {"a lamp post", Vec3(0.0f, 2.5f, -1.3f), Vec3(0.3f, 5.0f, 0.3f), true},
+      {"a wall", Vec3(0.0f, 3.0f, -2.2f), Vec3(20.0f, 6.0f, 1.0f), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    GameObject* box = glm::length(c.size) > 0.0f ? &Block("Behind", c.centre, c.size) : nullptr;
+    ThirdPersonController& robot = MakeCharacter();
+    ThirdPersonCamera& rig = MakeRig(robot);
+    rig.minDistance = 3.2f;
+    rig.ReInitialize();
+    Run(1.0);
+    const ThirdPersonCameraState& s = *rig.FindState("RobotInitial");
+    Vec3 cam = rig.transform().position();
+    EXPECT_GE(rig.currentDistance(), std::min(rig.minDistance, s.distance) - 0.05f);
+    if (c.rises) {
+      EXPECT_GT(rig.lift(), 0.0f);
+    } else {
+      EXPECT_EQ(rig.lift(), 0.0f) << "nothing to rise over";
+      EXPECT_NEAR(rig.currentDistance(), s.distance, 0.05f);
+    }
+    if (box) {
+      Vec3 d = glm::abs(cam - c.centre);
+      EXPECT_FALSE(d.x < c.size.x * 0.5f && d.y < c.size.y * 0.5f && d.z < c.size.z * 0.5f) << "inside it";
+      engine.DestroyImmediate(box);
+    }
+    EXPECT_GT(glm::dot(rig.transform().forward(), glm::normalize(robot.transform().position() - cam)), 0.9f)
+        << "the robot in view";
+    engine.DestroyImmediate(&rig.gameObject());
+    engine.DestroyImmediate(&robot.gameObject());
+  }
 }
 
 }  // namespace

@@ -66,9 +66,18 @@ void CarCameraRig::Place(float dt, bool snap) {
   yaw_ = snap ? heading : yaw_ + DeltaAngle(yaw_, heading) * Ease(rotationSmoothing, dt);
 
   Vec3 look = pos + kUp * lookHeight + flatVel * lookAhead;
-  Quat yawRot = FromEuler(Vec3(0.0f, yaw_, 0.0f));
+  if (snap) orbit.Reset();
+  orbit.Update(snap ? 0.0f : Time::deltaTime(), dt);
+  // The player's look turns the arm round the watched point: yaw about the vertical, pitch up or
+  // down from the rig's own height.
+  Quat yawRot = FromEuler(Vec3(0.0f, yaw_ + orbit.yaw, 0.0f));
   Vec3 offset = yawRot * Vec3(0.0f, height - lookHeight, -distance);
   float len = glm::length(offset);
+  if (orbit.pitch != 0.0f) {
+    const float elevation =
+        std::clamp(glm::degrees(std::atan2(height - lookHeight, distance)) + orbit.pitch, -10.0f, 75.0f);
+    offset = yawRot * Vec3(0.0f, std::sin(glm::radians(elevation)), -std::cos(glm::radians(elevation))) * len;
+  }
   Vec3 dir = offset / len;
   Engine& engine = gameObject().engine();
   float clear = kits::ClearDistance(engine, look, dir, len, collisionRadius, collisionLayers, t);
@@ -105,6 +114,8 @@ void CarCameraRig::Bind(TypeBinder<CarCameraRig>& b) {
       .Field("positionSmoothing", &CarCameraRig::positionSmoothing)
       .Field("rotationSmoothing", &CarCameraRig::rotationSmoothing)
       .Field("baseFieldOfView", &CarCameraRig::baseFieldOfView)
+      .ReadOnly("lookYaw", [](CarCameraRig& r) { return r.orbit.yaw; })
+      .ReadOnly("lookPitch", [](CarCameraRig& r) { return r.orbit.pitch; })
       .Op("SetTarget", &CarCameraRig::SetTarget)
       .Op("ReInitialize", &CarCameraRig::ReInitialize);
 }

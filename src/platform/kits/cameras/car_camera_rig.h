@@ -2,9 +2,11 @@
 // The chase camera of the car form: behind and above the car, swinging round with it a little
 // late so that turns read, looking along the way the car travels when it slides, widening its
 // view with speed and pulling in ahead of walls. Sits on the camera's own object (or a parent of
-// the camera); enabling the rig's camera is how the game switches to it.
+// the camera); enabling the rig's camera is how the game switches to it. The mouse (captured) and
+// the right stick orbit the view round the car; it swings back behind when left alone.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/kits/cameras/orbit_look.h"
 
 namespace mech {
 
@@ -27,6 +29,7 @@ class CarCameraRig : public Behaviour {
   float collisionRadius = 0.3f;
   float groundClearance = 0.4f;
   int collisionLayers = ~0;
+  kits::OrbitLook orbit;  // the player's look round the car
 
   Camera* camera() const;
   void SetTarget(Transform* newTarget);

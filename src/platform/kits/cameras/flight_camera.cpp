@@ -95,8 +95,14 @@ void FlightCamera::Place(float dt, bool snap) {
   frame_ = (snap || rigid) ? wanted : glm::slerp(frame_, wanted, Ease(v->followSharpness, dt));
 
   Vec3 origin = t->position();
-  Vec3 look = origin + frame_ * v->lookAt;
-  Vec3 pos = origin + frame_ * v->offset;
+  if (snap) orbit.Reset();
+  orbit.Update(snap ? 0.0f : Time::deltaTime(), dt);
+  // The look turns the chase views round the jet and the cockpit's view round the seat, in the
+  // trailing frame: yaw about its up, pitch about its right (up looks up, so the camera drops).
+  const Quat turn = FromEuler(Vec3(orbit.pitch, orbit.yaw, 0.0f));
+  const Vec3 seat = rigid ? v->offset : Vec3(0.0f);
+  Vec3 look = origin + frame_ * (seat + turn * (v->lookAt - seat));
+  Vec3 pos = origin + frame_ * (seat + turn * (v->offset - seat));
   if (!rigid) {
     Engine& engine = gameObject().engine();
     Vec3 pivot = origin + frame_ * Vec3(0.0f, v->offset.y * 0.25f, 0.0f);
@@ -127,6 +133,8 @@ void FlightCamera::LateUpdate() {
 void FlightCamera::Bind(TypeBinder<FlightCamera>& b) {
   b.Field("target", &FlightCamera::target)
       .Field("currentView", &FlightCamera::currentView)
+      .ReadOnly("lookYaw", [](FlightCamera& c) { return c.orbit.yaw; })
+      .ReadOnly("lookPitch", [](FlightCamera& c) { return c.orbit.pitch; })
       .Op("SwitchView", &FlightCamera::SwitchView)
       .Op("SetTarget", &FlightCamera::SetTarget)
       .Op("ReInitialize", &FlightCamera::ReInitialize);

@@ -2,12 +2,15 @@
 // The jet's camera. Views to switch between (chase, cockpit, far); the chase views trail the jet
 // in its heading, taking only part of its pitch and bank so that the horizon stays readable and
 // a climbing jet is seen from behind rather than from below, and never dip under the ground or into a building. Reached
-// through Instance(): the flight camera enabled last, or the first one in the scene.
+// through Instance(): the flight camera enabled last, or the first one in the scene. The mouse
+// (captured) and the right stick turn the view round the jet (in the cockpit: the head), and it
+// swings back ahead when left alone.
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/kits/cameras/orbit_look.h"
 
 namespace mech {
 
@@ -36,6 +39,7 @@ class FlightCamera : public Behaviour {
   float collisionRadius = 0.4f;
   float groundClearance = 1.0f;
   int collisionLayers = ~0;
+  kits::OrbitLook orbit;  // the player's look round the jet
 
   static FlightCamera* Instance();
   Camera* camera() const;

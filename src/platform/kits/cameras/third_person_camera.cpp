@@ -18,6 +18,7 @@ namespace mech {
 
 namespace {
 float Ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+constexpr float kLiftStep = 10.0f;  // degrees between the heights tried
 
 ThirdPersonCameraState Blend(const ThirdPersonCameraState& a, const ThirdPersonCameraState& b, float t) {
   ThirdPersonCameraState r = b;
@@ -135,16 +136,33 @@ void ThirdPersonCamera::Place(float dt, bool snap) {
   pivot_ = snap ? desiredPivot : pivot_ + moved * Ease(followSpeed, dt);
 
   Quat yawOnly = FromEuler(Vec3(0.0f, yaw_, 0.0f));
-  Quat orbit = FromEuler(Vec3(pitch_, yaw_, 0.0f));
+  Quat orbit = FromEuler(Vec3(pitch_ + lift_, yaw_, 0.0f));
   // The shoulder offset is itself checked, so a wall beside the target does not swallow it.
   Vec3 side = yawOnly * blended_.offset;
   float sideLen = glm::length(side);
   Vec3 focus = pivot_;
   if (sideLen > 1e-3f) focus += side / sideLen * ClearDistance(pivot_, side / sideLen, sideLen);
-  Vec3 back = orbit * -kForward;
-  // With a wall right behind the target the camera comes all the way in: a view from inside the
-  // target's head is better than one from inside the wall.
-  float clear = ClearDistance(focus, back, blended_.distance);
+  // Too close behind the target to read it: find how far the camera has to rise to keep its
+  // distance (or the height that gives it the most room), and ease there; it settles back down
+  // once the way behind is clear.
+  auto backAt = [&](float pitch) { return FromEuler(Vec3(pitch, yaw_, 0.0f)) * -kForward; };
+  float wantedLift = 0.0f;
+  float clear = ClearDistance(focus, backAt(pitch_), blended_.distance);
+  if (clear < std::min(minDistance, blended_.distance) && pitch_ < liftMaxPitch) {
+    float best = clear;
+    for (float p = pitch_ + kLiftStep;; p += kLiftStep) {
+      p = std::min(p, liftMaxPitch);
+      float c = ClearDistance(focus, backAt(p), blended_.distance);
+      if (c > best + 0.05f) best = c, wantedLift = p - pitch_;
+      if (c >= minDistance || p >= liftMaxPitch) break;
+    }
+  }
+  lift_ = snap ? wantedLift : lift_ + (wantedLift - lift_) * Ease(wantedLift > lift_ ? 10.0f : 2.5f, dt);
+  if (lift_ < 0.01f) lift_ = 0.0f;
+  Vec3 back = backAt(std::min(pitch_ + lift_, std::max(pitch_, liftMaxPitch)));
+  // Whatever the height, the view ends clear of the wall: a view from close behind the target is
+  // better than one from inside the wall.
+  if (lift_ > 0.0f) clear = ClearDistance(focus, back, blended_.distance);
   // Pull in at once (never show the inside of a wall), ease back out.
   distance_ = (snap || clear < distance_) ? clear : distance_ + (clear - distance_) * Ease(4.0f, dt);
   Vec3 pos = focus + back * distance_;
@@ -178,6 +196,8 @@ void ThirdPersonCamera::Bind(TypeBinder<ThirdPersonCamera>& b) {
       .ReadOnly("yaw", [](ThirdPersonCamera& c) { return c.yaw(); })
       .ReadOnly("pitch", [](ThirdPersonCamera& c) { return c.pitch(); })
       .ReadOnly("currentDistance", [](ThirdPersonCamera& c) { return c.currentDistance(); })
+      .ReadOnly("lift", [](ThirdPersonCamera& c) { return c.lift(); })
+      .Field("minDistance", &ThirdPersonCamera::minDistance)
       .Op("SetCameraState", &ThirdPersonCamera::SetCameraState)
       .Op("SetTarget", &ThirdPersonCamera::SetTarget)
       .Op("ReInitialize", &ThirdPersonCamera::ReInitialize);

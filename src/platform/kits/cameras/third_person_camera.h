@@ -3,6 +3,8 @@
 // target at the distance and height of a named camera state, turns with the mouse or the right
 // stick, swings back behind a moving target when left alone, and pulls in towards the target
 // whenever something solid stands between them, so it never looks through a wall or the ground.
+// Where that would bring it nearer than minDistance (a bench, a lamp or a wall just behind), it
+// rises instead and looks down over the obstacle, so the form stays readable.
 //
 // States blend: SetCameraState("RobotRight") eases into the shoulder view rather than jumping.
 #include <string>
@@ -45,6 +47,12 @@ class ThirdPersonCamera : public Behaviour {
   float autoRecenterDelay = 1.5f;
   float autoRecenterSpeed = 90.0f;  // degrees per second at most
   float collisionRadius = 0.25f;
+  // Nearer than this the camera would rather rise over what is behind the target (up to
+  // liftMaxPitch degrees down); only when no height helps does it come closer. 0 (the default in
+  // this build) keeps the old pull-in: the game's own rig does not rise yet, because with it the
+  // autoplay demo's car wedges itself on the campaign's checkpoint drive (seed 6).
+  float minDistance = 0.0f;
+  float liftMaxPitch = 72.0f;
   float groundClearance = 0.35f;
   int collisionLayers = ~0;
   // The mouse turns the view while the cursor is captured (CursorCapture: a level in play), and
@@ -62,6 +70,8 @@ class ThirdPersonCamera : public Behaviour {
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }
   float currentDistance() const { return distance_; }
+  // Degrees the camera has risen above the player's own pitch to keep its distance.
+  float lift() const { return lift_; }
 
   // Switches to a named state; an unknown name keeps the current one and answers false.
   bool SetCameraState(const std::string& name);
@@ -91,6 +101,7 @@ class ThirdPersonCamera : public Behaviour {
   float pitch_ = 12.0f;
   float distance_ = 5.0f;
   float idleTime_ = 0.0f;
+  float lift_ = 0.0f;
   bool initialised_ = false;
 };
 
