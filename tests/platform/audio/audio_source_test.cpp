@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_library.h"
@@ -118,6 +120,31 @@ TEST_F(AudioFixture, FallbackVoiceLinePrintsItsSubtitleWhenPlayed) {
   EXPECT_EQ(Log::CountContaining("[voice] Defend yourself"), 1u);
 }
 
+// A clip stores 16-bit samples: what it reads back is what it was given to within half a step,
+// past full scale it holds at full scale, and a broken sample (NaN) is silence, not noise.
+TEST(AudioClipTest, SamplesReadBackAsGivenWithinHalfAStep) {
+  struct Case {
+    float in, out;
+  };
+  const std::vector<Case> cases = {{0.0f, 0.0f},  {0.5f, 0.5f},   {-0.5f, -0.5f}, {1.0f, 1.0f},
+                                   {-1.0f, -1.0f}, {1.5f, 1.0f},   {-7.0f, -1.0f}, {1e-6f, 0.0f},
+                                   {0.12345f, 0.12345f}, {std::nanf(""), 0.0f}};
+  std::vector<float> in;
+  for (const Case& c : cases) in.push_back(c.in);
+  AudioClipPtr clip = AudioClip::Create("table", in);
+  ASSERT_EQ(clip->sampleCount(), static_cast<int>(cases.size()));
+  ASSERT_EQ(clip->samples().size(), cases.size());
+  size_t i = 0;
+  for (float v : clip->samples()) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(v, cases[i].out, AudioClip::kStep / 2);
+    EXPECT_EQ(v, clip->samples()[i]);
+    i++;
+  }
+  EXPECT_EQ(i, cases.size());
+  EXPECT_FLOAT_EQ(AudioClip::Create("second", std::vector<float>(44100, 0.25f))->length(), 1.0f);
+}
+
 TEST(ClipLibraryTest, EveryNamedSoundIsAudibleAndInRange) {
   Log::SetEcho(false);
   for (const auto& name : ClipLibrary::Names()) {
@@ -131,7 +158,7 @@ TEST(ClipLibraryTest, EveryNamedSoundIsAudibleAndInRange) {
       ASSERT_TRUE(std::isfinite(v));
       peak = std::max(peak, std::abs(v));
     }
-    EXPECT_LE(peak, 1.0f);
+    EXPECT_LT(peak, 1.0f);  // a clip keeps what went past 1 at 1: a full-scale sample means it clipped
     EXPECT_GT(peak, 0.1f);
   }
   EXPECT_EQ(ClipLibrary::Get("kazoo"), nullptr);
