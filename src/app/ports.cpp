@@ -1,6 +1,8 @@
 #include "app/ports.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "platform/backend/sdl/sdl_presenter.h"
 #include "platform/core/display.h"
@@ -28,7 +30,8 @@ class HeadlessPresentation final : public Presentation {
 // screenshot runs keep the fixed frame length, so that they match a headless run frame for frame.
 class WindowPresentation final : public Presentation {
  public:
-  WindowPresentation(bool realTime, bool screenshots) : realTime_(realTime), screenshots_(screenshots) {}
+  WindowPresentation(bool realTime, bool scripted, bool keepFrames)
+      : realTime_(realTime), screenshots_(scripted), keepFrames_(keepFrames) {}
   bool Open(Engine& engine, const AppOptions& o) {
     // The stored choice, or the command line's for this run (display_settings.cpp); scripted and
     // screenshot runs never wait for the display's refresh.
@@ -38,7 +41,7 @@ class WindowPresentation final : public Presentation {
     w.height = d.height;
     w.fullscreen = d.fullscreen;
     w.vsync = realTime_ && d.vsync;
-    w.keepFrames = screenshots_;
+    w.keepFrames = keepFrames_;
     w.overlapFrames = !screenshots_;
     w.capturePointer = realTime_;  // a script or a screenshot run steers without the pointer
     if (!presenter_.Open(engine, w, true)) return false;
@@ -68,16 +71,29 @@ class WindowPresentation final : public Presentation {
   SdlPresenter presenter_;
   bool realTime_;
   bool screenshots_;  // only scripted and --screenshot runs take any
+  bool keepFrames_;   // a copy of each frame, for runs that may take one
   bool started_ = false;
   std::chrono::steady_clock::time_point last_;
 };
+
+// A copy of every frame costs a window-sized buffer (3.5 MB at 1280x720) and a blit a frame, so a
+// script keeps frames only if it may ask for a screenshot: a script file that never names the
+// command does not; one read from standard input is not known in advance and does.
+bool ScriptMayTakeScreenshots(const std::string& script) {
+  if (script == "-") return true;
+  std::ifstream in(script);
+  if (!in) return true;  // the run reports the unreadable script itself
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return text.find("screenshot") != std::string::npos;
+}
 
 }  // namespace
 
 std::unique_ptr<Presentation> MakePresentation(const AppOptions& o, Engine& engine) {
   if (o.headless) return std::make_unique<HeadlessPresentation>();
   bool realTime = !o.script && !o.screenshot && !o.dtGiven && o.benchFrames == 0;
-  auto window = std::make_unique<WindowPresentation>(realTime, o.screenshot || o.script);
+  const bool keepFrames = o.screenshot || (o.script && ScriptMayTakeScreenshots(*o.script));
+  auto window = std::make_unique<WindowPresentation>(realTime, o.screenshot || o.script, keepFrames);
   if (!window->Open(engine, o)) {
     Log::Error("could not open a window; running headless instead");
     return std::make_unique<HeadlessPresentation>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "run_binary.h"
 
@@ -36,6 +37,28 @@ TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
     for (size_t i = 0; i < script.size(); i++)
       EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "scene " << scene << ", " << script[i];
   }
+}
+
+// A window keeps a copy of its frames only for a script that may ask for one; a script file that
+// does ask gets the frame it just drew, at the window's size.
+TEST(WindowParityTest, AScriptThatAsksForAScreenshotGetsTheFrame) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  ScratchDir data("shot");
+  const std::string png = (data.path() / "shot.png").string();
+  BinaryRun run = RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"",
+                                    "--seed 9 --scene 7 --size 640x360 --data-dir " + data.string(),
+                                    {R"({"cmd":"step","seconds":0.5})", R"({"cmd":"screenshot","file":")" + png + R"("})",
+                                     R"({"cmd":"quit"})"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.answers.size(), 3u);
+  EXPECT_EQ(run.answers[1]["ok"], true) << run.rawLines[1];
+  std::ifstream file(png, std::ios::binary);
+  ASSERT_TRUE(file) << png;
+  unsigned char header[24] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  EXPECT_EQ(be32(16), 640);  // the PNG header's width and height
+  EXPECT_EQ(be32(20), 360);
 }
 
 }  // namespace
