@@ -45,10 +45,9 @@ TEST(WindowParityTest, AScriptThatAsksForAScreenshotGetsTheFrame) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
   ScratchDir data("shot");
   const std::string png = (data.path() / "shot.png").string();
-  BinaryRun run = RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"",
-                                    "--seed 9 --scene 7 --size 640x360 --data-dir " + data.string(),
-                                    {R"({"cmd":"step","seconds":0.5})", R"({"cmd":"screenshot","file":")" + png + R"("})",
-                                     R"({"cmd":"quit"})"});
+  BinaryRun run = RunBinaryPrefixed(
+      "xvfb-run -a -s \"-screen 0 640x360x24\"", "--seed 9 --scene 7 --size 640x360 --data-dir " + data.string(),
+      {R"({"cmd":"step","seconds":0.5})", R"({"cmd":"screenshot","file":")" + png + R"("})", R"({"cmd":"quit"})"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.answers.size(), 3u);
   EXPECT_EQ(run.answers[1]["ok"], true) << run.rawLines[1];

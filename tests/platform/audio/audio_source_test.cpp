@@ -126,8 +126,8 @@ TEST(AudioClipTest, SamplesReadBackAsGivenWithinHalfAStep) {
   struct Case {
     float in, out;
   };
-  const std::vector<Case> cases = {{0.0f, 0.0f},  {0.5f, 0.5f},   {-0.5f, -0.5f}, {1.0f, 1.0f},
-                                   {-1.0f, -1.0f}, {1.5f, 1.0f},   {-7.0f, -1.0f}, {1e-6f, 0.0f},
+  const std::vector<Case> cases = {{0.0f, 0.0f},         {0.5f, 0.5f},         {-0.5f, -0.5f}, {1.0f, 1.0f},
+                                   {-1.0f, -1.0f},       {1.5f, 1.0f},         {-7.0f, -1.0f}, {1e-6f, 0.0f},
                                    {0.12345f, 0.12345f}, {std::nanf(""), 0.0f}};
   std::vector<float> in;
   for (const Case& c : cases) in.push_back(c.in);
