@@ -25,6 +25,8 @@ class MeshPrograms {
  public:
   // The variant's program; null when it does not build (the driver's message is logged once).
   MeshProgram* Get(const MeshVariant& variant);
+  // Whether the variant was built (or tried and failed) already.
+  bool Contains(const MeshVariant& variant) const { return programs_.contains(variant.Key()); }
   size_t size() const { return programs_.size(); }
 
  private:

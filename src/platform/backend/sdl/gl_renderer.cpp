@@ -98,6 +98,10 @@ struct GlRenderer::Impl {
   ParticleBudget particleBudget;
   ShadowBudget shadowBudget;
   std::vector<float> radii, scales;
+  // The looks whose variants are built, for the pass's lights and fog; the world's renderers then.
+  uint32_t warmedLooks = 0;
+  uint32_t warmedLightsAndFog = ~0u;
+  size_t warmedRendererCount = 0;
 
   ~Impl() {
     GLuint vaos[] = {emptyVao, particleVao, shadowVao};
@@ -330,10 +334,53 @@ struct GlRenderer::Impl {
   }
 
   // The opaque batches near to far, for the depth test to throw away what they hide.
-  void DrawOpaque(const DrawList& list, RenderStats& stats) {
+  void DrawOpaque(const RenderWorld& world, const DrawList& list, RenderStats& stats) {
     if (list.opaque.empty()) return;
     instances.Upload(list.instances);
+    WarmVariants(world);
     for (const DrawBatch& b : list.opaque) DrawInstanced(b, stats);
+  }
+
+  // The driver compiles a program for good only at its first draw, a hitch of tens of milliseconds
+  // on a CPU rasteriser. So the first time a look (a pattern, lit or not) appears anywhere in the
+  // world, in view or not, every instanced variant it can ask for (near or far, with or without
+  // point lights) is built and drawn once with the scissor letting nothing through: a level's
+  // variants are compiled behind its loading screen instead of on first sight in play. Runs in the
+  // opaque pass (its state is part of what the driver compiles), after the instances' upload.
+  void WarmVariants(const RenderWorld& world) {
+    const uint32_t lightsAndFog = static_cast<uint32_t>(pass.lights->dirCount) << 8 | (pass.fogMode + 1);
+    if (lightsAndFog != warmedLightsAndFog) warmedLooks = 0;  // another level's lights: all to build again
+    warmedLightsAndFog = lightsAndFog;
+    if (world.renderers().size() == warmedRendererCount && warmedLooks != 0) return;
+    warmedRendererCount = world.renderers().size();
+    bool scissored = false;
+    for (MeshRenderer* r : world.renderers()) {
+      if (!r->mesh) continue;
+      for (int i = 0, n = r->mesh->subMeshCount(); i < n; i++) {
+        const Material* m = r->MaterialFor(i);
+        if (!m || m->transparent) continue;
+        const uint32_t look = 1u << (static_cast<uint32_t>(m->texture) * 2 + (m->unlit ? 1 : 0));
+        if (warmedLooks & look) continue;
+        warmedLooks |= look;
+        for (bool far : {false, true})
+          for (int points : {0, gl::MeshVariant::kMaxPoint}) {
+            const auto v = gl::MeshVariant::For(*m, pass.lights->dirCount, points, pass.fogMode, true, far);
+            if (meshPrograms.Contains(v) || !UseMeshVariant(v)) continue;
+            if (!scissored) {
+              glEnable(GL_SCISSOR_TEST);
+              glScissor(0, 0, 0, 0);
+              scissored = true;
+            }
+            meshes.Bind(r->mesh);
+            instances.Point(0);
+            const SubMesh sm = r->mesh->GetSubMesh(i);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
+                                    1);
+          }
+      }
+    }
+    if (scissored) glDisable(GL_SCISSOR_TEST);
   }
 
   // The model a blob shadow stands for: a renderer's level-of-detail group (a tree), else the
@@ -556,7 +603,7 @@ struct GlRenderer::Impl {
     drawListBuilder.Build(world, cam, drawListOptions, list);
     stats.meshesDrawn += static_cast<int>(list.visible.size());
     BeginMeshPass(viewProj, camPos, s, lights);
-    DrawOpaque(list, stats);
+    DrawOpaque(world, list, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
     DrawShadows(world.engine(), cam, static_cast<float>(h), list, viewProj, s, stats);

@@ -247,7 +247,14 @@ void main() {
     // No highlight on a face turned away from the light.
     float facing = step(0.0, dot(n, uDirDirection[i]));
     vec3 h = normalize(uDirDirection[i] + view);
-    color += uDirColor[i] * (pow(max(dot(n, h), 0.0), 32.0) * 0.18 * facing * specFade);
+    // The 32nd power by five squarings: what pow() gives, without its logarithm and exponential.
+    float s = max(dot(n, h), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    color += uDirColor[i] * (s * 0.18 * facing * specFade);
   }
 #endif
 #if FOG_MODE >= 0
@@ -262,33 +269,40 @@ void main() {
 }
 )";
 
-// The gradient sky: a full-screen triangle whose pixels look up their view direction.
+// The gradient sky: a full-screen triangle whose pixels look up their view direction. The points
+// under a pixel on the near and far planes are interpolated in homogeneous form (exact, since the
+// inverse projection is linear there), so each pixel only divides and subtracts.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNearPoint;
+out vec4 vFarPoint;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vNearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFarPoint = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec4 vNearPoint;
+in vec4 vFarPoint;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFarPoint.xyz / vFarPoint.w - vNearPoint.xyz / vNearPoint.w);
   float y = dir.y;
   vec3 sky = y > 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55)) : mix(uHorizon, uGround, clamp(-y * 4.0, 0.0, 1.0));
   float sun = max(dot(dir, uSunDirection), 0.0);
-  sky += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.25);
+  // The glow's 12th power by multiplying; the disc's 600th stays a pow().
+  float sun2 = sun * sun;
+  float sun4 = sun2 * sun2;
+  float sun12 = sun4 * sun4 * sun4;
+  sky += uSunColor * (pow(sun, 600.0) * 2.0 + sun12 * 0.25);
   fragColor = vec4(sky, 1.0);
 }
 )";

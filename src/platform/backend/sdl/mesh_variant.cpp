@@ -12,8 +12,7 @@ MeshVariant MeshVariant::For(const Material& m, int directionalLights, int point
   v.instanced = instanced;
   if (!m.unlit) {
     v.directionalLights = std::clamp(directionalLights, 0, kMaxDirectional);
-    const int points = std::clamp(pointLights, 0, kMaxPoint);
-    v.pointLights = points == 0 ? 0 : points <= 2 ? 2 : kMaxPoint;
+    v.pointLights = pointLights > 0 ? kMaxPoint : 0;
     v.vertexLighting = far;
   }
   v.fogMode = std::clamp(fogMode, -1, 2);

@@ -32,10 +32,10 @@ struct MeshVariant {
   // Light and fog worked out per vertex, no specular highlight (far batches).
   bool vertexLighting = false;
 
-  // The variant a draw needs. Counts are clamped; point lights are rounded up to 2 or 4 (the
-  // missing ones are sent dark), since a light more in the loop costs nothing measurable and a
-  // variant fewer saves its compile and its memory. An unlit surface takes no lights at all and is
-  // never lit per vertex.
+  // The variant a draw needs. Directional lights are clamped; any point light at all takes the
+  // variant with all four (the missing ones are sent dark): two lights more in the loop measured
+  // nothing, and each variant fewer saves its compile, its hitch and its memory. An unlit surface
+  // takes no lights at all and is never lit per vertex.
   static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode, bool instanced = false,
                          bool far = false);
   // Whether a batch whose nearest point is `distance` from the camera is lit per vertex.
