@@ -264,7 +264,8 @@ void BuildRoofBoxes(GameObject& building, const Vec3& origin, const PlannedBuild
                Vec3(0), Vec3(0.15f, box.size.y * 0.3f, 0.15f));
     } else {
       Part(go, "Unit", shapes::Box(), m.acUnit, Vec3(0), Vec3(0), box.size);
-      Part(go, "Fan", shapes::Cylinder(), m.fan, Vec3(0, box.size.y * 0.5f, 0), Vec3(0),
+      static MeshPtr fan = MakeCylinder(0.5f, 1.0f, 8);  // a flat disc: eight sides read as round
+      Part(go, "Fan", fan, m.fan, Vec3(0, box.size.y * 0.5f, 0), Vec3(0),
            Vec3(std::min(box.size.x, box.size.z) * 0.7f, 0.06f, std::min(box.size.x, box.size.z) * 0.7f));
     }
   }

@@ -31,7 +31,7 @@ const MeshPtr& ThinCylinder() {
 }
 // The far stand-ins: the same shapes in a few triangles.
 const MeshPtr& FarCrown() {
-  static MeshPtr m = MakeSphere(0.5f, 6, 4, Shading::Flat);
+  static MeshPtr m = MakeSphere(0.5f, 6, 3, Shading::Flat);
   return m;
 }
 const MeshPtr& FarCone() {

@@ -59,11 +59,6 @@ void OcclusionBuffer::Begin(const Mat4& view, const Mat4& projection, float near
   occluders_ = 0;
 }
 
-bool OcclusionBuffer::ToView(const Vec3& world, Vec3& view) const {
-  view = Vec3(view_ * Vec4(world, 1.0f));
-  return -view.z >= near_;
-}
-
 void OcclusionBuffer::AddOccluder(const Mat4& boxToWorld) {
   if (!active_) return;
   const Mat4 toView = view_ * boxToWorld;
@@ -179,11 +174,15 @@ bool OcclusionBuffer::MayBeVisible(const Bounds& box) const {
   if (!active_ || occluders_ == 0) return true;
   float nearest = 0.0f;
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  // The corners in view space from the centre and the three half-edges, added up.
+  const Vec3 c = Vec3(view_ * Vec4(box.center, 1.0f));
+  const Vec3 ax = Vec3(view_[0]) * box.extents.x, ay = Vec3(view_[1]) * box.extents.y,
+             az = Vec3(view_[2]) * box.extents.z;
+  // The nearest corner first: if it reaches the near plane the box is visible.
+  if (-(c.z) - std::abs(ax.z) - std::abs(ay.z) - std::abs(az.z) < near_) return true;
   for (int i = 0; i < 8; i++) {
-    Vec3 world = box.center + box.extents * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-    Vec3 p;
-    if (!ToView(world, p)) return true;  // reaches the near plane
-    float w = -p.z;
+    const Vec3 p = c + (i & 1 ? ax : -ax) + (i & 2 ? ay : -ay) + (i & 4 ? az : -az);
+    const float w = -p.z;
     nearest = std::max(nearest, 1.0f / w);
     float x = (p00_ * p.x + p20_ * p.z) / w, y = (p11_ * p.y + p21_ * p.z) / w;
     x0 = std::min(x0, x);

@@ -45,7 +45,6 @@ class OcclusionBuffer {
   struct PlaneDepth {
     float a, b, c;  // 1 / depth at the cell centre (x, y) is a x + b y + c
   };
-  bool ToView(const Vec3& world, Vec3& view) const;
   void Fill(const std::vector<Vec2>& hull, const PlaneDepth* planes, int planeCount);
 
   Mat4 view_{1.0f};
