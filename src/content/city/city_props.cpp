@@ -206,6 +206,9 @@ GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
       Pond(go, p.size);
       break;
   }
+  // Street furniture stands still on the pavement: a blob under each piece would cost a ground ray
+  // a frame apiece (about 2 ms of the main thread in the frame benchmark) for a faint smudge.
+  for (MeshRenderer* r : go.GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = false;
   if (size > 0.0f) AddPropDetailLevels(go, size);
   return go;
 }
