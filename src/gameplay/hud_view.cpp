@@ -6,6 +6,7 @@
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "player/player_controller.h"
 
 namespace mech {
@@ -42,9 +43,12 @@ void HudView::RefreshCoinText() {
     model().CoinCountText->text = std::to_string(Prefs::GetInt(keys::kCoins, keys::kCoinsAbsent));
 }
 
-void HudView::ShowAddCoin(int) {
+void HudView::ShowAddCoin(int amount) {
   GameplayModel& m = model();
   if (!m.CoinAddObject) return;
+  // The badge says what came in, not only that something did.
+  if (Text* label = m.CoinAddObject->GetComponentInChildren<Text>(true))
+    label->text = "+" + std::to_string(amount) + " coins";
   m.CoinAddObject->SetActive(true);
   Ref<GameObject> badge = m.CoinAddObject;
   Tween::DelayedCall(

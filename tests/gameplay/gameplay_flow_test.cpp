@@ -108,6 +108,10 @@ TEST_F(GameplayFixture, HealthPickupHealsOnceAndCoinPaysOnce) {
   Frames(10);
   EXPECT_EQ(vitals().currentHealth, 850);
   EXPECT_EQ(Prefs::GetInt("COINS", 100), coinsBefore + 10);
+  GameObject* badge = gc().gameplayModel->CoinAddObject.get();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_EQ(badge->GetComponentInChildren<Text>(true)->text, "+10 coins") << "the badge names what came in";
   EXPECT_TRUE(health.GetComponent<AddHealth>()->collected());
   EXPECT_TRUE(coin.GetComponent<AddCoins>()->collected());
   vitals().AddHealth(100000);

@@ -68,7 +68,7 @@ void BuildGameplayHud(Engine& engine, GameplayModel& m) {
   Panel(coins, "Icon", Anchor::At(0, 0.5f), {22, 0}, {24, 24}, {1.0f, 0.82f, 0.1f, 1.0f});
   m.CoinCountText =
       Ref<Text>(&Label(coins, "CoinCountText", "100", 22, Anchor::Fill(), {16, 0}, {-40, 0}, Colors::White));
-  GameObject& coinAdd = Panel(hud, "CoinAddObject", Anchor::At(1, 1), {-110, -72}, {100, 28}, Colors::Clear);
+  GameObject& coinAdd = Panel(hud, "CoinAddObject", Anchor::At(1, 1), {-110, -72}, {180, 28}, Colors::Clear);
   Label(coinAdd, "Plus", "+ coins", 20, Anchor::Fill(), {0, 0}, {0, 0}, kAccent);
   coinAdd.SetActive(false);
   m.CoinAddObject = Ref<GameObject>(&coinAdd);
