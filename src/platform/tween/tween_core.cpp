@@ -30,6 +30,12 @@ float LoopShare(LoopType type, int loop, double local) {
 // How far ahead Update asks for the records and life tokens of the tweens to come.
 constexpr size_t kAheadRecord = 16, kAheadToken = 8;
 
+// Asking for an address that is not mapped (null, for a tween with no target) walks the page
+// tables each time on some processors: far dearer than the test.
+inline void Prefetch(const void* p) {
+  if (p) __builtin_prefetch(p);
+}
+
 // Frame deltas add up with rounding errors: ten frames of 0.1 s must make one second.
 constexpr double kTimeSlack = 1e-9;
 
@@ -337,7 +343,7 @@ void TweenSystem::FlushPending() {
   pendingCount_ = 0;
   // The objects behind the properties lie all over the heap: ask for all of them before the
   // first write, so that their misses overlap instead of coming one by one.
-  for (int i = 0; i < n; i++) __builtin_prefetch(WriteTarget(pending_[static_cast<size_t>(i)]));
+  for (int i = 0; i < n; i++) Prefetch(WriteTarget(pending_[static_cast<size_t>(i)]));
   EaseMany(pendingEase_.data(), pendingT_.data(), pendingEased_.data(), n);
   for (int i = 0; i < n; i++) Write(pending_[static_cast<size_t>(i)], pendingEased_[static_cast<size_t>(i)]);
 }
@@ -351,7 +357,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
     // Many tweens do not fit in the cache: ask for the records a little ahead, and for the life
     // tokens of those whose records have arrived.
     if (k + kAheadRecord < n) __builtin_prefetch(&states_[order_[k + kAheadRecord]]);
-    if (k + kAheadToken < n) __builtin_prefetch(states_[order_[k + kAheadToken]].targetToken);
+    if (k + kAheadToken < n) Prefetch(states_[order_[k + kAheadToken]].targetToken);
     uint32_t slot = order_[k];
     TweenState& s = states_[slot];
     if (s.killed || s.inSequence) continue;

@@ -118,13 +118,12 @@ struct alignas(64) TweenState {
   bool inSequence = false;
   bool hasOwner = false;
   bool eventful = false;  // has an update action or a curve of its own: every frame takes the full road
-
-  // ---- read when something happens: a start, an action, a loop's end
-  uint32_t extras = kNoExtras;  // actions and custom ease, when it has any
   bool relative = false;
   bool startedUp = false;  // start values captured
 
-  // ---- read by kills, queries and sequences only
+  // ---- read when something happens (a start, an action, a loop's end) and by kills, queries
+  // and sequences
+  uint32_t extras = kNoExtras;  // actions and custom ease, when it has any
   uint32_t generation = 0;
   const void* target = nullptr;  // what Tween::Kill(target) matches
   const void* id = nullptr;
@@ -149,7 +148,8 @@ struct PendingWrite {
   bool snapping;
 };
 
-static_assert(offsetof(TweenState, eventful) < 64, "what every update reads stays in the record's first cache line");
+static_assert(offsetof(TweenState, extras) == 64, "what every update reads stays in the record's first cache line");
+static_assert(sizeof(TweenState) == 128, "a record is two cache lines");
 
 struct TweenExtras {
   std::array<TweenAction, kTweenEventCount> actions;
