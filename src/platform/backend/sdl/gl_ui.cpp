@@ -323,6 +323,9 @@ bool UiPainter::Init() {
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  // The atlas is as tall as its glyphs need, not the next power of two (the faces fill a little
+  // over half of 2048 x 2048): the texture is a plain 2D one, and the driver keeps every texel.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   ImFontConfig config;
   bool found = true;
   for (float size : Impl::kSizes) {
@@ -341,7 +344,7 @@ bool UiPainter::Init() {
     m.boldSizes.clear();
     m.small = m.regular.front();
   }
-  // The atlas of fourteen faces is about 2048 x 2048: as one coverage byte a texel (white, the
+  // The atlas of fourteen faces is about 2048 x 1120: as one coverage byte a texel (white, the
   // byte as alpha) it takes a quarter of what RGBA takes, and once it is on the GPU neither the
   // pixels nor the font files are needed on the CPU again.
   unsigned char* pixels = nullptr;
