@@ -69,8 +69,10 @@ float FogFactor(float dist) {
 
 // The lit mesh vertex program. An instanced batch (INSTANCED) takes the model and normal
 // matrices, the colour and the pattern scale per instance (locations 3 to 11) instead of as
-// uniforms (then uColor is white and uTexScale 1). A far batch (VERTEX_LIGHTING) is lit and fogged
-// here; the linker drops the outputs a variant's fragment program does not read.
+// uniforms (then uColor is white). A far batch (VERTEX_LIGHTING) is lit and fogged here. The
+// rasteriser sets up every output of every triangle, so each variant passes on only what its
+// fragment program reads: a pattern on a face gets its two coordinates across the face, worked out
+// here, not the position and the normal to find them from.
 inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -84,38 +86,67 @@ layout(location = 11) in vec4 iPattern;  // object scale, pattern repeats per un
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec3 uObjectScale;
+uniform float uTexScale;
 #endif
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec3 vPatternPos;
-out vec3 vPatternNormal;
-out vec4 vColor;
 #if VERTEX_LIGHTING
-out vec3 vLight;
+out vec3 vShade;  // the vertex's colour times its light
 #if FOG_MODE >= 0
 out float vFog;
 #endif
+#else
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
 #endif
+#if PATTERN == 3
+out vec3 vPatternPos;
+#elif PATTERN != 0
+out vec2 vFaceUV;
+#endif
+#if PATTERN == 4
+flat out vec2 vFace;  // 1 on a roof, else 0; which way the wall faces
+#endif
+
+#if PATTERN != 0 && PATTERN != 3
+// The two coordinates across the face: the axes other than the one the normal leans on most.
+vec2 FaceCoords(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  if (a.y >= a.x && a.y >= a.z) return p.xz;
+  if (a.x >= a.z) return p.zy;
+  return p.xy;
+}
+#endif
+
 void main() {
 #if INSTANCED
   vec4 world = iModel * vec4(aPosition, 1.0);
-  vNormal = normalize(iNormalMatrix * aNormal);
-  vPatternPos = aPosition * iPattern.xyz * iPattern.w;
-  vColor = aColor * iColor;
+  vec3 normal = normalize(iNormalMatrix * aNormal);
+  vec3 patternPos = aPosition * iPattern.xyz * iPattern.w;
+  vec4 color = aColor * iColor;
 #else
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vPatternPos = aPosition * uObjectScale;
-  vColor = aColor;
+  vec3 normal = normalize(uNormalMatrix * aNormal);
+  vec3 patternPos = aPosition * uObjectScale * uTexScale;
+  vec4 color = aColor;
 #endif
-  vWorldPos = world.xyz;
-  vPatternNormal = aNormal;
 #if VERTEX_LIGHTING
-  vLight = DiffuseLight(vNormal, vWorldPos);
+  vShade = color.rgb * DiffuseLight(normal, world.xyz);
 #if FOG_MODE >= 0
-  vFog = FogFactor(length(uCameraPos - vWorldPos));
+  vFog = FogFactor(length(uCameraPos - world.xyz));
 #endif
+#else
+  vWorldPos = world.xyz;
+  vNormal = normal;
+  vColor = color;
+#endif
+#if PATTERN == 3
+  vPatternPos = patternPos;
+#elif PATTERN != 0
+  vFaceUV = FaceCoords(patternPos, aNormal);
+#endif
+#if PATTERN == 4
+  vFace = vec2(abs(aNormal.y) > 0.6 ? 1.0 : 0.0, floor(dot(aNormal, vec3(1.0, 3.0, 5.0)) + 0.5));
 #endif
   gl_Position = uViewProj * world;
 }
@@ -125,16 +156,23 @@ void main() {
 // a little specular near, procedural patterns in object units, emission, then fog. Each variant
 // compiles only the pattern, the lights and the fog it uses, with loops of a fixed length.
 inline constexpr const char* kMeshFragmentBody = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-in vec4 vColor;
 #if VERTEX_LIGHTING
-in vec3 vLight;
+in vec3 vShade;
 #if FOG_MODE >= 0
 in float vFog;
 #endif
+#else
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+#endif
+#if PATTERN == 3
+in vec3 vPatternPos;
+#elif PATTERN != 0
+in vec2 vFaceUV;
+#endif
+#if PATTERN == 4
+flat in vec2 vFace;
 #endif
 out vec4 fragColor;
 
@@ -142,7 +180,6 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec4 uTexA;
 uniform vec4 uTexB;
-uniform float uTexScale;
 
 vec3 glowOut = vec3(0.0);
 
@@ -152,6 +189,8 @@ float Hash(vec3 p) {
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
+#if PATTERN == 3
 float Noise(vec3 x) {
   vec3 i = floor(x);
   vec3 f = fract(x);
@@ -161,15 +200,9 @@ float Noise(vec3 x) {
              mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
                  mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 
-// The two coordinates across the face: the axes other than the one the normal leans on most.
-vec2 FaceCoords(vec3 p, vec3 n) {
-  vec3 a = abs(n);
-  if (a.y >= a.x && a.y >= a.z) return p.xz;
-  if (a.x >= a.z) return p.zy;
-  return p.xy;
-}
-
+#if PATTERN != 0
 // The patterns are filtered over the pixel's footprint (a box filter, worked out in closed form),
 // so distant windows, checks and stripes fade to their average instead of shimmering into moire.
 // How much of [0, x] a pulse covering [a, b) of every unit period lies over.
@@ -181,59 +214,63 @@ float FilteredPulse(float x, float w, float a, float b) {
 }
 
 vec4 Pattern() {
-  vec3 p = vPatternPos * uTexScale;
-  vec3 n = vPatternNormal;
-  // Derivatives first, while every pixel of the quad still runs the same code.
+#if PATTERN == 3
+  // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
+  // The speckle gives way to its mean once its cells shrink below a pixel.
+  vec3 p = vPatternPos;
   vec3 dp = fwidth(p);
-  vec2 uv = FaceCoords(p, n);
-  vec2 fw = FaceCoords(dp, n);
+  float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
+  float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
+  return mix(uTexB, uTexA, v);
+#else
+  // Derivatives first, while every pixel of the quad still runs the same code.
+  vec2 uv = vFaceUV;
+  vec2 fw = fwidth(uv);
 #if PATTERN == 1
   float sx = FilteredPulse(uv.x + 1e-3, fw.x, 0.0, 0.5);
   float sy = FilteredPulse(uv.y + 1e-3, fw.y, 0.0, 0.5);
   return mix(uTexB, uTexA, sx * sy + (1.0 - sx) * (1.0 - sy));
 #elif PATTERN == 2
   return mix(uTexB, uTexA, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
-#elif PATTERN == 3
-  // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
-  // The speckle gives way to its mean once its cells shrink below a pixel.
-  float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
-  float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
-  return mix(uTexB, uTexA, v);
 #else
-  if (abs(n.y) > 0.6) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
+  if (vFace.x > 0.5) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
   vec2 id = floor(uv);
   float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
   // Lit and dark panes average out when a whole cell is about a pixel.
   float far = smoothstep(0.3, 0.9, max(fw.x, fw.y));
-  // Which face the pane is on, rounded: the interpolated normal of an axis-aligned face lands a
-  // hair either side of the whole number, and flooring it would relight single pixels at random.
-  float face = floor(dot(n, vec3(1.0, 3.0, 5.0)) + 0.5);
-  float cellLit = Hash(vec3(id, face));
+  // The face's number is rounded where the vertices work it out: flooring an interpolated
+  // normal there would land a hair either side of the whole number and relight single pixels.
+  float cellLit = Hash(vec3(id, vFace.y));
   vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
   // About one pane in five glows; far off, each pane glows that share.
   glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
   return vec4(mix(uTexA.rgb, glass.rgb, glassShare), 1.0);
+#endif
 #endif
 }
 #endif
 
 void main() {
 #if PATTERN != 0
-  vec4 base = uColor * vColor * Pattern();
+  vec4 look = Pattern();
 #else
-  vec4 base = uColor * vColor;
+  vec4 look = vec4(1.0);
 #endif
-#if UNLIT
+#if VERTEX_LIGHTING
+  // Only opaque batches are lit per vertex, so the vertices' alpha is not passed on.
+  vec4 base = uColor * look;
+  vec3 color = base.rgb * vShade;
+#if FOG_MODE >= 0
+  float fog = vFog;
+#endif
+#elif UNLIT
+  vec4 base = uColor * vColor * look;
   vec3 color = base.rgb;
 #if FOG_MODE >= 0
   float fog = FogFactor(length(uCameraPos - vWorldPos));
 #endif
-#elif VERTEX_LIGHTING
-  vec3 color = base.rgb * vLight;
-#if FOG_MODE >= 0
-  float fog = vFog;
-#endif
 #else
+  vec4 base = uColor * vColor * look;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toCamera = uCameraPos - vWorldPos;
