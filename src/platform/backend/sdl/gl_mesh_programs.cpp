@@ -35,7 +35,7 @@ MeshProgram* MeshPrograms::Get(const MeshVariant& variant) {
   p->texA = g.Uniform("uTexA");
   p->texB = g.Uniform("uTexB");
   p->texScale = g.Uniform("uTexScale");
-  p->pointPosRange = g.Uniform("uPointPosRange");
+  p->pointPosInvRange = g.Uniform("uPointPosInvRange");
   p->pointColor = g.Uniform("uPointColor");
   it->second = std::move(p);
   return it->second.get();

@@ -16,7 +16,7 @@ struct MeshProgram {
   // Per draw.
   int model = -1, normalMatrix = -1, objectScale = -1;
   int color = -1, emission = -1, texA = -1, texB = -1, texScale = -1;
-  int pointPosRange = -1, pointColor = -1;
+  int pointPosInvRange = -1, pointColor = -1;
   // Which camera pass's uniforms (view, lights, fog) the program holds now.
   uint64_t passStamp = 0;
 };

@@ -260,14 +260,14 @@ struct GlRenderer::Impl {
     for (int i = 0; i < slots; i++) {
       if (i < pick.count) {
         const PointLightData& l = pointLights.candidates()[static_cast<size_t>(pick.index[i])];
-        posRange[i] = Vec4(l.position, l.range);
+        posRange[i] = Vec4(l.position, 1.0f / std::max(l.range, 1e-4f));
         color[i] = l.color;
       } else {
-        posRange[i] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);  // a range above zero keeps the falloff a number
+        posRange[i] = Vec4(0.0f);
         color[i] = Vec3(0.0f);
       }
     }
-    glUniform4fv(p.pointPosRange, slots, glm::value_ptr(posRange[0]));
+    glUniform4fv(p.pointPosInvRange, slots, glm::value_ptr(posRange[0]));
     glUniform3fv(p.pointColor, slots, glm::value_ptr(color[0]));
   }
 

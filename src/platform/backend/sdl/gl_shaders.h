@@ -30,7 +30,7 @@ uniform vec3 uDirDirection[DIR_LIGHTS];  // towards the light
 uniform vec3 uDirColor[DIR_LIGHTS];
 #endif
 #if POINT_LIGHTS > 0
-uniform vec4 uPointPosRange[POINT_LIGHTS];
+uniform vec4 uPointPosInvRange[POINT_LIGHTS];  // position, one over the reach
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 
@@ -41,12 +41,14 @@ vec3 DiffuseLight(vec3 n, vec3 worldPos) {
   for (int i = 0; i < DIR_LIGHTS; i++) light += uDirColor[i] * max(dot(n, uDirDirection[i]), 0.0);
 #endif
 #if POINT_LIGHTS > 0
+  // Per pixel for near batches, every light of the variant: one inverse square root and no
+  // division each.
   for (int i = 0; i < POINT_LIGHTS; i++) {
-    vec3 toLight = uPointPosRange[i].xyz - worldPos;
-    float dist = length(toLight);
-    float fall = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-    fall *= fall;
-    light += uPointColor[i] * max(dot(n, toLight / max(dist, 1e-4)), 0.0) * fall;
+    vec3 toLight = uPointPosInvRange[i].xyz - worldPos;
+    float d2 = max(dot(toLight, toLight), 1e-8);
+    float inv = inversesqrt(d2);
+    float fall = clamp(1.0 - d2 * inv * uPointPosInvRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * (max(dot(n, toLight), 0.0) * inv * fall * fall);
   }
 #endif
   return light;
@@ -279,20 +281,20 @@ void main() {
 #if DIR_LIGHTS > 0
   // The highlight fades out before the distance from which batches are lit per vertex.
   float specFade = clamp((SPEC_FADE_END - cameraDist) / (SPEC_FADE_END - SPEC_FADE_START), 0.0, 1.0);
+  // Only the strongest directional light (the sun) casts a highlight: a fill light's would be a
+  // twentieth of white at its peak, at the cost of a normalisation and a power in every pixel.
   vec3 view = toCamera / max(cameraDist, 1e-4);
-  for (int i = 0; i < DIR_LIGHTS; i++) {
-    // No highlight on a face turned away from the light.
-    float facing = step(0.0, dot(n, uDirDirection[i]));
-    vec3 h = normalize(uDirDirection[i] + view);
-    // The 32nd power by five squarings: what pow() gives, without its logarithm and exponential.
-    float s = max(dot(n, h), 0.0);
-    s *= s;
-    s *= s;
-    s *= s;
-    s *= s;
-    s *= s;
-    color += uDirColor[i] * (s * 0.18 * facing * specFade);
-  }
+  // No highlight on a face turned away from the light.
+  float facing = step(0.0, dot(n, uDirDirection[0]));
+  vec3 h = normalize(uDirDirection[0] + view);
+  // The 32nd power by five squarings: what pow() gives, without its logarithm and exponential.
+  float s = max(dot(n, h), 0.0);
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  color += uDirColor[0] * (s * 0.18 * facing * specFade);
 #endif
 #if FOG_MODE >= 0
   float fog = FogFactor(cameraDist);
