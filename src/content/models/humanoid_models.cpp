@@ -16,6 +16,17 @@ using namespace art::shapes;
 
 enum Slot { kPrimary = 0, kSecondary = 1, kAccent = 2, kGlow = 3 };
 
+// The small round parts of soldiers and passers-by, of whom a street holds dozens: a helmet or a
+// neck a hand wide reads as round in about half the faces of the unit sphere and cylinder.
+const MeshPtr& SmallSphere() {
+  static MeshPtr m = MakeSphere(0.5f, 10, 6);
+  return m;
+}
+const MeshPtr& ThinCylinder() {
+  static MeshPtr m = MakeCylinder(0.5f, 1.0f, 8);
+  return m;
+}
+
 // ---------------------------------------------------------------- the mech
 
 void RobotArm(GameObject& torso, float side) {
@@ -78,11 +89,11 @@ GameObject& Person(GameObject& root, const Outfit& o) {
   GameObject& spine = Pivot(hips, "Spine", Vec3(0.0f, 0.06f, 0.0f));
   GameObject& torso = Pivot(spine, "Torso", Vec3(0.0f));
   Part(torso, "Chest", Box(), o.top, Vec3(0.0f, 0.27f, 0.0f), Vec3(0), Vec3(0.4f, 0.5f, 0.22f));
-  Part(torso, "Neck", Cylinder(), o.skin, Vec3(0.0f, 0.56f, 0.0f), Vec3(0), Vec3(0.1f, 0.08f, 0.1f));
+  Part(torso, "Neck", ThinCylinder(), o.skin, Vec3(0.0f, 0.56f, 0.0f), Vec3(0), Vec3(0.1f, 0.08f, 0.1f));
   GameObject& head = Pivot(torso, "Head", Vec3(0.0f, 0.6f, 0.0f));
   Part(head, "Face", Box(), o.skin, Vec3(0.0f, 0.13f, 0.0f), Vec3(0), Vec3(0.2f, 0.24f, 0.22f));
   if (o.helmet) {
-    Part(head, "Helmet", Sphere(), o.head, Vec3(0.0f, 0.22f, -0.01f), Vec3(0), Vec3(0.29f, 0.22f, 0.31f));
+    Part(head, "Helmet", SmallSphere(), o.head, Vec3(0.0f, 0.22f, -0.01f), Vec3(0), Vec3(0.29f, 0.22f, 0.31f));
     Part(head, "HelmetBrim", Box(), o.head, Vec3(0.0f, 0.2f, 0.06f), Vec3(0), Vec3(0.28f, 0.04f, 0.24f));
   } else {
     Part(head, "Hair", Box(), o.head, Vec3(0.0f, 0.26f, -0.02f), Vec3(0), Vec3(0.22f, 0.08f, 0.24f));
@@ -168,13 +179,13 @@ void BuildSoldierModel(GameObject& root, bool ranged) {
   if (ranged) {
     GameObject& gun = Pivot(fore->gameObject(), "Rifle", Vec3(0.0f, -0.32f, 0.06f));
     Part(gun, "Receiver", Box(), rifle, Vec3(0.0f, -0.1f, 0.0f), Vec3(0), Vec3(0.06f, 0.4f, 0.1f));
-    Part(gun, "RifleBarrel", Cylinder(), rifle, Vec3(0.0f, -0.46f, 0.0f), Vec3(0), Vec3(0.035f, 0.36f, 0.035f));
+    Part(gun, "RifleBarrel", ThinCylinder(), rifle, Vec3(0.0f, -0.46f, 0.0f), Vec3(0), Vec3(0.035f, 0.36f, 0.035f));
     Part(gun, "Magazine", Box(), rifle, Vec3(0.0f, -0.08f, -0.08f), Vec3(0), Vec3(0.05f, 0.1f, 0.14f));
     Part(gun, "Stock", Box(), rifle, Vec3(0.0f, 0.16f, -0.02f), Vec3(0), Vec3(0.05f, 0.16f, 0.1f));
     Pivot(gun, "Muzzle", Vec3(0.0f, -0.66f, 0.0f));
   } else {
     GameObject& baton = Pivot(fore->gameObject(), "Baton", Vec3(0.0f, -0.32f, 0.04f));
-    Part(baton, "Shaft", Cylinder(), rifle, Vec3(0.0f, -0.2f, 0.0f), Vec3(0), Vec3(0.05f, 0.5f, 0.05f));
+    Part(baton, "Shaft", ThinCylinder(), rifle, Vec3(0.0f, -0.2f, 0.0f), Vec3(0), Vec3(0.05f, 0.5f, 0.05f));
     Transform* left = torso.transform().FindDeep("LeftForearm");
     Part(left->gameObject(), "Shield", Box(), Material::Make("Shield", Rgb(70, 90, 110)), Vec3(-0.08f, -0.2f, 0.08f),
          Vec3(0), Vec3(0.04f, 0.55f, 0.36f));
