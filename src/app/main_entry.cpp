@@ -16,6 +16,7 @@
 #include "app/display_settings.h"
 #include "app/frame_bench.h"
 #include "app/game_setup.h"
+#include "app/nav_cook.h"
 #include "app/options.h"
 #include "app/ports.h"
 #include "content/scene/console_overlay.h"
@@ -174,6 +175,7 @@ int MainEntry(int argc, char** argv) {
     std::printf("Mechshift %s\n", Application::version().c_str());
     return 0;
   }
+  if (o.bakeNav) return CookNavigation(o, *o.bakeNav);
   if (o.screenshot && o.headless) {
     std::fprintf(stderr, "mechshift: --screenshot needs a window; drop --headless\n");
     return 2;
@@ -227,9 +229,10 @@ int MainEntry(int argc, char** argv) {
 
   Engine engine;
   ApplyDisplaySettings(o);
-  // The city's walkable surface is the same on every start with the same layout: baked once, then
-  // read back from the data folder instead of running the bake again.
+  // The city's walkable surface is the same on every start with the same layout: cooked with the
+  // game's data, or baked once and read back from the data folder instead of running the bake again.
   engine.System<NavigationWorld>().SetCacheDirectory(ResolveDataDir(o.dataDir) / "navmesh-cache");
+  engine.System<NavigationWorld>().SetShippedDirectory(ShippedNavigationFolder());
   engine.System<LocalNotificationPump>();
   GameHooks hooks = RegisterGame(o);
   SetUpAdverts(engine, o);

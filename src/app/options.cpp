@@ -86,6 +86,10 @@ Reminders:
                         log without a notification daemon) and exit; for a timer or cron
                         job while the game is closed (uses --data-dir and --now)
 
+Building:
+  --bake-nav FOLDER     bake the walkable surface of every scene into FOLDER and exit (the build
+                        does it into data/navmesh, so a first start need not bake)
+
   --help                this text
   --version             the version
 )";
@@ -174,6 +178,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       o.quitAfter = d;
+    } else if (a == "--bake-nav") {
+      auto v = need(i, "--bake-nav");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--bake-nav needs a folder";
+        return std::nullopt;
+      }
+      o.bakeNav = *v;
     } else if (a == "--data-dir") {
       auto v = need(i, "--data-dir");
       if (!v) return std::nullopt;

@@ -41,6 +41,7 @@ struct AppOptions {
   std::optional<unsigned long long> adsSeed;
   std::optional<std::string> adsConfig;
   bool deliverDueNotifications = false;  // deliver what is due and exit
+  std::optional<std::string> bakeNav;    // cook every scene's walkable surface into this folder and exit
   bool verbose = false;                  // every console line on the terminal, not only status, warnings, errors
   bool unpaced = false;                  // a headless demo runs as fast as it can instead of at real time
   bool help = false;

@@ -20,6 +20,12 @@ const SceneInfo* SceneRegistry::Find(int buildIndex) {
   return it == Scenes().end() ? nullptr : &it->second;
 }
 
+std::vector<int> SceneRegistry::BuildIndices() {
+  std::vector<int> out;
+  for (const auto& [index, info] : Scenes()) out.push_back(index);
+  return out;
+}
+
 void SceneRegistry::Clear() { Scenes().clear(); }
 
 void SceneManager::LoadScene(int buildIndex) { Engine::Get().LoadScene(buildIndex); }

@@ -3,6 +3,7 @@
 // scene's objects; loading takes effect at the start of the next frame.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mech {
 
@@ -18,6 +19,7 @@ class SceneRegistry {
  public:
   static void Register(int buildIndex, std::string name, std::function<void(Engine&)> build);
   static const SceneInfo* Find(int buildIndex);
+  static std::vector<int> BuildIndices();  // every registered scene, in order
   static void Clear();
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/nav/nav_types.h"
@@ -43,8 +44,15 @@ std::shared_ptr<const NavBakedData> FindInMemoryCache(uint64_t hash);
 void StoreInMemoryCache(uint64_t hash, std::shared_ptr<const NavBakedData> data);
 void ClearNavMemoryCache();
 
-// One file per layout under `folder`. A missing, truncated or foreign file reads as nothing.
-std::optional<NavBakedData> ReadNavCacheFile(const std::filesystem::path& folder, uint64_t hash);
+// One file per layout under a folder, named by the layout's digest: the user's cache, or the bakes
+// cooked with the game's data. A file that is there but does not fit (cut short, damaged, another
+// layout or format, counts no bake of ours makes) reads as nothing, with the reason.
+struct NavFileRead {
+  std::optional<NavBakedData> data;
+  bool missing = false;  // no file at all: nothing to report
+  std::string problem;   // why a file that is there was not used
+};
+NavFileRead ReadNavBakeFile(const std::filesystem::path& file, uint64_t hash);
 bool WriteNavCacheFile(const std::filesystem::path& folder, uint64_t hash, const NavBakedData& data);
 std::filesystem::path NavCacheFilePath(const std::filesystem::path& folder, uint64_t hash);
 

@@ -27,7 +27,7 @@ struct NavBakeSettings {
   float detailSampleMaxError = 1.0f;    // in cell heights
 };
 
-enum class NavBakeSource { None, Baked, MemoryCache, DiskCache };
+enum class NavBakeSource { None, Baked, MemoryCache, DiskCache, Shipped };
 
 // Quality of local avoidance between agents; higher samples more velocities and costs more.
 enum class NavAvoidance { None, Low, Medium, Good, High };
@@ -75,6 +75,6 @@ struct NavMeshHit {
 
 }  // namespace mech
 
-MECH_ENUM_NAMES(mech::NavBakeSource, "None", "Baked", "MemoryCache", "DiskCache")
+MECH_ENUM_NAMES(mech::NavBakeSource, "None", "Baked", "MemoryCache", "DiskCache", "Shipped")
 MECH_ENUM_NAMES(mech::NavMeshPathStatus, "Complete", "Partial", "Invalid")
 MECH_ENUM_NAMES(mech::NavAvoidance, "None", "Low", "Medium", "Good", "High")

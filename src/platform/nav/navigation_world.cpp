@@ -128,13 +128,26 @@ NavBakeResult NavigationWorld::BakeGeometry(const NavGeometry& g, const NavBakeS
 
   std::shared_ptr<const NavBakedData> data = FindInMemoryCache(r.layoutHash);
   if (data) r.source = NavBakeSource::MemoryCache;
+  // The player's own cache first, then the surface cooked with the game's data; a file that is
+  // there but unfit is named in the log once, and one in the cache is removed so that it does not
+  // come up again when the cooked one serves.
+  bool cacheUnfit = false;
   if (!data && !cacheDir_.empty()) {
-    if (auto fromDisk = ReadNavCacheFile(cacheDir_, r.layoutHash)) {
-      data = std::make_shared<NavBakedData>(std::move(*fromDisk));
-      r.source = NavBakeSource::DiskCache;
-      StoreInMemoryCache(r.layoutHash, data);
+    data = ReadStored(cacheDir_, r.layoutHash, "cache", cacheUnfit);
+    if (data) r.source = NavBakeSource::DiskCache;
+  }
+  if (!data && !shippedDir_.empty()) {
+    bool unfit = false;
+    data = ReadStored(shippedDir_, r.layoutHash, "shipped bake", unfit);
+    if (data) {
+      r.source = NavBakeSource::Shipped;
+      if (cacheUnfit) {
+        std::error_code ec;
+        std::filesystem::remove(NavCacheFilePath(cacheDir_, r.layoutHash), ec);
+      }
     }
   }
+  if (data && r.source != NavBakeSource::MemoryCache) StoreInMemoryCache(r.layoutHash, data);
   if (!data) {
     data = BuildNavData(g, settings);
     if (data) {
@@ -162,10 +175,21 @@ NavBakeResult NavigationWorld::BakeGeometry(const NavGeometry& g, const NavBakeS
   return r;
 }
 
+std::shared_ptr<const NavBakedData> NavigationWorld::ReadStored(const std::filesystem::path& folder, uint64_t hash,
+                                                                const char* what, bool& unfit) const {
+  const auto path = NavCacheFilePath(folder, hash);
+  NavFileRead read = ReadNavBakeFile(path, hash);
+  unfit = !read.data && !read.missing;
+  if (unfit) Log::Warning("NavMesh " + std::string(what) + " " + path.string() + " not used: " + read.problem);
+  if (!read.data) return nullptr;
+  return std::make_shared<NavBakedData>(std::move(*read.data));
+}
+
 void NavigationWorld::LogBake(const NavBakeResult& r) const {
   char line[160];
   const char* from = r.source == NavBakeSource::MemoryCache ? ", from the memory cache"
                      : r.source == NavBakeSource::DiskCache ? ", from the disk cache"
+                     : r.source == NavBakeSource::Shipped   ? ", from the shipped bake"
                                                             : "";
   std::snprintf(line, sizeof line, "NavMesh baked in %.0f ms (%d triangles, %d polygons%s)", r.milliseconds,
                 r.triangles, r.polygons, from);

@@ -23,7 +23,7 @@ class NavigationWorld : public EngineSystem {
   ~NavigationWorld() override;
 
   // Gathers every active, enabled NavMeshSource and bakes the surface, or reuses the one baked for
-  // the same layout and settings earlier in this run (or found in the cache folder). Agents are
+  // the same layout and settings earlier in this run (or found in the cache or shipped folder). Agents are
   // placed again on the new surface, keeping their destinations. Logs one line.
   NavBakeResult Bake(const NavBakeSettings& settings = {});
   // Same, from geometry gathered elsewhere (benchmarks, tools).
@@ -31,6 +31,10 @@ class NavigationWorld : public EngineSystem {
   // Folder for cached surfaces, one file per layout; empty keeps the cache in memory only.
   void SetCacheDirectory(std::filesystem::path folder) { cacheDir_ = std::move(folder); }
   const std::filesystem::path& cacheDirectory() const { return cacheDir_; }
+  // Read-only folder of surfaces cooked with the game's data (same files, same names), looked in
+  // after the cache folder; a layout found in neither is baked and written to the cache.
+  void SetShippedDirectory(std::filesystem::path folder) { shippedDir_ = std::move(folder); }
+  const std::filesystem::path& shippedDirectory() const { return shippedDir_; }
   static void ClearMemoryCache();
   void Clear();  // drops the surface; agents stay where they are, off the surface
   bool hasNavMesh() const;
@@ -90,12 +94,15 @@ class NavigationWorld : public EngineSystem {
   void RebuildCrowd();
   void TryPlace(NavMeshAgent& agent);
   void LogBake(const NavBakeResult& r) const;
+  std::shared_ptr<const struct NavBakedData> ReadStored(const std::filesystem::path& folder, uint64_t hash,
+                                                        const char* what, bool& unfit) const;
   NavAvoidance AvoidanceFor(const NavMeshAgent& agent) const;
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   std::vector<NavMeshAgent*> agents_;
   std::filesystem::path cacheDir_;
+  std::filesystem::path shippedDir_;
   NavBakeResult lastBake_;
   int maxAgents_ = 512;
   float maxAgentRadius_ = 2.0f;
