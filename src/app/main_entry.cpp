@@ -21,6 +21,7 @@
 #include "app/ports.h"
 #include "content/scene/console_overlay.h"
 #include "content/scene/store_notice.h"
+#include "platform/audio/clip_library.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/core/runtime.h"
 #include "platform/nav/navigation_world.h"
@@ -214,6 +215,9 @@ int MainEntry(int argc, char** argv) {
     }
     CustomAnalytics::AnalyticsOKToUse = true;
   }
+  // The game's sounds are made in code; a second core makes them while this one opens the store and
+  // builds the first scene.
+  if (!o.deliverDueNotifications) ClipLibrary::WarmUpInBackground();
   Prefs::Open(o.dataDir);
   Log::SetVerbose(o.verbose);
   Log::OpenFile(ResolveDataDir(o.dataDir) / "mechshift.log");

@@ -36,7 +36,10 @@ void TrafficAI::OnDisable() {
 }
 
 Sequence TrafficAI::CollisionDetectionSystem() {
-  while (!GameplayController::Instance()) co_await NextFrame{};
+  // Not on the frame it is enabled: the level's cars are made while its hub is still switched off,
+  // and each asking then would search the whole scene for it.
+  do co_await NextFrame{};
+  while (!GameplayController::Instance());
   for (;;) {
     Probe();
     co_await WaitRealSeconds{Random::Range(0.2f, 0.6f)};

@@ -1,7 +1,11 @@
 #include "platform/audio/clip_library.h"
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/audio/synth.h"
 #include "platform/audio/voice_lines.h"
@@ -43,22 +47,90 @@ const std::map<std::string, Maker>& Makers() {
   };
   return m;
 }
-std::map<std::string, AudioClipPtr>& Cache() {
-  static std::map<std::string, AudioClipPtr> c;
+// A clip is made once, by whichever thread asks first (a scene builder or the warm-up thread);
+// another asking meanwhile waits for it.
+std::mutex g_cacheMutex;
+std::map<std::string, std::shared_future<AudioClipPtr>>& Cache() {
+  static std::map<std::string, std::shared_future<AudioClipPtr>> c;
   return c;
 }
+
+// The clip's future, and in `task` the work when this caller is the one to make it.
+std::shared_future<AudioClipPtr> Claim(const std::string& name, const Maker& maker,
+                                       std::packaged_task<AudioClipPtr()>& task) {
+  std::lock_guard lock(g_cacheMutex);
+  if (auto it = Cache().find(name); it != Cache().end()) return it->second;
+  task = std::packaged_task<AudioClipPtr()>([name, &maker] { return AudioClip::Create(name, maker()); });
+  std::shared_future<AudioClipPtr> clip = task.get_future().share();
+  Cache().emplace(name, clip);
+  return clip;
+}
+
+// The longest to make first: the scene builders ask for short ones early and the music late.
+constexpr const char* kWarmUpOrder[] = {"music",       "scream",      "scream_2",    "scream_3",
+                                        "transform",   "engine_loop", "rotor_loop",  "siren",
+                                        "explosion_2", "explosion",   "boss_warning"};
+
+class WarmUp {
+ public:
+  // A new pass over every clip; one still running is let finish first.
+  void Start() {
+    std::lock_guard lock(mutex_);
+    Stop();
+    stop_ = false;
+    thread_ = std::thread([this] {
+      std::vector<std::string> names(std::begin(kWarmUpOrder), std::end(kWarmUpOrder));
+      for (const auto& [name, maker] : Makers()) names.push_back(name);
+      for (const std::string& name : names) {
+        if (stop_) return;
+        auto maker = Makers().find(name);
+        if (maker == Makers().end()) continue;
+        std::packaged_task<AudioClipPtr()> task;
+        Claim(name, maker->second, task);
+        if (task.valid()) task();
+      }
+    });
+  }
+  // At exit the thread stops after the clip in hand; nothing it uses is gone before (the maps
+  // were made before this object, so they are destroyed after it).
+  ~WarmUp() {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    Stop();
+  }
+
+ private:
+  void Stop() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::mutex mutex_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 }  // namespace
 
 AudioClipPtr ClipLibrary::Get(const std::string& name) {
-  if (auto it = Cache().find(name); it != Cache().end()) return it->second;
   auto maker = Makers().find(name);
   if (maker == Makers().end()) {
     Log::Error("ClipLibrary: no sound named " + name);
     return nullptr;
   }
-  auto clip = AudioClip::Create(name, maker->second());
-  Cache()[name] = clip;
-  return clip;
+  std::packaged_task<AudioClipPtr()> task;
+  std::shared_future<AudioClipPtr> clip = Claim(name, maker->second, task);
+  if (task.valid()) task();
+  return clip.get();
+}
+
+void ClipLibrary::WarmUpInBackground() {
+  Makers();
+  Cache();
+  static WarmUp warmUp;
+  warmUp.Start();
+}
+
+void ClipLibrary::ClearCache() {
+  std::lock_guard lock(g_cacheMutex);
+  Cache().clear();
 }
 
 bool ClipLibrary::Has(const std::string& name) { return Makers().count(name) != 0; }

@@ -17,6 +17,12 @@ class ClipLibrary {
   static std::vector<std::string> Names();
   // A spoken line (see VoiceLines).
   static AudioClipPtr Voice(const std::string& text);
+  // Starts making every clip on a thread of its own, so that a start's scene building (on another
+  // core) finds most of them made; Get waits for one still being made. It stops at exit. A later call starts another
+  // pass over what is not made yet.
+  static void WarmUpInBackground();
+  // Forgets every clip made (clips in use stay alive with their users); tests.
+  static void ClearCache();
 };
 
 }  // namespace mech

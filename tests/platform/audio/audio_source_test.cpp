@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/synth.h"
 #include "platform/core/runtime.h"
 
 namespace mech {
@@ -143,6 +147,29 @@ TEST(AudioClipTest, SamplesReadBackAsGivenWithinHalfAStep) {
   }
   EXPECT_EQ(i, cases.size());
   EXPECT_FLOAT_EQ(AudioClip::Create("second", std::vector<float>(44100, 0.25f))->length(), 1.0f);
+}
+
+// The warm-up thread and the scene builder ask for the same clips at once: each is made once, by
+// either, and is the very sound the synthesiser makes.
+TEST(ClipLibraryTest, ClipsMadeWhileTheWarmUpRunsAreTheSynthesisersOwn) {
+  const std::vector<std::pair<const char*, std::function<synth::Samples()>>> table{
+      {"horn", [] { return synth::Horn(0); }},
+      {"scream_2", [] { return synth::Scream(1); }},
+      {"boss_warning", synth::BossWarning},
+      {"music", synth::MusicLoop},
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ClipLibrary::ClearCache();
+    ClipLibrary::WarmUpInBackground();
+    for (const auto& [name, make] : table) {
+      SCOPED_TRACE(name);
+      AudioClipPtr c = ClipLibrary::Get(name);
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(c->pcm() == AudioClip::Create(name, make())->pcm());
+      EXPECT_EQ(ClipLibrary::Get(name), c);
+    }
+  }
 }
 
 TEST(ClipLibraryTest, EveryNamedSoundIsAudibleAndInRange) {
