@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/start_time.h"
 #include "platform/backend/sdl/sdl_presenter.h"
 #include "platform/core/display.h"
 #include "platform/core/runtime.h"
@@ -18,6 +19,7 @@ class HeadlessPresentation final : public Presentation {
  public:
   bool Frame(Engine& engine, double dt) override {
     engine.Frame(dt);
+    NoteFirstFrame("headless");
     return true;
   }
   std::optional<std::string> Screenshot(const std::string&) override {
@@ -58,7 +60,9 @@ class WindowPresentation final : public Presentation {
       last_ = now;
       started_ = true;
     }
-    return presenter_.Frame(engine, dt);
+    const bool open = presenter_.Frame(engine, dt);
+    NoteFirstFrame("window");
+    return open;
   }
   std::optional<std::string> Screenshot(const std::string& file) override {
     if (presenter_.Screenshot(file)) return std::nullopt;

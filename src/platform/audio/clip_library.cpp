@@ -1,6 +1,8 @@
 #include "platform/audio/clip_library.h"
 
-#include <atomic>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <functional>
 #include <future>
 #include <map>
@@ -15,8 +17,10 @@ namespace mech {
 
 namespace {
 using Maker = std::function<synth::Samples()>;
+// The tables below are never destroyed: a warm-up thread may still be making a clip while the
+// process exits, and must not find them gone.
 const std::map<std::string, Maker>& Makers() {
-  static const std::map<std::string, Maker> m = {
+  static const auto* m = new std::map<std::string, Maker>{
       {"shot", [] { return synth::Shot(0); }},
       {"shot_2", [] { return synth::Shot(2); }},
       {"machine_gun", [] { return synth::MachineGunBurst(); }},
@@ -45,20 +49,23 @@ const std::map<std::string, Maker>& Makers() {
       {"rotor_loop", synth::RotorLoop},
       {"boss_warning", synth::BossWarning},
   };
-  return m;
+  return *m;
 }
 // A clip is made once, by whichever thread asks first (a scene builder or the warm-up thread);
 // another asking meanwhile waits for it.
-std::mutex g_cacheMutex;
+std::mutex& CacheMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
 std::map<std::string, std::shared_future<AudioClipPtr>>& Cache() {
-  static std::map<std::string, std::shared_future<AudioClipPtr>> c;
-  return c;
+  static auto* c = new std::map<std::string, std::shared_future<AudioClipPtr>>;
+  return *c;
 }
 
 // The clip's future, and in `task` the work when this caller is the one to make it.
 std::shared_future<AudioClipPtr> Claim(const std::string& name, const Maker& maker,
                                        std::packaged_task<AudioClipPtr()>& task) {
-  std::lock_guard lock(g_cacheMutex);
+  std::lock_guard lock(CacheMutex());
   if (auto it = Cache().find(name); it != Cache().end()) return it->second;
   task = std::packaged_task<AudioClipPtr()>([name, &maker] { return AudioClip::Create(name, maker()); });
   std::shared_future<AudioClipPtr> clip = task.get_future().share();
@@ -71,42 +78,19 @@ constexpr const char* kWarmUpOrder[] = {"music",       "scream",      "scream_2"
                                         "transform",   "engine_loop", "rotor_loop",  "siren",
                                         "explosion_2", "explosion",   "boss_warning"};
 
-class WarmUp {
- public:
-  // A new pass over every clip; one still running is let finish first.
-  void Start() {
-    std::lock_guard lock(mutex_);
-    Stop();
-    stop_ = false;
-    thread_ = std::thread([this] {
-      std::vector<std::string> names(std::begin(kWarmUpOrder), std::end(kWarmUpOrder));
-      for (const auto& [name, maker] : Makers()) names.push_back(name);
-      for (const std::string& name : names) {
-        if (stop_) return;
-        auto maker = Makers().find(name);
-        if (maker == Makers().end()) continue;
-        std::packaged_task<AudioClipPtr()> task;
-        Claim(name, maker->second, task);
-        if (task.valid()) task();
-      }
-    });
+void WarmUpPass() {
+  // Behind the thread that builds the scene whenever the two share a core.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+  std::vector<std::string> names(std::begin(kWarmUpOrder), std::end(kWarmUpOrder));
+  for (const auto& [name, maker] : Makers()) names.push_back(name);
+  for (const std::string& name : names) {
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) continue;
+    std::packaged_task<AudioClipPtr()> task;
+    Claim(name, maker->second, task);
+    if (task.valid()) task();
   }
-  // At exit the thread stops after the clip in hand; nothing it uses is gone before (the maps
-  // were made before this object, so they are destroyed after it).
-  ~WarmUp() {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-    Stop();
-  }
-
- private:
-  void Stop() {
-    if (thread_.joinable()) thread_.join();
-  }
-  std::mutex mutex_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+}
 }  // namespace
 
 AudioClipPtr ClipLibrary::Get(const std::string& name) {
@@ -122,14 +106,13 @@ AudioClipPtr ClipLibrary::Get(const std::string& name) {
 }
 
 void ClipLibrary::WarmUpInBackground() {
-  Makers();
-  Cache();
-  static WarmUp warmUp;
-  warmUp.Start();
+  // Detached: a start that quits at once (or a player who does) never waits for the music to be
+  // made; what the thread touches outlives the process's exit.
+  std::thread(WarmUpPass).detach();
 }
 
 void ClipLibrary::ClearCache() {
-  std::lock_guard lock(g_cacheMutex);
+  std::lock_guard lock(CacheMutex());
   Cache().clear();
 }
 

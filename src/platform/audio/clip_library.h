@@ -18,8 +18,8 @@ class ClipLibrary {
   // A spoken line (see VoiceLines).
   static AudioClipPtr Voice(const std::string& text);
   // Starts making every clip on a thread of its own, so that a start's scene building (on another
-  // core) finds most of them made; Get waits for one still being made. It stops at exit. A later call starts another
-  // pass over what is not made yet.
+  // core) finds most of them made; Get waits for one still being made. A later call starts another
+  // pass over what is not made yet. The thread never holds up the process's exit.
   static void WarmUpInBackground();
   // Forgets every clip made (clips in use stay alive with their users); tests.
   static void ClearCache();
