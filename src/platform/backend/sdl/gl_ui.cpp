@@ -7,6 +7,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,11 +97,58 @@ bool ProjectWorldSpace(UiVisit& v) {
   return true;
 }
 
+namespace {
+
+// Baked through FreeType at the sizes the UI uses, so a label is drawn from the nearest size at
+// or above its own and never blown up from a smaller one.
+constexpr float kFontSizes[] = {16.0f, 20.0f, 26.0f, 34.0f, 48.0f, 64.0f, 96.0f};
+
+// The UI's faces rasterised into one atlas. It needs no ImGui context and no GL, so it can be made
+// on another thread while the window and its GL context open.
+struct FontSet {
+  std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+  std::vector<ImFont*> regular, bold;
+  bool found = true;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+};
+
+std::unique_ptr<FontSet> BuildFontSet() {
+  auto set = std::make_unique<FontSet>();
+  ImFontAtlas& atlas = *set->atlas;
+  atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+  atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  // The atlas is as tall as its glyphs need, not the next power of two (the faces fill a little
+  // over half of 2048 x 2048): the texture is a plain 2D one, and the driver keeps every texel.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  ImFontConfig config;
+  for (float size : kFontSizes) {
+    ImFont* regular = atlas.AddFontFromFileTTF(kRegularFont, size, &config);
+    ImFont* bold = atlas.AddFontFromFileTTF(kBoldFont, size, &config);
+    if (!regular) set->found = false;
+    if (regular) set->regular.push_back(regular);
+    if (bold) set->bold.push_back(bold);
+  }
+  if (!set->found) {
+    atlas.Clear();
+    set->regular = {atlas.AddFontDefault()};
+    set->bold.clear();
+  }
+  // The atlas of fourteen faces is about 2048 x 1120: as one coverage byte a texel (white, the
+  // byte as alpha) it takes a quarter of what RGBA takes, and once it is on the GPU neither the
+  // pixels nor the font files are needed on the CPU again.
+  atlas.GetTexDataAsAlpha8(&set->pixels, &set->width, &set->height);
+  return set;
+}
+
+std::mutex g_fontsMutex;
+std::future<std::unique_ptr<FontSet>> g_fontsBeingBuilt;
+
+}  // namespace
+
 struct UiPainter::Impl {
   ImGuiContext* context = nullptr;
-  // Baked through FreeType at the sizes the UI uses, so a label is drawn from the nearest size at
-  // or above its own and never blown up from a smaller one.
-  static constexpr float kSizes[] = {16.0f, 20.0f, 26.0f, 34.0f, 48.0f, 64.0f, 96.0f};
+  std::unique_ptr<FontSet> fonts;  // the context's atlas, shared with it and freed after it
   std::vector<ImFont*> regular, boldSizes;
   ImFont* small = nullptr;
 
@@ -309,47 +359,37 @@ UiPainter::~UiPainter() {
   if (m.vbo) glDeleteBuffers(1, &m.vbo);
   if (m.ibo) glDeleteBuffers(1, &m.ibo);
   if (m.context) ImGui::DestroyContext(m.context);
+  m.fonts.reset();
+}
+
+void UiPainter::PrepareFontsInBackground() {
+  std::lock_guard lock(g_fontsMutex);
+  if (!g_fontsBeingBuilt.valid()) g_fontsBeingBuilt = std::async(std::launch::async, BuildFontSet);
 }
 
 bool UiPainter::Init() {
   Impl& m = *impl_;
   if (!m.program.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+  {
+    std::lock_guard lock(g_fontsMutex);
+    if (g_fontsBeingBuilt.valid()) m.fonts = g_fontsBeingBuilt.get();
+  }
+  if (!m.fonts) m.fonts = BuildFontSet();
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  m.context = ImGui::CreateContext();
+  m.context = ImGui::CreateContext(m.fonts->atlas.get());
   ImGui::SetCurrentContext(m.context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-  io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-  // The atlas is as tall as its glyphs need, not the next power of two (the faces fill a little
-  // over half of 2048 x 2048): the texture is a plain 2D one, and the driver keeps every texel.
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  ImFontConfig config;
-  bool found = true;
-  for (float size : Impl::kSizes) {
-    ImFont* regular = io.Fonts->AddFontFromFileTTF(kRegularFont, size, &config);
-    ImFont* bold = io.Fonts->AddFontFromFileTTF(kBoldFont, size, &config);
-    if (!regular) found = false;
-    if (regular) m.regular.push_back(regular);
-    if (bold) m.boldSizes.push_back(bold);
-  }
-  m.small = m.Regular(20.0f);
-  if (!found) {
+  m.regular = m.fonts->regular;
+  m.boldSizes = m.fonts->bold;
+  m.small = m.fonts->found ? m.Regular(20.0f) : m.regular.front();
+  if (!m.fonts->found)
     Log::Error(std::string("no DejaVu font at ") + kRegularFont +
                " (package fonts-dejavu-core); using the built-in one");
-    io.Fonts->Clear();
-    m.regular = {io.Fonts->AddFontDefault()};
-    m.boldSizes.clear();
-    m.small = m.regular.front();
-  }
-  // The atlas of fourteen faces is about 2048 x 1120: as one coverage byte a texel (white, the
-  // byte as alpha) it takes a quarter of what RGBA takes, and once it is on the GPU neither the
-  // pixels nor the font files are needed on the CPU again.
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  unsigned char* pixels = m.fonts->pixels;
+  const int w = m.fonts->width, h = m.fonts->height;
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

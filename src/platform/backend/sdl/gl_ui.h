@@ -18,6 +18,9 @@ class UiPainter {
   UiPainter();
   ~UiPainter();
   bool Init();
+  // Starts rasterising the UI's fonts on a thread of its own (they need no window); the next Init
+  // takes them instead of building them itself.
+  static void PrepareFontsInBackground();
   // Lays out and draws every visible graphic for a drawable of w x h pixels.
   void Paint(const Engine& engine, int w, int h);
   int lastVertexCount() const;

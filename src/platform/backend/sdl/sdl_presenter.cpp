@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/sdl/gl_ui.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/engine.h"
@@ -12,6 +13,8 @@ namespace mech {
 SdlPresenter::~SdlPresenter() { Close(); }
 
 bool SdlPresenter::Open(Engine& engine, const WindowOptions& options, bool devices) {
+  // The fonts take about as long as the GL driver takes to start: the two overlap.
+  gl::UiPainter::PrepareFontsInBackground();
   if (!window_.Open(options)) return false;
   if (!engine.System<GlRenderer>().Attach(window_)) {
     window_.Close();
