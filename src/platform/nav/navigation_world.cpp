@@ -148,6 +148,11 @@ NavBakeResult NavigationWorld::BakeGeometry(const NavGeometry& g, const NavBakeS
     }
   }
   if (data && r.source != NavBakeSource::MemoryCache) StoreInMemoryCache(r.layoutHash, data);
+  if (!data && !shippedDir_.empty() && !std::filesystem::exists(NavCacheFilePath(shippedDir_, r.layoutHash)))
+    // Cooked data that lacks this layout is stale (the city changed since it was cooked): worth a
+    // line, since every first start now bakes.
+    Log::Info("NavMesh: no shipped bake for this layout (" + NavCacheFilePath(shippedDir_, r.layoutHash).string() +
+              "); baking");
   if (!data) {
     data = BuildNavData(g, settings);
     if (data) {

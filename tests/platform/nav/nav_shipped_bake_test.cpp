@@ -174,6 +174,8 @@ TEST_F(NavShippedBakeTest, TheFirstFileThatFitsServesAndOnlyNoneFittingBakes) {
     ASSERT_TRUE(r.ok);
     EXPECT_NEAR(StreetLength(), length, 1e-4f);
     EXPECT_EQ(Log::CountContaining("not used:"), c.warnings.size());
+    EXPECT_EQ(Log::CountContaining("no shipped bake for this layout (" + shippedFile.string() + ")"),
+              c.shipped || c.expected != NavBakeSource::Baked ? 0u : 1u);
     for (const auto& [inCache, why] : c.warnings) {
       const std::string expected = (inCache ? cacheFile : shippedFile).string() + " not used: ";
       bool found = false;
