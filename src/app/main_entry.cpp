@@ -158,6 +158,38 @@ int RunUnattended(Engine& engine, const AppOptions& o, Presentation& presentatio
   return 0;
 }
 
+// The engine's whole life: the window, the scene, the frames, and the teardown of everything.
+int RunGame(const AppOptions& o) {
+  Engine engine;
+  ApplyDisplaySettings(o);
+  // The city's walkable surface is the same on every start with the same layout: cooked with the
+  // game's data, or baked once and read back from the data folder instead of running the bake again.
+  engine.System<NavigationWorld>().SetCacheDirectory(ResolveDataDir(o.dataDir) / "navmesh-cache");
+  engine.System<NavigationWorld>().SetShippedDirectory(ShippedNavigationFolder());
+  engine.System<LocalNotificationPump>();
+  GameHooks hooks = RegisterGame(o);
+  SetUpAdverts(engine, o);
+  std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
+  if (!presentation) return 1;
+  // After the window: the player's stored choice, then the command line, over the machine's default.
+  settings::ReapplyStored("renderScale");
+  settings::ReapplyStored("dynamicResolution");
+  if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
+  if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
+  if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
+  if (o.occlusion) engine.System<GlRenderer>().drawList.occlusion = *o.occlusion;
+  if (o.fillBudget) engine.System<GlRenderer>().fillBudget.enabled = *o.fillBudget;
+  if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
+  content::InstallStoreNotice(engine);
+  content::InstallConsoleOverlay(engine);
+  InstallInputBindings(engine);
+  engine.LoadSceneNow(o.scene);
+
+  int rc = o.script ? RunScript(engine, o, *presentation) : RunUnattended(engine, o, *presentation, hooks);
+  presentation->Close();
+  return rc;
+}
+
 }  // namespace
 
 int MainEntry(int argc, char** argv) {
@@ -231,33 +263,9 @@ int MainEntry(int argc, char** argv) {
   }
   Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
 
-  Engine engine;
-  ApplyDisplaySettings(o);
-  // The city's walkable surface is the same on every start with the same layout: cooked with the
-  // game's data, or baked once and read back from the data folder instead of running the bake again.
-  engine.System<NavigationWorld>().SetCacheDirectory(ResolveDataDir(o.dataDir) / "navmesh-cache");
-  engine.System<NavigationWorld>().SetShippedDirectory(ShippedNavigationFolder());
-  engine.System<LocalNotificationPump>();
-  GameHooks hooks = RegisterGame(o);
-  SetUpAdverts(engine, o);
-  std::unique_ptr<Presentation> presentation = MakePresentation(o, engine);
-  if (!presentation) return 1;
-  // After the window: the player's stored choice, then the command line, over the machine's default.
-  settings::ReapplyStored("renderScale");
-  settings::ReapplyStored("dynamicResolution");
-  if (o.renderScale) engine.System<RenderWorld>().quality().renderScale = *o.renderScale;
-  if (o.dynamicResolution) engine.System<RenderWorld>().quality().dynamicResolution = *o.dynamicResolution;
-  if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
-  if (o.occlusion) engine.System<GlRenderer>().drawList.occlusion = *o.occlusion;
-  if (o.fillBudget) engine.System<GlRenderer>().fillBudget.enabled = *o.fillBudget;
-  if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
-  content::InstallStoreNotice(engine);
-  content::InstallConsoleOverlay(engine);
-  InstallInputBindings(engine);
-  engine.LoadSceneNow(o.scene);
-
-  int rc = o.script ? RunScript(engine, o, *presentation) : RunUnattended(engine, o, *presentation, hooks);
-  presentation->Close();
+  // The scene is torn down inside, while this run's store is still open: what its objects read or
+  // write on the way out belongs to this data folder, never to the default one.
+  const int rc = RunGame(o);
   Prefs::Close();
   Log::CloseFile();
   return rc;
