@@ -6,11 +6,14 @@
 # the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
 # drawn does not depend on how busy the machine is. Each figure is the median of five readings a
 # game second apart (26-30 s and 116-120 s), so that one frame's passing driver buffers do not
-# decide it.
-#   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB]
+# decide it. The peak must also stay under a ceiling well above what the level holds (about 190 MB
+# on llvmpipe, whatever its thread count), so that only a real regression (a cache that fills, a
+# copy kept per frame) trips it, never a busy machine.
+#   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB] [peak-ceiling-MB]
 set -euo pipefail
 binary="${1:?the mechshift binary}"
 tolerance_mb="${2:-8}"
+peak_ceiling_mb="${3:-240}"
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed (package xvfb): skipped"
   exit 0
@@ -58,7 +61,7 @@ if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
 fi
 peak=$(grep -o '"peakKb":[0-9]*' "$data/answers.jsonl" | tail -1 | cut -d: -f2)
 echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident (median of 5) at 26-30 s: $((rss[0] / 1024)) MB," \
-  "$((rss[1] / 1024)) MB at 116-120 s, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB)"
+  "$((rss[1] / 1024)) MB at 116-120 s, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB, ceiling $peak_ceiling_mb MB)"
 for n in "${soldiers[@]}"; do
   if [ "$n" -lt 90 ]; then
     echo "FAIL: only $n soldiers in the level; the check needs a hundred"
@@ -68,6 +71,10 @@ done
 growth=$((rss[1] - rss[0]))
 if [ "$growth" -gt $((tolerance_mb * 1024)) ] || [ "$growth" -lt $((-tolerance_mb * 1024)) ]; then
   echo "FAIL: the resident memory moved by $((growth / 1024)) MB between 30 and 120 game seconds"
+  exit 1
+fi
+if [ "$peak" -gt $((peak_ceiling_mb * 1024)) ]; then
+  echo "FAIL: the peak resident memory, $((peak / 1024)) MB, is above the ceiling of $peak_ceiling_mb MB"
   exit 1
 fi
 echo "PASS"
