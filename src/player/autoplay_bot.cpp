@@ -32,7 +32,45 @@ namespace mech {
 
 namespace {
 constexpr float kCarFeeler = 5.0f;  // how far ahead of its bumper the car looks for posts and walls
+// The free width across its way that the car needs to pass and to turn: a walkers' gap narrower
+// than this (an alley between two houses, the pavement between a house and a kiosk) is one it
+// would wedge itself in.
+constexpr float kCarSqueeze = 4.0f;
+constexpr float kSqueezeLookAhead = 80.0f;  // how much of the path ahead is measured
+constexpr float kSqueezeStep = 1.5f;
+
+// The free width across `along` at `at`, between what stands still on either side.
+float WidthAcross(const Vec3& at, const Vec3& along) {
+  const Vec3 side = glm::normalize(glm::cross(Vec3(0.0f, 1.0f, 0.0f), along));
+  float width = 0.0f;
+  for (float s : {1.0f, -1.0f}) {
+    RaycastHit hit;
+    float room = kCarSqueeze;
+    if (Physics::Raycast(at + Vec3(0.0f, 0.75f, 0.0f), side * s, kCarSqueeze, kAllLayers, &hit,
+                         QueryTriggers::Ignore) &&
+        hit.collider && !hit.collider->attachedRigidbody())
+      room = hit.distance;
+    width += room;
+  }
+  return width;
+}
 }  // namespace
+
+std::optional<Vec3> FirstSqueeze(const std::vector<Vec3>& corners) {
+  float walked = 0.0f;
+  for (size_t i = 0; i + 1 < corners.size() && walked < kSqueezeLookAhead; i++) {
+    Vec3 d = corners[i + 1] - corners[i];
+    d.y = 0.0f;
+    const float length = glm::length(d);
+    if (length < 1e-3f) continue;
+    for (float t = 0.0f; t < length && walked + t < kSqueezeLookAhead; t += kSqueezeStep) {
+      const Vec3 at = corners[i] + (corners[i + 1] - corners[i]) * (t / length);
+      if (WidthAcross(at, d / length) < kCarSqueeze) return at;
+    }
+    walked += length;
+  }
+  return std::nullopt;
+}
 
 void AutoplayBot::Bind(TypeBinder<AutoplayBot>& b) {
   b.Field("engageDistance", &AutoplayBot::engageDistance)
@@ -195,7 +233,14 @@ Vec3 AutoplayBot::DriveDirection(const Vec3& from, const Vec3& to) {
   if (Time::unscaledTime() >= nextPathTime_ || glm::distance(to, pathGoal_) > 3.0f) {
     nextPathTime_ = Time::unscaledTime() + 0.25f;
     pathGoal_ = to;
-    if (!NavMesh::CalculatePath(from, to, path_)) path_.ClearCorners();
+    if (!NavMesh::CalculateVehiclePath(from, to, path_)) path_.ClearCorners();
+    // A gap the walkers' surface runs through but the car would wedge in is closed to the car's
+    // paths, and the way found again round it (a few gaps a time at most).
+    for (int gaps = 0; gaps < 4; gaps++) {
+      const std::optional<Vec3> squeeze = FirstSqueeze(path_.corners);
+      if (!squeeze || !NavMesh::CloseToVehicles(*squeeze)) break;
+      if (!NavMesh::CalculateVehiclePath(from, to, path_)) path_.ClearCorners();
+    }
     for (size_t i = 0; i + 1 < path_.corners.size(); i++) {
       Vec3& c = path_.corners[i];
       Vec3 push(0.0f);

@@ -7,6 +7,7 @@
 // jet is flown: attack runs at the soldiers on the rooftops, out and back again, above the roofs.
 // Used by the unattended demo, the soak run and the end-to-end tests.
 #include <optional>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/nav/nav_types.h"
@@ -18,6 +19,10 @@ class FlightController;
 class GameplayController;
 class Patrol;
 class PlayerController;
+
+// The first point along a path (its first stretch) where the free width across it is too little
+// for the car; none when the car fits all along.
+std::optional<Vec3> FirstSqueeze(const std::vector<Vec3>& corners);
 
 class AutoplayBot : public Behaviour {
   MECH_COMPONENT(AutoplayBot, Behaviour)

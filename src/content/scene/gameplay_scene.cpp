@@ -147,7 +147,9 @@ void BuildGameplayScene(Engine& engine, const GameplaySceneOptions& options) {
   // Camera rigs of the forms.
   GameObject& tpRig = engine.CreateObject("ThirdPersonCamera");
   Camera& tpCam = RigCamera(tpRig);
-  tpRig.AddComponent<ThirdPersonCamera>();
+  // A bench, a lamp post or a wall just behind the robot: the view rises over it rather than
+  // pushing into the robot's back.
+  tpRig.AddComponent<ThirdPersonCamera>().minDistance = 3.2f;
   tpRig.AddComponent<AudioListener>();
   model.thirdPersonCamera = Ref<GameObject>(&tpRig);
   GameObject& carRig = engine.CreateObject("CarCamera");

@@ -65,14 +65,22 @@ void ConfigureAvoidance(dtCrowd& crowd) {
 
 }  // namespace
 
+namespace {
+// A polygon flag of our own, beside the builder's walkable one: the default filter includes every
+// flag and excludes none, so the walkers never see it.
+constexpr unsigned short kClosedToVehicles = 0x8000;
+}  // namespace
+
 struct NavigationWorld::Impl {
   dtNavMesh* nav = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
+  dtQueryFilter vehicleFilter;  // the same, without the surface closed to vehicles
   std::shared_ptr<const NavBakedData> data;
   bool warnedFull = false;
 
+  Impl() { vehicleFilter.setExcludeFlags(kClosedToVehicles); }
   ~Impl() { Free(); }
   void FreeCrowd() {
     dtFreeCrowd(crowd);
@@ -274,7 +282,24 @@ void NavigationWorld::OnSceneLoaded(int) { Clear(); }
 // ---------------------------------------------------------------- queries
 
 bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  return FindPath(from, to, path, false);
+}
+
+bool NavigationWorld::CalculateVehiclePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  return FindPath(from, to, path, true);
+}
+
+bool NavigationWorld::CloseToVehicles(const Vec3& point) {
+  Vec3 onSurface;
+  const dtPolyRef ref = impl_->Nearest(point, Vec3(1.0f, 2.0f, 1.0f), onSurface);
+  unsigned short flags = 0;
+  if (!ref || dtStatusFailed(impl_->nav->getPolyFlags(ref, &flags))) return false;
+  return dtStatusSucceed(impl_->nav->setPolyFlags(ref, flags | kClosedToVehicles));
+}
+
+bool NavigationWorld::FindPath(const Vec3& from, const Vec3& to, NavMeshPath& path, bool vehicle) const {
   path.ClearCorners();
+  const dtQueryFilter& filter = vehicle ? impl_->vehicleFilter : impl_->filter;
   Vec3 start, end;
   const dtPolyRef startRef = impl_->Nearest(from, queryExtents, start);
   const dtPolyRef endRef = impl_->Nearest(to, queryExtents, end);
@@ -283,7 +308,7 @@ bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPat
   dtPolyRef polys[kMaxPathPolys];
   int npolys = 0;
   const dtStatus st =
-      impl_->query->findPath(startRef, endRef, V(start), V(end), &impl_->filter, polys, &npolys, kMaxPathPolys);
+      impl_->query->findPath(startRef, endRef, V(start), V(end), &filter, polys, &npolys, kMaxPathPolys);
   if (dtStatusFailed(st) || npolys == 0) return false;
   // Detour flags a path that stops short of the end; the last polygon tells the same story.
   const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[npolys - 1] != endRef;
@@ -347,6 +372,17 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path)
   Engine* e = Engine::TryGet();
   auto* w = e ? e->FindSystem<NavigationWorld>() : nullptr;
   return w && w->CalculatePath(from, to, path);
+}
+bool NavMesh::CalculateVehiclePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
+  path.ClearCorners();
+  Engine* e = Engine::TryGet();
+  auto* w = e ? e->FindSystem<NavigationWorld>() : nullptr;
+  return w && w->CalculateVehiclePath(from, to, path);
+}
+bool NavMesh::CloseToVehicles(const Vec3& point) {
+  Engine* e = Engine::TryGet();
+  auto* w = e ? e->FindSystem<NavigationWorld>() : nullptr;
+  return w && w->CloseToVehicles(point);
 }
 std::optional<Vec3> NavMesh::SamplePosition(const Vec3& point, float maxDistance) {
   Engine* e = Engine::TryGet();

@@ -44,6 +44,12 @@ class NavigationWorld : public EngineSystem {
   // Complete when the end is reachable, Partial when the path stops at the reachable point closest
   // to it (a rooftop seen from the street), Invalid when either end is off the surface.
   bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+  // The same for a vehicle: it keeps off the surface closed to vehicles (a gap between a house and
+  // a kiosk that a walker slips through and a car wedges in).
+  bool CalculateVehiclePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+  // Closes the piece of surface under `point` to vehicles' paths until the surface is baked or
+  // cleared again; walkers and the crowd still use it. False when no surface lies there.
+  bool CloseToVehicles(const Vec3& point);
   // The closest point of the surface within maxDistance of `point`.
   std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
   // Walks the surface from `from` toward `to`; true when an edge stops it first.
@@ -91,6 +97,7 @@ class NavigationWorld : public EngineSystem {
   float AgentRemainingDistance(const NavMeshAgent& agent) const;
   bool AgentPathPending(const NavMeshAgent& agent) const;
   void InstallBaked(std::shared_ptr<const struct NavBakedData> data);
+  bool FindPath(const Vec3& from, const Vec3& to, NavMeshPath& path, bool vehicle) const;
   void RebuildCrowd();
   void TryPlace(NavMeshAgent& agent);
   void LogBake(const NavBakeResult& r) const;
@@ -117,6 +124,8 @@ class NavigationWorld : public EngineSystem {
 // The surface of the current engine, for callers that do not hold the engine (the game's soldiers).
 struct NavMesh {
   static bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+  static bool CalculateVehiclePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+  static bool CloseToVehicles(const Vec3& point);
   static std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance);
   static bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit);
 };

@@ -48,9 +48,8 @@ class ThirdPersonCamera : public Behaviour {
   float autoRecenterSpeed = 90.0f;  // degrees per second at most
   float collisionRadius = 0.25f;
   // Nearer than this the camera would rather rise over what is behind the target (up to
-  // liftMaxPitch degrees down); only when no height helps does it come closer. 0 (the default in
-  // this build) keeps the old pull-in: the game's own rig does not rise yet, because with it the
-  // autoplay demo's car wedges itself on the campaign's checkpoint drive (seed 6).
+  // liftMaxPitch degrees down); only when no height helps does it come closer. 0 keeps the plain
+  // pull-in; the game's rig sets its own.
   float minDistance = 0.0f;
   float liftMaxPitch = 72.0f;
   float groundClearance = 0.35f;
