@@ -26,6 +26,15 @@ bool ParseDouble(const std::string& s, double& out) {
   return end && *end == '\0';
 }
 
+// The renderer's switches that read "on" or "off"; null when `flag` is none of them.
+std::optional<bool>* OnOffSwitch(AppOptions& o, const std::string& flag) {
+  if (flag == "--dynamic-resolution") return &o.dynamicResolution;
+  if (flag == "--instancing") return &o.instancing;
+  if (flag == "--occlusion") return &o.occlusion;
+  if (flag == "--fill-budget") return &o.fillBudget;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -252,38 +261,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         return std::nullopt;
       }
       o.renderScale = static_cast<float>(d);
-    } else if (a == "--dynamic-resolution") {
-      auto v = need(i, "--dynamic-resolution");
+    } else if (auto sw = OnOffSwitch(o, a)) {
+      auto v = need(i, a.c_str());
       if (!v) return std::nullopt;
       if (*v != "on" && *v != "off") {
-        error = "--dynamic-resolution takes on or off";
+        error = a + " takes on or off";
         return std::nullopt;
       }
-      o.dynamicResolution = *v == "on";
-    } else if (a == "--instancing") {
-      auto v = need(i, "--instancing");
-      if (!v) return std::nullopt;
-      if (*v != "on" && *v != "off") {
-        error = "--instancing takes on or off";
-        return std::nullopt;
-      }
-      o.instancing = *v == "on";
-    } else if (a == "--occlusion") {
-      auto v = need(i, "--occlusion");
-      if (!v) return std::nullopt;
-      if (*v != "on" && *v != "off") {
-        error = "--occlusion takes on or off";
-        return std::nullopt;
-      }
-      o.occlusion = *v == "on";
-    } else if (a == "--fill-budget") {
-      auto v = need(i, "--fill-budget");
-      if (!v) return std::nullopt;
-      if (*v != "on" && *v != "off") {
-        error = "--fill-budget takes on or off";
-        return std::nullopt;
-      }
-      o.fillBudget = *v == "on";
+      *sw = *v == "on";
     } else if (a == "--ads-fill") {
       auto v = need(i, "--ads-fill");
       if (!v) return std::nullopt;

@@ -36,6 +36,8 @@ TEST(OptionsTest, NonFiniteAbsurdAndEmptyValuesAreRefusedByName) {
       {{"--render-scale", "nan"}, "--render-scale"},
       {{"--dynamic-resolution", "yes"}, "--dynamic-resolution"},
       {{"--instancing", "1"}, "--instancing"},
+      {{"--occlusion", "true"}, "--occlusion"},
+      {{"--fill-budget", "On"}, "--fill-budget"},
       {{"--bench-frames", "0"}, "--bench-frames"},
       {{"--bench-warmup", "-1"}, "--bench-warmup"},
   };
@@ -54,12 +56,14 @@ TEST(OptionsTest, SensibleValuesStillPass) {
   EXPECT_EQ(*o->script, "-");
   EXPECT_EQ(*o->dataDir, "x");
   o = Parse({"--render-scale", "0.5", "--dynamic-resolution", "off", "--bench-frames", "60", "--bench-warmup", "0",
-             "--instancing", "off"},
+             "--instancing", "off", "--occlusion", "off", "--fill-budget", "on"},
             error);
   ASSERT_TRUE(o) << error;
   EXPECT_FLOAT_EQ(*o->renderScale, 0.5f);
   EXPECT_EQ(o->dynamicResolution, std::optional<bool>(false));
   EXPECT_EQ(o->instancing, std::optional<bool>(false));
+  EXPECT_EQ(o->occlusion, std::optional<bool>(false));
+  EXPECT_EQ(o->fillBudget, std::optional<bool>(true));
   EXPECT_EQ(o->benchFrames, 60);
   EXPECT_EQ(o->benchWarmup, 0);
 }
