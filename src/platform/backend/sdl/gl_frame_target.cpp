@@ -33,7 +33,7 @@ void FrameTarget::Release() {
   capacity_ = {};
 }
 
-bool FrameTarget::Bind(PixelSize size) {
+bool FrameTarget::Reserve(PixelSize size) {
   if (!fbo_ || size.width > capacity_.width || size.height > capacity_.height) {
     Release();
     PixelSize want = size;
@@ -55,7 +55,13 @@ bool FrameTarget::Bind(PixelSize size) {
       return false;
     }
     capacity_ = want;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  return true;
+}
+
+bool FrameTarget::Bind(PixelSize size) {
+  if (!Reserve(size)) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }

@@ -32,8 +32,10 @@ class FrameTarget {
   FrameTarget& operator=(const FrameTarget&) = delete;
 
   // Makes sure the target holds at least `size` (reallocating only when it does not: the caller asks
-  // for the largest view it may draw, so dynamic resolution moving within it costs nothing), and
-  // binds it for drawing; false when the driver refuses the framebuffer (draw into the window then).
+  // for the largest view it may draw, so dynamic resolution moving within it costs nothing); false
+  // when the driver refuses the framebuffer (draw into the window then). Leaves the window bound.
+  bool Reserve(PixelSize size);
+  // Reserve, then bind the target for drawing.
   bool Bind(PixelSize size);
   // Stretches the lower-left `view` of the target over the window's `window` and binds the window.
   void Resolve(PixelSize view, PixelSize window) const;

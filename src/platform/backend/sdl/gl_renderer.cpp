@@ -92,7 +92,16 @@ struct GlRenderer::Impl {
   uint64_t frames = 0;
   gl::InstanceBuffer instances;
   DrawListBuilder drawListBuilder;
-  DrawList drawList;
+  // A camera pass worked out on the CPU before any of its GL commands: where it draws, what it
+  // draws and its blob shadows. Kept from frame to frame for their storage.
+  struct PreparedPass {
+    Camera* camera = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    DrawList list;
+    std::vector<ShadowVertex> shadows;
+  };
+  std::vector<PreparedPass> passes;
+  size_t passCount = 0;
   DrawListOptions drawListOptions;
   bool budgetFill = false;
   ParticleBudget particleBudget;
@@ -396,8 +405,9 @@ struct GlRenderer::Impl {
 
   // The blobs of the visible renderers and of those the occluders hid (a blob may show past the
   // occluder's edge, and a model's blob is the size of all it draws, so the picture stays the same).
-  void DrawShadows(const Engine& engine, const Camera& cam, float viewHeight, const DrawList& list,
-                   const Mat4& viewProj, const RenderSettings& s, RenderStats& stats) {
+  void GatherShadows(const Engine& engine, const Camera& cam, float viewHeight, const DrawList& list,
+                     const RenderSettings& s, std::vector<ShadowVertex>& quads) {
+    quads.clear();
     if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
     // One blob per model, the size of everything it draws.
     std::unordered_map<Transform*, Bounds> models;
@@ -413,7 +423,6 @@ struct GlRenderer::Impl {
         it->second.Encapsulate(b.min());
         it->second.Encapsulate(b.max());
       }
-    std::vector<ShadowVertex> quads;
     const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
     const Vec3 camPos = cam.transform().position();
     for (Transform* root : order) {
@@ -444,6 +453,10 @@ struct GlRenderer::Impl {
                            {{c.x - half.x, y, c.z + half.y}, {-1, 1}, fade}};
       for (int k : {0, 1, 2, 0, 2, 3}) quads.push_back(v[k]);
     }
+  }
+
+  void DrawShadows(const std::vector<ShadowVertex>& quads, const Mat4& viewProj, const RenderSettings& s,
+                   RenderStats& stats) {
     if (quads.empty()) return;
     shadow.Use();
     shadow.Set("uViewProj", viewProj);
@@ -561,14 +574,31 @@ struct GlRenderer::Impl {
     return {std::round(r.x * scale.x), std::round(r.y * scale.y), std::round(r.z * scale.x), std::round(r.w * scale.y)};
   }
 
-  void DrawCamera(RenderWorld& world, Camera& cam, int fbW, int fbH, const Vec2& viewScale, RenderStats& stats) {
-    Vec4 r = ScaledPixelRect(cam, viewScale);
-    int x = static_cast<int>(r.x), y = static_cast<int>(r.y), w = static_cast<int>(r.z), h = static_cast<int>(r.w);
-    x = std::clamp(x, 0, fbW);
-    y = std::clamp(y, 0, fbH);
-    w = std::clamp(w, 0, fbW - x);
-    h = std::clamp(h, 0, fbH - y);
-    if (w <= 0 || h <= 0) return;
+  // Everything of a camera pass that needs no GL: its viewport, draw list and blob shadows. On a
+  // CPU rasteriser this runs while the driver's threads still fill the last frame.
+  void PrepareCameras(RenderWorld& world, int fbW, int fbH, const Vec2& viewScale) {
+    passCount = 0;
+    for (Camera* cam : world.CamerasInDrawOrder()) {
+      Vec4 r = ScaledPixelRect(*cam, viewScale);
+      int x = std::clamp(static_cast<int>(r.x), 0, fbW), y = std::clamp(static_cast<int>(r.y), 0, fbH);
+      int w = std::clamp(static_cast<int>(r.z), 0, fbW - x), h = std::clamp(static_cast<int>(r.w), 0, fbH - y);
+      if (w <= 0 || h <= 0) continue;
+      if (passes.size() <= passCount) passes.emplace_back();
+      PreparedPass& pass = passes[passCount++];
+      pass.camera = cam;
+      pass.x = x;
+      pass.y = y;
+      pass.width = w;
+      pass.height = h;
+      drawListOptions.viewHeightPixels = static_cast<float>(h);  // the levels of detail go by the target's pixels
+      drawListBuilder.Build(world, *cam, drawListOptions, pass.list);
+      GatherShadows(world.engine(), *cam, static_cast<float>(h), pass.list, world.settings(), pass.shadows);
+    }
+  }
+
+  void DrawCamera(RenderWorld& world, const PreparedPass& prepared, RenderStats& stats) {
+    Camera& cam = *prepared.camera;
+    const int x = prepared.x, y = prepared.y, w = prepared.width, h = prepared.height;
     stats.cameras++;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
@@ -598,15 +628,13 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    DrawList& list = drawList;
-    drawListOptions.viewHeightPixels = static_cast<float>(h);  // the levels of detail go by the target's pixels
-    drawListBuilder.Build(world, cam, drawListOptions, list);
+    const DrawList& list = prepared.list;
     stats.meshesDrawn += static_cast<int>(list.visible.size());
     BeginMeshPass(viewProj, camPos, s, lights);
     DrawOpaque(world, list, stats);
     glFrontFace(GL_CW);
     if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProj, s, lights);
-    DrawShadows(world.engine(), cam, static_cast<float>(h), list, viewProj, s, stats);
+    DrawShadows(prepared.shadows, viewProj, s, stats);
     if (!list.transparent.empty()) {
       currentMesh = nullptr;  // the sky and the shadows used their own programs
       glEnable(GL_BLEND);
@@ -707,33 +735,40 @@ float GlRenderer::NextViewScale(int windowWidth, int windowHeight) {
 
 void GlRenderer::RenderFrame() {
   if (!window_ || !impl_) return;
-  if (presentsLate_ && framePending_) window_->Present();
-  framePending_ = false;
   stats_ = RenderStats{};
   int w = window_->drawableWidth(), h = window_->drawableHeight();
   viewScale_ = NextViewScale(w, h);
   const gl::PixelSize window{w, h};
   gl::PixelSize view = gl::ScaledViewSize(w, h, viewScale_);
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
-  // Below the window's resolution the 3D view goes through the offscreen target, sized for the
-  // largest view the quality allows.
-  bool offscreen = view != window && impl_->viewTarget.Bind(gl::ScaledViewSize(w, h, DynamicResolution::Ceiling(q)));
-  if (!offscreen) view = window;
-  glViewport(0, 0, view.width, view.height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RenderWorld& world = engine_.System<RenderWorld>();
   impl_->drawListOptions = drawList;
   impl_->budgetFill = fillBudgetActive();
   impl_->particleBudget = fillBudget.particles;
   impl_->shadowBudget = fillBudget.shadows;
+  // Below the window's resolution the 3D view goes through the offscreen target, sized for the
+  // largest view the quality allows.
+  const gl::PixelSize largest = gl::ScaledViewSize(w, h, DynamicResolution::Ceiling(q));
+  const bool offscreen = view != window && impl_->viewTarget.Reserve(largest);
+  if (!offscreen) view = window;
   const Vec2 viewScale(static_cast<float>(view.width) / static_cast<float>(std::max(w, 1)),
                        static_cast<float>(view.height) / static_cast<float>(std::max(h, 1)));
-  for (Camera* cam : world.CamerasInDrawOrder())
-    impl_->DrawCamera(world, *cam, view.width, view.height, viewScale, stats_);
-  if (offscreen) impl_->viewTarget.Resolve(view, window);
+  impl_->PrepareCameras(world, view.width, view.height, viewScale);
+  // The last frame is shown as late as its drawing allows: a 3D view drawn offscreen goes to the
+  // driver first, so its threads start on it while they finish the last frame; only the stretch
+  // and the UI need the window's back buffer.
+  if (!offscreen) PresentPending();
+  if (offscreen) impl_->viewTarget.Bind(largest);
+  glViewport(0, 0, view.width, view.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (size_t i = 0; i < impl_->passCount; i++) impl_->DrawCamera(world, impl_->passes[i], stats_);
+  if (offscreen) {
+    PresentPending();
+    impl_->viewTarget.Resolve(view, window);
+  }
   glViewport(0, 0, w, h);
   FrameReadout::CountTriangles(stats_.triangles);
   impl_->ui.Paint(engine_, w, h);
@@ -744,6 +779,11 @@ void GlRenderer::RenderFrame() {
     framePending_ = true;
   }
   if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();
+}
+
+void GlRenderer::PresentPending() {
+  if (presentsLate_ && framePending_) window_->Present();
+  framePending_ = false;
 }
 
 }  // namespace mech

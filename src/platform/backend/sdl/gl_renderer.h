@@ -62,6 +62,8 @@ class GlRenderer : public EngineSystem {
  private:
   struct Impl;
   float NextViewScale(int windowWidth, int windowHeight);
+  // Shows the frame drawn last time, if it waits to be shown.
+  void PresentPending();
   static void KeepDriverBuffersMapped();
   Engine& engine_;
   SdlWindow* window_ = nullptr;
