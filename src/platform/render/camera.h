@@ -45,6 +45,9 @@ class Camera : public Behaviour {
 
   // The viewport in pixels of the current Screen: x, y, width, height.
   Vec4 pixelRect() const;
+  // The height in pixels of what a pass draws into: `targetPixels` where the caller knows it (a
+  // render scale below 1 makes the target smaller than the window), else the viewport's.
+  float ViewHeightPixels(float targetPixels = 0.0f) const { return targetPixels > 0.0f ? targetPixels : pixelRect().w; }
   float aspect() const;
   Mat4 worldToCameraMatrix() const;  // OpenGL view matrix (camera looks down -Z)
   Mat4 projectionMatrix() const;     // OpenGL clip matrix for this camera's aspect

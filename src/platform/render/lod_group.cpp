@@ -52,7 +52,7 @@ int LODGroup::LevelFor(float screenRelativeHeight, float viewPixels) const {
 int LODGroup::LevelFor(const Camera& camera, float viewPixels) const {
   Vec3 scale = glm::abs(transform().lossyScale());
   float worldSize = size * std::max({scale.x, scale.y, scale.z});
-  float pixels = viewPixels > 0.0f ? viewPixels : camera.pixelRect().w;
+  float pixels = camera.ViewHeightPixels(viewPixels);
   if (camera.orthographic) return LevelFor(worldSize / std::max(2.0f * camera.orthographicSize, 1e-3f), pixels);
   float distance = glm::length(transform().position() - camera.transform().position());
   return LevelFor(ScreenRelativeHeight(worldSize, distance, camera.fieldOfView), pixels);

@@ -35,8 +35,21 @@ RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
 
 RenderWorld::~RenderWorld() { engine_.RemoveHook(hook_); }
 
-void RenderWorld::Add(MeshRenderer* r) { AddOnce(renderers_, r); }
-void RenderWorld::Remove(MeshRenderer* r) { RemoveKeepingOrder(renderers_, r); }
+void RenderWorld::Add(MeshRenderer* r) {
+  if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+  renderers_.push_back(r);
+  CullRecord c;
+  c.renderer = r;
+  c.transform = &r->transform();  // a component's object, and so its transform, never changes
+  cull_.push_back(c);
+}
+
+void RenderWorld::Remove(MeshRenderer* r) {
+  auto it = std::find(renderers_.begin(), renderers_.end(), r);
+  if (it == renderers_.end()) return;
+  cull_.erase(cull_.begin() + (it - renderers_.begin()));
+  renderers_.erase(it);
+}
 void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderWorld::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
 void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
@@ -72,18 +85,41 @@ bool RenderWorld::DrawOccluders(const Camera& camera, const Frustum& frustum) {
   return occlusion_.active() && occlusion_.occluders() > 0;
 }
 
+const Bounds* RenderWorld::CurrentBox(CullRecord& c) {
+  const Mesh* mesh = c.renderer->mesh.get();
+  if (!mesh) return nullptr;
+  const uint64_t stamp = c.transform->changeStamp(), version = mesh->version();
+  if (!c.valid || c.transformStamp != stamp || c.mesh != mesh || c.meshVersion != version) {
+    c.box = c.renderer->worldBounds();
+    c.transformStamp = stamp;
+    c.mesh = mesh;
+    c.meshVersion = version;
+    c.valid = true;
+  }
+  return &c.box;
+}
+
 void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(MeshRenderer&)>& fn,
                                  const VisibilityPass& options) {
   Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
   uint64_t pass = NextPass();
-  const float viewPixels = options.viewHeightPixels > 0.0f ? options.viewHeightPixels : camera.pixelRect().w;
+  const float viewPixels = camera.ViewHeightPixels(options.viewHeightPixels);
   const bool occludes = options.occlusion && DrawOccluders(camera, frustum);
   int occluded = 0;
-  for (MeshRenderer* r : renderers_) {
-    if (!r->mesh || !camera.CullsIn(r->gameObject().layer())) continue;
+  // The view volume first: most of the city is out of it, and its test needs nothing but the record.
+  constexpr size_t kAhead = 8;
+  const size_t count = cull_.size();
+  for (size_t i = 0; i < count; i++) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(cull_[i + kAhead].transform);
+      __builtin_prefetch(cull_[i + kAhead].renderer);
+    }
+    const Bounds* box = CurrentBox(cull_[i]);
+    if (!box || !frustum.Touches(*box)) continue;
+    MeshRenderer* r = cull_[i].renderer;
+    if (!camera.CullsIn(r->gameObject().layer())) continue;
     if (LODGroup* lod = r->lodGroup(); lod && !lod->Draws(*r, camera, pass, viewPixels)) continue;
-    if (!frustum.Touches(r->worldBounds())) continue;
-    if (occludes && !occlusion_.MayBeVisible(r->worldBounds())) {
+    if (occludes && !occlusion_.MayBeVisible(*box)) {
       occluded++;
       if (options.hidden) options.hidden(*r);
       continue;

@@ -84,6 +84,23 @@ class RenderWorld : public EngineSystem {
   RenderQuality quality_;
   RenderQuality machineDefaultQuality_;
   std::vector<MeshRenderer*> renderers_;
+  // Beside each renderer, in the same order: what culling needs of it, side by side, so that a
+  // pass over ten thousand still renderers reads one record and two words elsewhere for each (its
+  // transform's change stamp and its mesh) instead of chasing the renderer, its object, transform
+  // and level-of-detail group. The box is taken again whenever the stamp, the mesh or its version
+  // moved on.
+  struct CullRecord {
+    MeshRenderer* renderer = nullptr;
+    const Transform* transform = nullptr;
+    const Mesh* mesh = nullptr;
+    uint64_t transformStamp = 0;
+    uint64_t meshVersion = 0;
+    Bounds box;
+    bool valid = false;
+  };
+  std::vector<CullRecord> cull_;
+  // The record's box, brought up to date; null when the renderer has no mesh.
+  static const Bounds* CurrentBox(CullRecord& c);
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/runtime.h"
 #include "platform/render/render_world.h"
@@ -72,6 +73,63 @@ TEST_F(VisibilityTest, OnlyWhatTheViewVolumeTouches) {
   Put("EdgeOfView", 0, {0, 5.9f, 10});  // tan(30°) * 10 = 5.77: its box pokes in
   camera->farClipPlane = 50;
   EXPECT_EQ(Visible(), (std::vector<std::string>{"Ahead", "EdgeOfView"}));
+}
+
+// The world keeps each renderer's box between passes; whatever moves a box between two passes must
+// reach the next one, and taking a renderer out of the middle of the list must leave every other
+// renderer with its own box.
+TEST_F(VisibilityTest, EachPassSeesWhatMovedSinceTheLast) {
+  MeshRenderer& a = Put("A", 0, {0, 0, 10});
+  MeshRenderer& gone = Put("Gone", 0, {0, 0, 11});
+  MeshRenderer& b = Put("B", 0, {-200, 0, 10});
+  GameObject& holder = engine.CreateObject("Holder");
+  GameObject& part = engine.CreateObject("Part", &holder.transform());
+  part.transform().SetLocalPosition({0, 0, -10});
+  part.AddComponent<MeshRenderer>(UnitQuad(), Material::Make("M", Vec4(1)));
+  MeshRenderer& c = Put("C", 0, {200, 0, 10});
+  auto wide = std::make_shared<Mesh>("Wide");
+  for (float x : {-500.0f, 500.0f}) wide->AddVertex({x, 0, 0}, -kForward);
+  wide->AddVertex({0, 1, 0}, -kForward);
+  wide->AddTriangle(0, 1, 2);
+  wide->RecalculateBounds();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing yet", [] {}, {"A", "Gone"}},
+      {"a renderer leaves the middle of the list", [&] { engine.DestroyImmediate(&gone.gameObject()); }, {"A"}},
+      {"its own transform moves",
+       [&] {
+         b.transform().SetPosition({0, 0, 20});
+       },
+       {"A", "B"}},
+      {"a parent turns it into view",
+       [&] {
+         holder.transform().SetRotation(FromEuler({0, 180, 0}));
+       },
+       {"A", "B", "Part"}},
+      {"another mesh, wider than the view", [&] { c.mesh = wide; }, {"A", "B", "Part", "C"}},
+      {"its own mesh edited in place",
+       [&] {
+         for (Vec3& p : wide->positions) p.x += 1000.0f;
+         wide->RecalculateBounds();
+         wide->MarkChanged();
+       },
+       {"A", "B", "Part"}},
+      {"no mesh at all", [&] { a.mesh = nullptr; }, {"B", "Part"}},
+      {"a layer the camera leaves out",
+       [&] {
+         b.gameObject().SetLayer(5);
+         camera->cullingMask = ~(1 << 5);
+       },
+       {"Part"}},
+  };
+  for (const Case& k : cases) {
+    k.apply();
+    EXPECT_EQ(Visible(), k.expected) << k.change;
+  }
 }
 
 TEST_F(VisibilityTest, DisabledOrInactiveRenderersLeaveTheWorld) {
