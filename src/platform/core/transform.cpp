@@ -9,9 +9,7 @@
 
 namespace mech {
 
-void Transform::Changed() {
-  dirty_ = inverseDirty_ = true;
-  ++stamp_;
+void Transform::ChildrenChanged() {
   for (Transform* c : children_) c->Changed();
 }
 
@@ -30,18 +28,8 @@ void Transform::Refresh() const {
   dirty_ = false;
 }
 
-void Transform::SetLocalPosition(const Vec3& p) {
-  localPosition_ = p;
-  Changed();
-}
-
 void Transform::SetLocalRotation(const Quat& r) {
   localRotation_ = glm::normalize(r);
-  Changed();
-}
-
-void Transform::SetLocalScale(const Vec3& s) {
-  localScale_ = s;
   Changed();
 }
 
@@ -52,8 +40,8 @@ void Transform::SetLocalEulerAngles(const Vec3& e) {
 
 Vec3 Transform::position() const { return parent_ ? Vec3(World()[3]) : localPosition_; }
 
-void Transform::SetPosition(const Vec3& p) {
-  localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+void Transform::SetPositionBelowParent(const Vec3& p) {
+  localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f));
   Changed();
 }
 

@@ -15,17 +15,32 @@ class Transform final : public Component {
   MECH_COMPONENT(Transform, Component)
 
  public:
+  // The setters most often called in a frame (tweens, movers) are inline: a transform with no
+  // children only stores the value and marks itself changed.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p);
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& r);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s);
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& e);
 
   Vec3 position() const;
-  void SetPosition(const Vec3& p);
+  void SetPosition(const Vec3& p) {
+    if (parent_) {
+      SetPositionBelowParent(p);
+      return;
+    }
+    localPosition_ = p;
+    Changed();
+  }
   Quat rotation() const;
   void SetRotation(const Quat& r);
   Vec3 eulerAngles() const { return ToEuler(rotation()); }
@@ -71,25 +86,43 @@ class Transform final : public Component {
   // (physics, culling) may skip the transform.
   uint64_t changeStamp() const { return stamp_; }
 
+  // Asks for the memory the setters above write, ahead of writing many transforms in a row, so
+  // that their cache misses overlap instead of coming one by one.
+  void PrefetchForChange() const {
+    const char* first = reinterpret_cast<const char*>(&localPosition_);
+    const char* last = reinterpret_cast<const char*>(&localRotation_ + 1) - 1;
+    __builtin_prefetch(first, 1);
+    __builtin_prefetch(first + 64, 1);
+    __builtin_prefetch(last, 1);
+  }
+
   static void Bind(TypeBinder<Transform>& b);
 
  private:
   friend class GameObject;
   friend class Engine;
-  void Changed();        // this and its subtree: world values stale, new stamps
+  // This and its subtree: world values stale, new stamps.
+  void Changed() {
+    dirty_ = inverseDirty_ = true;
+    ++stamp_;
+    if (!children_.empty()) ChildrenChanged();
+  }
+  void ChildrenChanged();
+  void SetPositionBelowParent(const Vec3& p);
   void Refresh() const;  // recompute stale world values, parents first
   const Mat4& World() const {
     if (dirty_) Refresh();
     return world_;
   }
+  // What a change writes and looks at comes first and together, in as few cache lines as can be.
   Vec3 localPosition_{0.0f};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1.0f};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  uint64_t stamp_ = 0;
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
+  uint64_t stamp_ = 0;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localScale_{1.0f};
+  Quat localRotation_{1, 0, 0, 0};
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverse_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};

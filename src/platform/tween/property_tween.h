@@ -8,9 +8,10 @@ namespace mech::detail {
 
 TweenSystem* CurrentTweenSystem();
 
+// `kind` names a transform vector the update writes directly; any other property goes through `set`.
 template <class T>
 Tween PropertyTween(const Object& owner, const void* key, void* object, PropGet<T> get, PropSet<T> set, const T& end,
-                    float duration, bool snapping = false, int axis = 0) {
+                    float duration, bool snapping = false, int axis = 0, TweenKind kind = PropKind<T>()) {
   TweenSystem* s = CurrentTweenSystem();
   if (!s) return {};
   uint32_t i = s->props<T>().Acquire();
@@ -20,7 +21,7 @@ Tween PropertyTween(const Object& owner, const void* key, void* object, PropGet<
   d.set = set;
   d.axis = axis;
   d.end = end;
-  Tween t(s->Start(PropKind<T>(), i, duration));
+  Tween t(s->Start(kind, i, duration));
   TweenState& c = s->state(t.ref().slot);
   c.snapping = snapping;
   c.target = key;

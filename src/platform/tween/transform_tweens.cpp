@@ -74,7 +74,7 @@ Transform& T(void* o) { return *static_cast<Transform*>(o); }
 Tween Tween::Move(Transform& t, const Vec3& end, float duration, bool snapping) {
   return PropertyTween<Vec3>(
       t, &t, &t, [](void* o, int) { return T(o).position(); }, [](void* o, int, const Vec3& v) { T(o).SetPosition(v); },
-      end, duration, snapping);
+      end, duration, snapping, 0, TweenKind::Position);
 }
 
 static Tween MoveAxis(Transform& t, int axis, float end, float duration) {
@@ -94,7 +94,8 @@ Tween Tween::MoveZ(Transform& t, float end, float duration) { return MoveAxis(t,
 Tween Tween::LocalMove(Transform& t, const Vec3& end, float duration, bool snapping) {
   return PropertyTween<Vec3>(
       t, &t, &t, [](void* o, int) { return T(o).localPosition(); },
-      [](void* o, int, const Vec3& v) { T(o).SetLocalPosition(v); }, end, duration, snapping);
+      [](void* o, int, const Vec3& v) { T(o).SetLocalPosition(v); }, end, duration, snapping, 0,
+      TweenKind::LocalPosition);
 }
 
 Tween Tween::Rotate(Transform& t, const Vec3& end, float duration, RotateMode mode) {
@@ -122,7 +123,7 @@ Tween Tween::LocalEulerAngles(Transform& t, const Vec3& end, float duration) {
 Tween Tween::Scale(Transform& t, const Vec3& end, float duration) {
   return PropertyTween<Vec3>(
       t, &t, &t, [](void* o, int) { return T(o).localScale(); },
-      [](void* o, int, const Vec3& v) { T(o).SetLocalScale(v); }, end, duration);
+      [](void* o, int, const Vec3& v) { T(o).SetLocalScale(v); }, end, duration, false, 0, TweenKind::LocalScale);
 }
 
 Tween Tween::Scale(Transform& t, float end, float duration) { return Scale(t, Vec3(end), duration); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/transform.h"
 #include "platform/tween/tween_system.h"
 
 namespace mech {
@@ -29,6 +30,8 @@ float LoopShare(LoopType type, int loop, double local) {
 
 // How far ahead Update asks for the records and life tokens of the tweens to come.
 constexpr size_t kAheadRecord = 16, kAheadToken = 8;
+// How far ahead a batch's writes ask for their targets.
+constexpr int kAheadWrite = 12;
 
 // Asking for an address that is not mapped (null, for a tween with no target) walks the page
 // tables each time on some processors: far dearer than the test.
@@ -135,6 +138,7 @@ inline void TweenSystem::Apply(TweenState& s, float e) {
 }
 
 void TweenSystem::ApplyFrom(uint32_t slot) {
+  Unsteady(slot);
   TweenState& s = states_[slot];
   if (WithValuePool(s.kind, [&](auto& pool) { FromValue(pool[s.data], s.relative); })) return;
   switch (s.kind) {
@@ -157,6 +161,7 @@ void TweenSystem::Render(uint32_t slot, float u) {
 }
 
 void TweenSystem::Goto(uint32_t slot, double pos) {
+  Unsteady(slot);
   TweenState& s = states_[slot];
   if (s.killed) return;
   s.position = pos;
@@ -238,6 +243,7 @@ void TweenSystem::CompleteNow(uint32_t slot) {
 }
 
 void TweenSystem::KillTween(uint32_t slot, bool complete) {
+  Unsteady(slot);
   TweenState& s = states_[slot];
   if (s.killed) return;
   if (complete) CompleteNow(slot);
@@ -277,42 +283,117 @@ inline bool TweenSystem::Step(TweenState& s, double pos) {
   return true;
 }
 
-inline void TweenSystem::Queue(const TweenState& s, float u) {
-  void* item = nullptr;
-  if (!WithValuePool(s.kind, [&](auto& pool) { item = &pool[s.data]; })) {
-    item = s.kind == TweenKind::Rotation ? static_cast<void*>(&rotations_[s.data]) : &shakes_[s.data];
-  }
+namespace {
+bool Alive(const LifeToken* token) { return !token || token->alive; }
+}  // namespace
+
+inline void TweenSystem::Queue(void* item, TweenKind kind, bool snapping, Ease ease, float u) {
   __builtin_prefetch(item);
   const size_t i = static_cast<size_t>(pendingCount_);
-  pending_[i] = {item, s.kind, s.snapping};
-  pendingEase_[i] = s.ease;
+  pending_[i] = {item, kind, snapping};
+  pendingEase_[i] = ease;
   pendingT_[i] = u;
   if (++pendingCount_ == kBatch) FlushPending();
 }
 
+inline void* TweenSystem::Item(const TweenState& s) {
+  void* item = nullptr;
+  if (!WithValuePool(s.kind, [&](auto& pool) { item = &pool[s.data]; })) {
+    item = s.kind == TweenKind::Rotation ? static_cast<void*>(&rotations_[s.data]) : &shakes_[s.data];
+  }
+  return item;
+}
+
+inline void TweenSystem::Queue(const TweenState& s, float u) { Queue(Item(s), s.kind, s.snapping, s.ease, u); }
+
+void TweenSystem::MakeSteady(size_t at, const TweenState& s) {
+  // Step has just seen the tween through its common frame; callers' setters keep the full road,
+  // as does an owner already gone.
+  if (s.kind >= TweenKind::Func1 && s.kind <= TweenKind::Func4) return;
+  if (s.hasOwner && !s.ownerLife) return;
+  const double delay = s.delay, duration = s.duration;
+  const int loop = s.completedLoops;
+  // Where Step would stop taking the common frame: the loop's end, or the tween's. The bound
+  // stays a hair inside it, well beyond any rounding, so every position below it is one that
+  // Step itself would have taken; the last moments before the end go through Step again.
+  double until = delay + duration * (loop + 1.0);
+  if (s.loops >= 0) until = std::min(until, delay + duration * s.loops);
+  until -= kTimeSlack + 1e-9 * (std::abs(until) + 1.0);
+  HotClock& c = clocks_[at];
+  c.position = s.position;
+  c.steadyUntil = until;
+  c.delay = delay;
+  c.invDuration = s.invDuration;
+  c.loop = loop;
+  c.loopType = s.loopType;
+  c.ease = s.ease;
+  c.kind = s.kind;
+  c.snapping = s.snapping;
+  c.realTime = s.ignoreTimeScale;
+  hotTargets_[at] = {s.targetToken, s.hasOwner ? s.ownerLife.get() : nullptr,
+                     s.kind == TweenKind::Call ? nullptr : Item(s)};
+}
+
 namespace {
-// What a waiting write will touch: the object behind the property.
-const void* WriteTarget(const PendingWrite& w) {
+const Transform& TransformOf(const PendingWrite& w) {
+  return *static_cast<const Transform*>(static_cast<const PropData<Vec3>*>(w.item)->object);
+}
+
+// Asks for what a waiting write will touch: the object behind the property.
+void PrefetchTarget(const PendingWrite& w) {
   switch (w.kind) {
     case TweenKind::Prop1:
-      return static_cast<const PropData<float>*>(w.item)->object;
+      Prefetch(static_cast<const PropData<float>*>(w.item)->object);
+      break;
     case TweenKind::Prop2:
-      return static_cast<const PropData<Vec2>*>(w.item)->object;
+      Prefetch(static_cast<const PropData<Vec2>*>(w.item)->object);
+      break;
     case TweenKind::Prop3:
-      return static_cast<const PropData<Vec3>*>(w.item)->object;
+      Prefetch(static_cast<const PropData<Vec3>*>(w.item)->object);
+      break;
     case TweenKind::Prop4:
-      return static_cast<const PropData<Vec4>*>(w.item)->object;
+      Prefetch(static_cast<const PropData<Vec4>*>(w.item)->object);
+      break;
+    case TweenKind::Position:
+    case TweenKind::LocalPosition:
+    case TweenKind::LocalScale:
+      TransformOf(w).PrefetchForChange();
+      break;
     case TweenKind::Rotation:
-      return static_cast<const RotationData*>(w.item)->t;
-    case TweenKind::Shake:
-      return static_cast<const ShakeData*>(w.item)->t;
+      static_cast<const RotationData*>(w.item)->t->PrefetchForChange();
+      break;
+    case TweenKind::Shake: {
+      const ShakeData& d = *static_cast<const ShakeData*>(w.item);
+      if (d.rt)
+        Prefetch(d.rt);
+      else
+        d.t->PrefetchForChange();
+      break;
+    }
     default:
-      return nullptr;
+      break;
   }
+}
+
+// A transform vector's value, as ApplyValue works it out, handed straight to the setter.
+template <class Set>
+void WriteTransform(const PendingWrite& w, float e, Set set) {
+  PropData<Vec3>& d = *static_cast<PropData<Vec3>*>(w.item);
+  Vec3 v = d.start + (d.end - d.start) * e;
+  set(*static_cast<Transform*>(d.object), w.snapping ? SnapValue(v) : v);
 }
 
 void Write(const PendingWrite& w, float e) {
   switch (w.kind) {
+    case TweenKind::Position:
+      WriteTransform(w, e, [](Transform& t, const Vec3& v) { t.SetPosition(v); });
+      break;
+    case TweenKind::LocalPosition:
+      WriteTransform(w, e, [](Transform& t, const Vec3& v) { t.SetLocalPosition(v); });
+      break;
+    case TweenKind::LocalScale:
+      WriteTransform(w, e, [](Transform& t, const Vec3& v) { t.SetLocalScale(v); });
+      break;
     case TweenKind::Prop1:
       ApplyValue(*static_cast<PropData<float>*>(w.item), w.snapping, e);
       break;
@@ -341,11 +422,16 @@ void TweenSystem::FlushPending() {
   const int n = pendingCount_;
   if (n == 0) return;
   pendingCount_ = 0;
-  // The objects behind the properties lie all over the heap: ask for all of them before the
-  // first write, so that their misses overlap instead of coming one by one.
-  for (int i = 0; i < n; i++) Prefetch(WriteTarget(pending_[static_cast<size_t>(i)]));
+  // The objects behind the properties lie all over the heap: ask for them a few writes ahead, so
+  // that their misses overlap instead of coming one by one (asking for all at once overflows what
+  // the processor can have in flight, and the later requests are lost).
+  const int ahead = std::min(n, kAheadWrite);
+  for (int i = 0; i < ahead; i++) PrefetchTarget(pending_[static_cast<size_t>(i)]);
   EaseMany(pendingEase_.data(), pendingT_.data(), pendingEased_.data(), n);
-  for (int i = 0; i < n; i++) Write(pending_[static_cast<size_t>(i)], pendingEased_[static_cast<size_t>(i)]);
+  for (int i = 0; i < n; i++) {
+    if (i + kAheadWrite < n) PrefetchTarget(pending_[static_cast<size_t>(i + kAheadWrite)]);
+    Write(pending_[static_cast<size_t>(i)], pendingEased_[static_cast<size_t>(i)]);
+  }
 }
 
 void TweenSystem::Update(double gameDelta, double realDelta) {
@@ -353,12 +439,33 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // order_ is not added to during the loop (tweens made now wait in added_), and a tween's record
   // stays where it is even when an action makes more.
   const size_t n = order_.size();
+  // A steady clock only runs forwards: a frame that goes back takes the full road for everyone.
+  const bool forward = gameDelta >= 0.0 && realDelta >= 0.0;
   for (size_t k = 0; k < n; k++) {
-    // Many tweens do not fit in the cache: ask for the records a little ahead, and for the life
-    // tokens of those whose records have arrived.
-    if (k + kAheadRecord < n) __builtin_prefetch(&states_[order_[k + kAheadRecord]]);
-    if (k + kAheadToken < n) Prefetch(states_[order_[k + kAheadToken]].targetToken);
+    // Many tweens do not fit in the cache: ask for the life tokens a little ahead, and for the
+    // records of those that will take the full road.
+    if (k + kAheadToken < n) {
+      const HotTarget& ahead = hotTargets_[k + kAheadToken];
+      Prefetch(ahead.target);
+      Prefetch(ahead.owner);
+    }
+    if (k + kAheadRecord < n && clocks_[k + kAheadRecord].steadyUntil == -std::numeric_limits<double>::infinity())
+      __builtin_prefetch(&states_[order_[k + kAheadRecord]]);
+    HotClock& c = clocks_[k];
+    const double next = c.position + (c.realTime ? realDelta : gameDelta);
+    if (next < c.steadyUntil && forward) {
+      const HotTarget& h = hotTargets_[k];
+      if (Alive(h.target) && Alive(h.owner)) {
+        c.position = next;
+        if (c.kind != TweenKind::Call) {
+          double local = std::max(0.0, (next - c.delay) * c.invDuration - c.loop);
+          Queue(h.item, c.kind, c.snapping, c.ease, LoopShare(c.loopType, c.loop, local));
+        }
+        continue;
+      }
+    }
     uint32_t slot = order_[k];
+    Unsteady(slot);
     TweenState& s = states_[slot];
     if (s.killed || s.inSequence) continue;
     if (!s.TargetAlive() || !s.OwnerAlive()) {
@@ -367,7 +474,10 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
     }
     if (s.paused) continue;
     double pos = s.position + (s.ignoreTimeScale ? realDelta : gameDelta);
-    if (Step(s, pos)) continue;
+    if (Step(s, pos)) {
+      MakeSteady(k, s);
+      continue;
+    }
     FlushPending();  // actions may run: what waits goes first
     Goto(slot, pos);
     if (s.completed && !s.killed) KillTween(slot, false);
@@ -376,10 +486,26 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   updating_ = false;
 
   if (compact_) {
-    std::erase_if(order_, [this](uint32_t slot) { return states_[slot].killed || states_[slot].inSequence; });
+    size_t kept = 0;
+    for (size_t k = 0; k < order_.size(); k++) {
+      const uint32_t slot = order_[k];
+      const TweenState& s = states_[slot];
+      if (s.killed || s.inSequence) {
+        hotOf_[slot] = kNoHot;  // brought up to date when it ended or joined
+        continue;
+      }
+      hotOf_[slot] = static_cast<uint32_t>(kept);
+      order_[kept] = order_[k];
+      clocks_[kept] = clocks_[k];
+      hotTargets_[kept] = hotTargets_[k];
+      kept++;
+    }
+    order_.resize(kept);
+    clocks_.resize(kept);
+    hotTargets_.resize(kept);
   }
   for (uint32_t slot : added_)
-    if (!states_[slot].killed && !states_[slot].inSequence) order_.push_back(slot);
+    if (!states_[slot].killed && !states_[slot].inSequence) Enlist(slot);
   added_.clear();
   // Nothing on the stack refers to these any more: their places may be reused.
   for (uint32_t slot : ended_) Release(slot);

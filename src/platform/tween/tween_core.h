@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,13 +53,18 @@ class StablePool {
 };
 
 // Which array holds a tween's property. PropN: a built-in property of N floats reached through
-// plain function pointers; FuncN: a getter and setter of the caller's (Tween::To, Tween::Value).
+// plain function pointers; the transform's own vectors (position, local position, local scale) are
+// kept as Prop3 but written by a direct call, since a frame full of moves is mostly their setters;
+// FuncN: a getter and setter of the caller's (Tween::To, Tween::Value).
 enum class TweenKind : uint8_t {
   Call,
   Prop1,
   Prop2,
   Prop3,
   Prop4,
+  Position,
+  LocalPosition,
+  LocalScale,
   Func1,
   Func2,
   Func3,
@@ -94,6 +100,7 @@ struct TweenRef {
 };
 
 inline constexpr uint32_t kNoExtras = ~0u;
+inline constexpr uint32_t kNoHot = ~0u;
 
 // The per-tween record. The first cache line is what every update reads (a frame in the middle
 // of a loop reads nothing else), so the order of these fields matters.
@@ -139,6 +146,30 @@ struct alignas(64) TweenState {
     targetLife = o.life();
     targetToken = targetLife.get();
   }
+};
+
+// What the common frame of a tween reads and writes, kept in the update's order, apart from the
+// record: a frame full of tweens in the middle of their loops streams through these and nothing
+// else of theirs. While a tween is steady its position here is the one that counts; the record's
+// is brought up to date before anything else looks at the tween.
+struct HotClock {
+  double position = 0.0;
+  // The common frame holds while the position stays below this (a little before the loop's end
+  // or the tween's); minus infinity: every frame takes the full road.
+  double steadyUntil = -std::numeric_limits<double>::infinity();
+  double delay = 0.0;
+  double invDuration = 0.0;
+  int32_t loop = 0;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::Linear;
+  TweenKind kind = TweenKind::Call;
+  bool snapping = false;
+  bool realTime = false;
+};
+struct HotTarget {
+  const LifeToken* target = nullptr;  // none: nothing to outlive
+  const LifeToken* owner = nullptr;
+  void* item = nullptr;  // the property's element in its kind's array
 };
 
 // A built-in property's value waiting in the TweenSystem's batch to be written.

@@ -42,7 +42,9 @@ bool TweenSystem::IsLive(const TweenSystem* system) {
 TweenState* TweenSystem::Resolve(const TweenRef& ref) {
   if (!IsLive(ref.system) || ref.system->serial_ != ref.serial) return nullptr;
   TweenState& s = ref.system->states_[ref.slot];
-  return s.generation == ref.generation && !s.killed ? &s : nullptr;
+  if (s.generation != ref.generation || s.killed) return nullptr;
+  ref.system->Unsteady(ref.slot);  // the handle may read or change anything
+  return &s;
 }
 
 TweenRef TweenSystem::Start(TweenKind kind, uint32_t data, float duration) {
@@ -55,8 +57,20 @@ TweenRef TweenSystem::Start(TweenKind kind, uint32_t data, float duration) {
   s.data = data;
   s.duration = duration;
   s.ease = TweenSettings::defaultEase;
-  (updating_ ? added_ : order_).push_back(slot);
+  if (slot >= hotOf_.size()) hotOf_.resize(slot + 1, kNoHot);
+  hotOf_[slot] = kNoHot;
+  if (updating_)
+    added_.push_back(slot);
+  else
+    Enlist(slot);
   return {this, serial_, slot, generation};
+}
+
+void TweenSystem::Enlist(uint32_t slot) {
+  hotOf_[slot] = static_cast<uint32_t>(order_.size());
+  order_.push_back(slot);
+  clocks_.emplace_back();
+  hotTargets_.emplace_back();
 }
 
 TweenExtras& TweenSystem::Extras(TweenState& s) {
@@ -71,6 +85,7 @@ void TweenSystem::SetCustomEase(TweenState& s, SmallFunction<float(float)>&& cur
 }
 
 void TweenSystem::MarkEnded(uint32_t slot) {
+  Unsteady(slot);
   TweenState& s = states_[slot];
   s.killed = true;
   s.generation++;  // every handle of it is dead from now on
@@ -150,7 +165,7 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 int TweenSystem::SetPaused(const void* key, bool paused) {
-  return ForEachMatching(key, [this, paused](uint32_t slot) { states_[slot].paused = paused; });
+  return ForEachMatching(key, [this, paused](uint32_t slot) { state(slot).paused = paused; });
 }
 
 bool TweenSystem::IsTweening(const void* key) const {

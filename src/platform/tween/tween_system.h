@@ -6,6 +6,7 @@
 // stack may still be looking at it.
 #include <array>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -35,7 +36,10 @@ class TweenSystem : public EngineSystem {
   // A new tween of `kind` whose property sits at `data` in that kind's array, in play from the
   // next update (or this one, when made outside an update).
   TweenRef Start(TweenKind kind, uint32_t data, float duration);
-  TweenState& state(uint32_t slot) { return states_[slot]; }
+  TweenState& state(uint32_t slot) {
+    Unsteady(slot);
+    return states_[slot];
+  }
   TweenExtras& Extras(TweenState& s);  // made on first use
   void SetCustomEase(TweenState& s, SmallFunction<float(float)>&& curve);
 
@@ -58,6 +62,7 @@ class TweenSystem : public EngineSystem {
   void ApplyFrom(uint32_t slot);
   // Hands the tween to a sequence, which plays it from then on.
   void JoinSequence(uint32_t slot) {
+    Unsteady(slot);
     states_[slot].inSequence = true;
     states_[slot].paused = false;
     compact_ = true;
@@ -81,7 +86,22 @@ class TweenSystem : public EngineSystem {
   // code (the built-in setters run none), so no tween can end or change while it waits; before
   // anything that may run game code (an action, a caller's setter) the batch is written out.
   void Queue(const TweenState& s, float u);
+  void Queue(void* item, TweenKind kind, bool snapping, Ease ease, float u);
+  void* Item(const TweenState& s);  // the property's element in its kind's array
   void FlushPending();
+  // A tween's common frame from its hot clock alone, once Step has seen it through one.
+  void MakeSteady(size_t at, const TweenState& s);
+  // Brings the record's position up to date and sends the tween back to the full road: before
+  // anything reads or changes a record outside the update's loop.
+  void Unsteady(uint32_t slot) {
+    const uint32_t at = hotOf_[slot];
+    if (at == kNoHot) return;
+    HotClock& c = clocks_[at];
+    if (c.steadyUntil == -std::numeric_limits<double>::infinity()) return;
+    states_[slot].position = c.position;
+    c.steadyUntil = -std::numeric_limits<double>::infinity();
+  }
+  void Enlist(uint32_t slot);  // joins the update's order
   void Startup(uint32_t slot);
   void Render(uint32_t slot, float u);
   void Apply(TweenState& s, float eased);
@@ -111,6 +131,9 @@ class TweenSystem : public EngineSystem {
         f(props2_);
         return true;
       case TweenKind::Prop3:
+      case TweenKind::Position:
+      case TweenKind::LocalPosition:
+      case TweenKind::LocalScale:
         f(props3_);
         return true;
       case TweenKind::Prop4:
@@ -139,9 +162,12 @@ class TweenSystem : public EngineSystem {
   bool updating_ = false;
   bool compact_ = false;  // some tween ended or joined a sequence
   StablePool<TweenState, 10> states_;
-  std::vector<uint32_t> order_;  // the running tweens' places, oldest first
-  std::vector<uint32_t> added_;  // made during an update
-  std::vector<uint32_t> ended_;  // to release after the next update
+  std::vector<uint32_t> order_;        // the running tweens' places, oldest first
+  std::vector<HotClock> clocks_;       // beside order_, one each
+  std::vector<HotTarget> hotTargets_;  // beside order_, one each
+  std::vector<uint32_t> hotOf_;        // by place: where in order_ it is, if it is there
+  std::vector<uint32_t> added_;        // made during an update
+  std::vector<uint32_t> ended_;        // to release after the next update
   static constexpr int kBatch = 128;
   int pendingCount_ = 0;
   std::array<PendingWrite, kBatch> pending_;
