@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/city/city_plan.h"
@@ -270,6 +271,148 @@ TEST(City, DistantBuildingsDropClutterButNeverTheirMasses) {
   camGo.transform().LookAt(b.center + Vec3(0, b.roofHeight, 0));
   std::vector<std::string> names = drawnParts(*b.object);
   EXPECT_TRUE(has(names, "Walls") && has(names, "Roof") && has(names, "Parapet")) << b.object->name();
+}
+
+// The paint on the asphalt as the world draws it: the world-space triangles of every renderer
+// under the streets' "StreetPaint", white or yellow by the colour each is drawn in (the material's
+// times the vertices').
+struct StreetPaint {
+  using Triangle = std::array<Vec3, 3>;
+  std::vector<Triangle> white, yellow;
+  std::vector<MeshRenderer*> pieces;
+};
+
+StreetPaint PaintOf(Engine& engine) {
+  StreetPaint paint;
+  for (MeshRenderer* r : engine.System<RenderWorld>().renderers()) {
+    bool painted = false;
+    for (const Transform* t = &r->transform(); t && !painted; t = t->parent()) painted = t->name() == "StreetPaint";
+    if (!painted || !r->mesh) continue;
+    paint.pieces.push_back(r);
+    const Mat4 m = r->transform().localToWorldMatrix();
+    const Mesh& mesh = *r->mesh;
+    const Vec4 tint = r->MaterialFor(0)->color;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      StreetPaint::Triangle tri;
+      for (size_t k = 0; k < 3; k++) tri[k] = Vec3(m * Vec4(mesh.positions[mesh.indices[i + k]], 1.0f));
+      const Vec4 drawn = tint * (mesh.colors.empty() ? Vec4(1.0f) : mesh.colors[mesh.indices[i]]);
+      (drawn.b < 0.5f * drawn.r ? paint.yellow : paint.white).push_back(tri);
+    }
+  }
+  return paint;
+}
+
+bool Covers(const std::vector<StreetPaint::Triangle>& tris, float x, float z) {
+  auto side = [](const Vec3& a, const Vec3& b, float px, float pz) {
+    return (b.x - a.x) * (pz - a.z) - (b.z - a.z) * (px - a.x);
+  };
+  for (const StreetPaint::Triangle& t : tris) {
+    float d0 = side(t[0], t[1], x, z), d1 = side(t[1], t[2], x, z), d2 = side(t[2], t[0], x, z);
+    if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+  }
+  return false;
+}
+
+float Area(const std::vector<StreetPaint::Triangle>& tris) {
+  float area = 0.0f;
+  for (const StreetPaint::Triangle& t : tris) area += 0.5f * glm::length(glm::cross(t[1] - t[0], t[2] - t[0]));
+  return area;
+}
+
+// Each stretch of street between two crossings has a dashed yellow centre line, white edge lines
+// and a zebra crossing at each end; sampled on both axes of the grid and across several streets,
+// and the whole paint adds up to those stretches, nothing doubled or missing.
+TEST(City, StreetPaintLiesOnEveryStretchAndInsideItsPiecesBounds) {
+  Engine engine;
+  BuildCity(engine);
+  StreetPaint paint = PaintOf(engine);
+  ASSERT_FALSE(paint.pieces.empty());
+  enum Paint { None, White, Yellow };
+  struct Sample {
+    float across, along;  // from the street's centre line; along from the crossing the stretch starts at
+    Paint expected;
+    const char* what;
+  };
+  const Sample samples[] = {
+      {0.0f, 12.0f, Yellow, "first dash"},
+      {0.0f, 15.0f, None, "gap after it"},
+      {0.0f, 49.0f, Yellow, "last dash"},
+      {0.0f, 5.0f, None, "inside the crossing"},
+      {5.5f, 30.0f, White, "right edge line"},
+      {-5.5f, 30.0f, White, "left edge line"},
+      {4.0f, 30.0f, None, "the lane"},
+      {-4.7f, 8.0f, White, "first zebra stripe"},
+      {-4.1f, 8.0f, None, "between stripes"},
+      {5.3f, 8.0f, White, "last zebra stripe"},
+      {-5.3f, 8.0f, None, "before the stripes"},
+      {5.3f, 52.0f, White, "far zebra, last stripe"},
+      {-5.3f, 52.0f, None, "far zebra, before the stripes"},
+  };
+  for (int street : {0, 3, 5})
+    for (int stretch : {0, 2, 4})
+      for (int axis = 0; axis < 2; axis++)
+        for (const Sample& s : samples) {
+          const float c = city::StreetCenter(street), along = city::StreetCenter(stretch) + s.along;
+          const float x = axis == 0 ? c + s.across : along, z = axis == 0 ? along : c + s.across;
+          const Paint found = Covers(paint.yellow, x, z) ? Yellow : Covers(paint.white, x, z) ? White : None;
+          EXPECT_EQ(found, s.expected) << s.what << " on street " << street << " stretch " << stretch << " axis "
+                                       << axis << " at " << x << ", " << z;
+        }
+  // 6 streets x 5 stretches x 2 axes; a stretch has 7 dashes of 0.24 x 3, two edge lines of
+  // 0.2 x 40 and two zebras of 9 stripes 0.6 x 2.8.
+  const float stretches = 60.0f;
+  EXPECT_NEAR(Area(paint.yellow), stretches * 7 * 0.24f * 3.0f, 0.5f);
+  EXPECT_NEAR(Area(paint.white), stretches * (2 * 0.2f * 40.0f + 2 * 9 * 0.6f * 2.8f), 1.0f);
+  // Every piece's kept world box holds its triangles, so culling it never loses paint in view.
+  for (MeshRenderer* r : paint.pieces) {
+    const Bounds& box = r->worldBounds();
+    const Mat4 m = r->transform().localToWorldMatrix();
+    for (const Vec3& p : r->mesh->positions) {
+      const Vec3 w = Vec3(m * Vec4(p, 1.0f));
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(w, box.min() - Vec3(1e-3f))) &&
+                  glm::all(glm::lessThanEqual(w, box.max() + Vec3(1e-3f))))
+          << r->name() << " at " << w.x << ", " << w.z;
+    }
+  }
+}
+
+// A camera on a crossing, looking along one street, draws the paint of the stretch ahead and not
+// that of the stretch behind it or of streets out of its view.
+TEST(City, StreetPaintOutOfViewIsNotDrawn) {
+  Screen::Set(1280, 720, 96.0f);
+  Engine engine;
+  BuildCity(engine);
+  GameObject& camGo = engine.CreateObject("Cam");
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.farClipPlane = 400.0f;
+  const float s = city::StreetCenter(2);
+  camGo.transform().SetPosition(Vec3(s, 1.7f, city::StreetCenter(2)));
+  camGo.transform().LookAt(Vec3(s, 1.0f, city::StreetCenter(2) + 30.0f));
+  StreetPaint paint = PaintOf(engine);
+  const std::vector<MeshRenderer*> visible = engine.System<RenderWorld>().VisibleRenderers(cam);
+  auto drawnAt = [&](float x, float z) {
+    for (MeshRenderer* r : paint.pieces) {
+      const Bounds& b = r->worldBounds();
+      if (x < b.min().x || x > b.max().x || z < b.min().z || z > b.max().z) continue;
+      if (std::find(visible.begin(), visible.end(), r) != visible.end()) return true;
+    }
+    return false;
+  };
+  struct Case {
+    float x, z;
+    bool drawn;
+    const char* what;
+  };
+  const Case cases[] = {
+      {s, city::StreetCenter(2) + 30.0f, true, "the stretch ahead"},
+      {s, city::StreetCenter(1) + 30.0f, false, "the stretch behind"},
+      {city::StreetCenter(5), city::StreetCenter(0) + 30.0f, false, "a street far behind, across the city"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawnAt(c.x, c.z), c.drawn) << c.what;
+  std::vector<MeshRenderer*> drawnPieces;
+  for (MeshRenderer* r : paint.pieces)
+    if (std::find(visible.begin(), visible.end(), r) != visible.end()) drawnPieces.push_back(r);
+  EXPECT_LT(drawnPieces.size() * 2, paint.pieces.size()) << "most of the city's paint is out of this view";
 }
 
 }  // namespace

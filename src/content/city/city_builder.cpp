@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "content/art/assembly.h"
 #include "content/art/mesh_builder.h"
@@ -61,6 +62,38 @@ GameObject& MeshObject(GameObject& parent, const char* name, MeshBuilder& b, con
 
 // ---------------------------------------------------------------- ground and streets
 
+// The paint of one stretch of street between two crossings, `length` from crossing centre to
+// crossing centre: solid edge lines and a zebra crossing at each end in `white`, the dashed centre
+// line in `yellow`, the colours per vertex so that one draw takes both. Local x runs across from
+// the centre line, local z along from the stretch's middle. Every stretch of the grid is alike, so
+// the city places this mesh on each one: culling and occlusion then take the paint stretch by
+// stretch (it was one mesh over the whole map, always drawn), and the stretches in view still go
+// in a few instanced draws.
+MeshPtr BuildStretchPaint(float length, const Vec4& white, const Vec4& yellow) {
+  MeshBuilder lines("StretchLines"), dashes("StretchDashes");
+  const float a = -length * 0.5f, b = length * 0.5f;
+  for (float t = a + kPavementEdge + 0.5f; t + 3.0f < b - kPavementEdge; t += 6.0f)
+    TopQuad(dashes, {-0.12f, t, 0.12f, t + 3.0f}, kMarkingTop);
+  for (float side : {-1.0f, 1.0f}) {
+    float e = side * (kHalfRoad - 0.5f);
+    TopQuad(lines, {e - 0.1f, a + kPavementEdge, e + 0.1f, b - kPavementEdge}, kMarkingTop);
+  }
+  for (float end : {a + kHalfRoad + 0.6f, b - kHalfRoad - 3.4f})
+    for (float x = -kHalfRoad + 1.0f; x < kHalfRoad - 0.8f; x += 1.25f)
+      TopQuad(lines, {x, end, x + 0.6f, end + 2.8f}, kMarkingTop);
+  auto paint = std::make_shared<Mesh>("StreetPaint");
+  for (const auto& [part, color] : {std::pair{lines.Finish(), white}, std::pair{dashes.Finish(), yellow}}) {
+    const auto base = static_cast<uint32_t>(paint->positions.size());
+    paint->positions.insert(paint->positions.end(), part->positions.begin(), part->positions.end());
+    paint->normals.insert(paint->normals.end(), part->normals.begin(), part->normals.end());
+    paint->colors.resize(paint->positions.size(), color);
+    for (uint32_t i : part->indices) paint->indices.push_back(base + i);
+  }
+  paint->RecalculateBounds();
+  paint->MarkChanged();
+  return paint;
+}
+
 void BuildGround(GameObject& city, const CityPlan& plan) {
   const CityMaterials& m = Materials();
   GameObject& ground = city.engine().CreateObject("Ground", &city.transform());
@@ -80,7 +113,7 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
   }
   ground.AddComponent<NavMeshSource>().SetTriangles(std::move(verts), std::move(tris));
 
-  MeshBuilder asphalt("Asphalt"), markings("Markings"), yellow("CentreLines"), pavement("Pavements"), kerbs("Kerbs");
+  MeshBuilder asphalt("Asphalt"), pavement("Pavements"), kerbs("Kerbs");
   MeshBuilder plaza("Plaza"), grass("Parks");
   const float far = kHalfMap - 4.0f;  // the streets end at the rim pavement
   for (int i = 0; i < kStreetCount; i++) {
@@ -91,26 +124,6 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
               kAsphaltTop);
     }
   }
-  // Markings between crossings, on both axes: a dashed centre line, solid edge lines and zebra
-  // crossings at both ends.
-  for (int i = 0; i < kStreetCount; i++)
-    for (int k = 0; k + 1 < kStreetCount; k++) {
-      float s = StreetCenter(i), a = StreetCenter(k), b = StreetCenter(k + 1);
-      for (int axis = 0; axis < 2; axis++) {
-        auto rect = [&](float across0, float along0, float across1, float along1) {
-          return axis == 0 ? Rect{across0, along0, across1, along1} : Rect{along0, across0, along1, across1};
-        };
-        for (float t = a + kPavementEdge + 0.5f; t + 3.0f < b - kPavementEdge; t += 6.0f)
-          TopQuad(yellow, rect(s - 0.12f, t, s + 0.12f, t + 3.0f), kMarkingTop);
-        for (float side : {-1.0f, 1.0f}) {
-          float e = s + side * (kHalfRoad - 0.5f);
-          TopQuad(markings, rect(e - 0.1f, a + kPavementEdge, e + 0.1f, b - kPavementEdge), kMarkingTop);
-        }
-        for (float end : {a + kHalfRoad + 0.6f, b - kHalfRoad - 3.4f})
-          for (float x = s - kHalfRoad + 1.0f; x < s + kHalfRoad - 0.8f; x += 1.25f)
-            TopQuad(markings, rect(x, end, x + 0.6f, end + 2.8f), kMarkingTop);
-      }
-    }
   // Pavements: a slab per block (the plaza and parks get their own surface inside), and the rim.
   for (const PlannedBlock& b : plan.blocks) {
     if (b.kind == BlockKind::Buildings) {
@@ -138,8 +151,24 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
   GameObject& streets = city.engine().CreateObject("Streets", &city.transform());
   streets.SetLayer(layers::kGround);
   MeshObject(streets, "Asphalt", asphalt, m.asphalt);
-  MeshObject(streets, "Markings", markings, m.marking);
-  MeshObject(streets, "CentreLines", yellow, m.markingYellow);
+  // The paint on every stretch between crossings, on both axes. A north-south stretch takes the
+  // stretch's axes as they are; an east-west one is turned so that its across runs north (the
+  // zebra's stripes are not centred on the line) and its along west (the stretch reads the same
+  // both ways along).
+  const MeshPtr paint = BuildStretchPaint(kStreetPitch, m.marking->color, m.markingYellow->color);
+  GameObject& paintRoot = city.engine().CreateObject("StreetPaint", &streets.transform());
+  paintRoot.SetLayer(layers::kGround);
+  size_t stretch = 0;
+  for (int i = 0; i < kStreetCount; i++)
+    for (int k = 0; k + 1 < kStreetCount; k++)
+      for (int axis = 0; axis < 2; axis++) {
+        const float s = StreetCenter(i), middle = (StreetCenter(k) + StreetCenter(k + 1)) * 0.5f;
+        const Vec3 at = axis == 0 ? Vec3(s, 0.0f, middle) : Vec3(middle, 0.0f, s);
+        const Vec3 turn(0.0f, axis == 0 ? 0.0f : -90.0f, 0.0f);
+        Part(paintRoot, Numbered("StreetPaint", stretch++), paint, m.streetPaint, at, turn)
+            .GetComponent<MeshRenderer>()
+            ->castShadows = false;
+      }
   MeshObject(streets, "Pavements", pavement, m.pavement);
   MeshObject(streets, "Plaza", plaza, m.plaza);
   MeshObject(streets, "Parks", grass, m.grass);

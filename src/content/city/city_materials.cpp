@@ -55,6 +55,7 @@ CityMaterials Make() {
   m.asphalt = Pattern("CityAsphalt", ProceduralTexture::Noise, Rgb(66, 68, 76), Rgb(50, 52, 60), 1.1f);
   m.marking = Flat("LaneMarking", Rgb(238, 238, 228));
   m.markingYellow = Flat("LaneMarkingYellow", Rgb(246, 200, 56));
+  m.streetPaint = Flat("StreetPaint", Vec4(1.0f));
   m.pavement = Pattern("Pavement", ProceduralTexture::Checker, Rgb(172, 168, 160), Rgb(156, 152, 146), 0.5f);
   m.kerb = Flat("Kerb", Rgb(150, 150, 154));
   m.plaza = Pattern("PlazaTiles", ProceduralTexture::Checker, Rgb(196, 178, 148), Rgb(168, 122, 100), 0.7f);

@@ -13,6 +13,8 @@ struct CityMaterials {
   std::vector<MaterialPtr> shopfronts;  // the ground-floor band
   std::vector<MaterialPtr> roofs;       // gravel, tar, green and terracotta roofs
   MaterialPtr trim, roof, roofDark, asphalt, marking, markingYellow, pavement, kerb, plaza, grass, outerGrass;
+  // White: the street paint's mesh carries the colours of marking and markingYellow per vertex.
+  MaterialPtr streetPaint;
   MaterialPtr wall, ramp, rampStripe;
   MaterialPtr lampPole, lampGlow, trunk, bench, benchMetal, barrier, hydrant, planter, water, stone;
   MaterialPtr acUnit, fan, tank, antennaTip;
