@@ -22,14 +22,16 @@ double TweenSystem::TotalDuration(const TweenState& s) {
 }
 
 namespace {
-float LoopShare(LoopType type, int loop, double local) {
+// 1 on a yoyo's way back, else 0.
+float LoopBack(LoopType type, int loop) { return static_cast<float>((type == LoopType::Yoyo) & (loop & 1)); }
+float LoopShare(double back, double local) {
   // Arithmetic, not a branch: which way each of many yoyos goes this frame is anyone's guess.
-  double back = (type == LoopType::Yoyo) & (loop & 1);
   return static_cast<float>(local + back * (1.0 - 2.0 * local));
 }
+float LoopShare(LoopType type, int loop, double local) { return LoopShare(LoopBack(type, loop), local); }
 
-// How far ahead Update asks for the records and life tokens of the tweens to come.
-constexpr size_t kAheadRecord = 16, kAheadToken = 8;
+// How far ahead Update asks for the life tokens of the tweens to come.
+constexpr size_t kAheadToken = 8;
 // How far ahead a batch's writes ask for their targets.
 constexpr int kAheadWrite = 12;
 
@@ -325,7 +327,7 @@ void TweenSystem::MakeSteady(size_t at, const TweenState& s) {
   c.delay = delay;
   c.invDuration = s.invDuration;
   c.loop = loop;
-  c.loopType = s.loopType;
+  c.back = LoopBack(s.loopType, loop);
   c.ease = s.ease;
   c.kind = s.kind;
   c.snapping = s.snapping;
@@ -439,18 +441,18 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // order_ is not added to during the loop (tweens made now wait in added_), and a tween's record
   // stays where it is even when an action makes more.
   const size_t n = order_.size();
+  // Tweens made since the last update have no clock yet: one that is not steady.
+  clocks_.resize(n);
+  hotTargets_.resize(n);
   // A steady clock only runs forwards: a frame that goes back takes the full road for everyone.
   const bool forward = gameDelta >= 0.0 && realDelta >= 0.0;
   for (size_t k = 0; k < n; k++) {
-    // Many tweens do not fit in the cache: ask for the life tokens a little ahead, and for the
-    // records of those that will take the full road.
+    // Many tweens do not fit in the cache: ask for the life tokens a little ahead.
     if (k + kAheadToken < n) {
       const HotTarget& ahead = hotTargets_[k + kAheadToken];
       Prefetch(ahead.target);
       Prefetch(ahead.owner);
     }
-    if (k + kAheadRecord < n && clocks_[k + kAheadRecord].steadyUntil == -std::numeric_limits<double>::infinity())
-      __builtin_prefetch(&states_[order_[k + kAheadRecord]]);
     HotClock& c = clocks_[k];
     const double next = c.position + (c.realTime ? realDelta : gameDelta);
     if (next < c.steadyUntil && forward) {
@@ -459,7 +461,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
         c.position = next;
         if (c.kind != TweenKind::Call) {
           double local = std::max(0.0, (next - c.delay) * c.invDuration - c.loop);
-          Queue(h.item, c.kind, c.snapping, c.ease, LoopShare(c.loopType, c.loop, local));
+          Queue(h.item, c.kind, c.snapping, c.ease, LoopShare(c.back, local));
         }
         continue;
       }
@@ -494,10 +496,12 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
         hotOf_[slot] = kNoHot;  // brought up to date when it ended or joined
         continue;
       }
-      hotOf_[slot] = static_cast<uint32_t>(kept);
-      order_[kept] = order_[k];
-      clocks_[kept] = clocks_[k];
-      hotTargets_[kept] = hotTargets_[k];
+      if (kept != k) {  // those before the first gap stay where they are
+        hotOf_[slot] = static_cast<uint32_t>(kept);
+        order_[kept] = slot;
+        clocks_[kept] = clocks_[k];
+        hotTargets_[kept] = hotTargets_[k];
+      }
       kept++;
     }
     order_.resize(kept);

@@ -159,8 +159,8 @@ struct HotClock {
   double steadyUntil = -std::numeric_limits<double>::infinity();
   double delay = 0.0;
   double invDuration = 0.0;
-  int32_t loop = 0;
-  LoopType loopType = LoopType::Restart;
+  double loop = 0.0;  // the loop it is in
+  float back = 0.0f;  // 1 for a yoyo's way back, else 0
   Ease ease = Ease::Linear;
   TweenKind kind = TweenKind::Call;
   bool snapping = false;

@@ -68,9 +68,7 @@ TweenRef TweenSystem::Start(TweenKind kind, uint32_t data, float duration) {
 
 void TweenSystem::Enlist(uint32_t slot) {
   hotOf_[slot] = static_cast<uint32_t>(order_.size());
-  order_.push_back(slot);
-  clocks_.emplace_back();
-  hotTargets_.emplace_back();
+  order_.push_back(slot);  // its clock is made by the next update
 }
 
 TweenExtras& TweenSystem::Extras(TweenState& s) {

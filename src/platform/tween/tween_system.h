@@ -95,7 +95,7 @@ class TweenSystem : public EngineSystem {
   // anything reads or changes a record outside the update's loop.
   void Unsteady(uint32_t slot) {
     const uint32_t at = hotOf_[slot];
-    if (at == kNoHot) return;
+    if (at >= clocks_.size()) return;  // not in the order, or no clock yet
     HotClock& c = clocks_[at];
     if (c.steadyUntil == -std::numeric_limits<double>::infinity()) return;
     states_[slot].position = c.position;
@@ -163,8 +163,8 @@ class TweenSystem : public EngineSystem {
   bool compact_ = false;  // some tween ended or joined a sequence
   StablePool<TweenState, 10> states_;
   std::vector<uint32_t> order_;        // the running tweens' places, oldest first
-  std::vector<HotClock> clocks_;       // beside order_, one each
-  std::vector<HotTarget> hotTargets_;  // beside order_, one each
+  std::vector<HotClock> clocks_;       // beside order_, one each (from the next update on)
+  std::vector<HotTarget> hotTargets_;  // beside order_, one each (from the next update on)
   std::vector<uint32_t> hotOf_;        // by place: where in order_ it is, if it is there
   std::vector<uint32_t> added_;        // made during an update
   std::vector<uint32_t> ended_;        // to release after the next update
