@@ -83,8 +83,12 @@ class Transform final : public Component {
 
   // Moves on whenever the world pose may have changed: this transform's own values, an
   // ancestor's, or the parent itself. Equal stamps mean an unchanged world pose, so a consumer
-  // (physics, culling) may skip the transform.
-  uint64_t changeStamp() const { return stamp_; }
+  // (physics, culling) may skip the transform. Reading it brings the world values up to date, so
+  // that a later change is sure to move it again (see Changed).
+  uint64_t changeStamp() const {
+    if (dirty_) Refresh();
+    return stamp_;
+  }
 
   // Asks for the memory the setters above write, ahead of writing many transforms in a row, so
   // that their cache misses overlap instead of coming one by one.
@@ -101,8 +105,13 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  // This and its subtree: world values stale, new stamps.
+  // This and its subtree: world values stale, new stamps. A transform that is stale already
+  // stops it: so is everything below it (a refresh brings the parents up to date first), and
+  // nobody has read a stamp there since it went stale (a read refreshes), so no reader can miss
+  // this change. Moving a soldier and then posing its bones walks each subtree once, not once
+  // per bone above it.
   void Changed() {
+    if (dirty_) return;
     dirty_ = inverseDirty_ = true;
     ++stamp_;
     if (!children_.empty()) ChildrenChanged();

@@ -80,6 +80,17 @@ struct NavigationWorld::Impl {
   std::shared_ptr<const NavBakedData> data;
   bool warnedFull = false;
 
+  // The last few nearest-polygon answers. Every chasing soldier asks for the surface under the same
+  // player position each step, and with the tall query box one search visits dozens of polygons.
+  // Keyed by the exact point and box, so an answer is the one a new search would give.
+  struct NearestMemo {
+    Vec3 point{0.0f}, extents{-1.0f}, onSurface{0.0f};
+    dtPolyRef ref = 0;
+  };
+  static constexpr int kMemoSize = 4;
+  mutable NearestMemo memo[kMemoSize];
+  mutable int memoNext = 0;
+
   Impl() { vehicleFilter.setExcludeFlags(kClosedToVehicles); }
   ~Impl() { Free(); }
   void FreeCrowd() {
@@ -93,13 +104,25 @@ struct NavigationWorld::Impl {
     dtFreeNavMesh(nav);
     nav = nullptr;
     data.reset();
+    ForgetNearest();
+  }
+  void ForgetNearest() {
+    for (NearestMemo& m : memo) m = NearestMemo{};
   }
   dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3& onSurface) const {
     if (!query) return 0;
+    for (const NearestMemo& m : memo)
+      if (m.point == p && m.extents == extents) {
+        if (m.ref) onSurface = m.onSurface;
+        return m.ref;
+      }
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(V(p), V(extents), &filter, &ref, nearest)) || !ref) return 0;
-    onSurface = ToVec(nearest);
+    if (dtStatusFailed(query->findNearestPoly(V(p), V(extents), &filter, &ref, nearest))) ref = 0;
+    NearestMemo& slot = memo[memoNext];
+    memoNext = (memoNext + 1) % kMemoSize;
+    slot = NearestMemo{p, extents, ref ? ToVec(nearest) : Vec3(0.0f), ref};
+    if (ref) onSurface = slot.onSurface;
     return ref;
   }
 };
@@ -294,6 +317,7 @@ bool NavigationWorld::CloseToVehicles(const Vec3& point) {
   const dtPolyRef ref = impl_->Nearest(point, Vec3(1.0f, 2.0f, 1.0f), onSurface);
   unsigned short flags = 0;
   if (!ref || dtStatusFailed(impl_->nav->getPolyFlags(ref, &flags))) return false;
+  impl_->ForgetNearest();  // the walkers' filter passes the flag, but no answer outlives a change
   return dtStatusSucceed(impl_->nav->setPolyFlags(ref, flags | kClosedToVehicles));
 }
 

@@ -128,6 +128,63 @@ TEST(TransformCache, ASiblingsChangeLeavesOthersStampsAlone) {
   EXPECT_EQ(chain.b.transform().changeStamp(), b);
 }
 
+// A change to a transform that is already stale marks nothing below it: a stamp read while the
+// leaf was stale, or two changes with no read between them, must still show every change.
+TEST(TransformCache, ChangesToAStaleChainStillMoveTheStampsRead) {
+  struct Step {
+    const char* name;
+    std::function<void(Chain&)> first, second;
+  };
+  const std::vector<Step> steps{
+      {"root twice",
+       [](Chain& ch) {
+         ch.a.transform().SetPosition({5, 0, 0});
+       },
+       [](Chain& ch) {
+         ch.a.transform().SetPosition({6, 0, 0});
+       }},
+      {"leaf then root",
+       [](Chain& ch) {
+         ch.c.transform().SetLocalPosition({0, 3, 0});
+       },
+       [](Chain& ch) {
+         ch.a.transform().SetEulerAngles({0, 90, 0});
+       }},
+      {"middle then its parent",
+       [](Chain& ch) {
+         ch.b.transform().SetLocalScale({3, 3, 3});
+       },
+       [](Chain& ch) {
+         ch.a.transform().SetLocalPosition({0, -4, 0});
+       }},
+      {"root then a reparent",
+       [](Chain& ch) {
+         ch.a.transform().SetPosition({5, 0, 0});
+       },
+       [](Chain& ch) { ch.b.transform().SetParent(&ch.other.transform(), false); }},
+  };
+  for (const Step& s : steps) {
+    Chain chain;
+    chain.WarmAll();
+    s.first(chain);
+    // Only the stamps are read between the changes: nobody asks for a world value.
+    uint64_t leaf = chain.c.transform().changeStamp(), middle = chain.b.transform().changeStamp();
+    s.second(chain);
+    EXPECT_NE(chain.c.transform().changeStamp(), leaf) << s.name;
+    EXPECT_NE(chain.b.transform().changeStamp(), middle) << s.name;
+    for (GameObject* g : {&chain.a, &chain.b, &chain.c, &chain.other}) ExpectMatches(g->transform(), s.name);
+  }
+  // Two changes in a row with no read at all: the stamp read before both moves, the values follow.
+  Chain chain;
+  chain.WarmAll();
+  uint64_t before = chain.c.transform().changeStamp();
+  chain.a.transform().SetPosition({2, 0, 0});
+  chain.b.transform().SetLocalPosition({0, 0, 9});
+  chain.a.transform().SetPosition({3, 0, 0});
+  EXPECT_NE(chain.c.transform().changeStamp(), before);
+  ExpectMatches(chain.c.transform(), "after three changes");
+}
+
 TEST(TransformCache, DeepChainFollowsItsRoot) {
   Engine engine;
   std::vector<Transform*> chain{&engine.CreateObject("0").transform()};

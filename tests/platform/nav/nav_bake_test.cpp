@@ -179,6 +179,35 @@ TEST_F(NavBakeTest, DiskCacheSurvivesTheProcessCacheAndRejectsDamagedFiles) {
   std::filesystem::remove_all(dir);
 }
 
+// The same question asked again (every chaser asks for the surface under the player each step)
+// answers for the surface installed now, never for the one it was first asked of.
+TEST_F(NavBakeTest, RepeatedQueriesAnswerForTheSurfaceInstalledNow) {
+  AddGround(engine, 60);
+  // Too low to walk under, and its top is no surface.
+  NavMeshSource& block = AddBuilding(engine, Vec3(0, 0, 0), Vec3(12, 1, 12), NavSourceArea::Obstacle);
+  block.SetEnabled(false);
+  ASSERT_TRUE(world.Bake().ok);
+  const Vec3 street(-20, 0, 0), spot(0, 0, 0);
+  NavMeshPath path;
+  for (int ask = 0; ask < 2; ask++) {
+    auto open = world.SamplePosition(spot, 1.0f);
+    ASSERT_TRUE(open.has_value()) << "ask " << ask;
+    EXPECT_NEAR(open->y, 0.0f, 0.3f);
+    EXPECT_TRUE(world.CalculatePath(street, spot, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+  }
+  // The block now stands on the spot: no surface within reach of it.
+  block.SetEnabled(true);
+  ASSERT_TRUE(world.Bake().ok);
+  EXPECT_FALSE(world.SamplePosition(spot, 1.0f).has_value());
+  EXPECT_FALSE(world.CalculatePath(street, spot, path));
+  auto street2 = world.SamplePosition(street, 1.0f);
+  ASSERT_TRUE(street2.has_value());
+  world.Clear();
+  EXPECT_FALSE(world.SamplePosition(street, 1.0f).has_value());
+  EXPECT_FALSE(world.CalculatePath(street, Vec3(20, 0, 0), path));
+}
+
 TEST_F(NavBakeTest, NothingWalkableLeavesNoSurface) {
   AddBuilding(engine, Vec3(0, 0, 0), Vec3(10, 10, 10), NavSourceArea::Obstacle);
   const NavBakeResult r = world.Bake();
