@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/anim/animation_system.h"
 #include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -38,16 +39,20 @@ NavAvoidance CrowdSettings::Stored() {
 void CrowdSettings::Awake() {
   Engine& engine = gameObject().engine();
   Apply(engine, Stored());
-  engine.System<NavigationWorld>().SetAvoidanceFocus([&engine]() -> std::optional<Vec3> {
+  auto focus = [&engine]() -> std::optional<Vec3> {
     auto* render = engine.FindSystem<RenderWorld>();
     Camera* camera = render ? render->MainCamera() : nullptr;
     if (!camera) return std::nullopt;
     return camera->transform().position();
-  });
+  };
+  engine.System<NavigationWorld>().SetAvoidanceFocus(focus);
+  // The same focus spares the far crowd's poses: nobody sees a distant soldier's stride.
+  engine.System<AnimationSystem>().SetFocus(focus);
 }
 
 void CrowdSettings::OnDestroy() {
   if (auto* nav = gameObject().engine().FindSystem<NavigationWorld>()) nav->SetAvoidanceFocus(nullptr);
+  if (auto* anim = gameObject().engine().FindSystem<AnimationSystem>()) anim->SetFocus(nullptr);
 }
 
 NavAvoidance CrowdSettings::avoidanceQuality() const {

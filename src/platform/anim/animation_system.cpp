@@ -25,20 +25,34 @@ static void RemoveItem(std::vector<Ref<T>>& list, T* item) {
              list.end());
 }
 
-void AnimationSystem::Register(Animator* a) { AddOnce(animators_, a); }
+void AnimationSystem::Register(Animator* a) {
+  if (a->poseTurn_ == Animator::kNoTurn) a->poseTurn_ = nextTurn_++;
+  AddOnce(animators_, a);
+}
 void AnimationSystem::Unregister(Animator* a) { RemoveItem(animators_, a); }
 void AnimationSystem::Register(Animation* a) { AddOnce(legacy_, a); }
 void AnimationSystem::Unregister(Animation* a) { RemoveItem(legacy_, a); }
+
+int AnimationSystem::StrideAt(float distanceToFocus) const {
+  if (distanceToFocus > poseRate_.veryFarDistance) return std::max(1, poseRate_.veryFarStride);
+  if (distanceToFocus > poseRate_.farDistance) return std::max(1, poseRate_.farStride);
+  return 1;
+}
 
 void AnimationSystem::Step() {
   const TimeState& time = engine_.time();
   const auto scaled = static_cast<float>(time.gameDelta);
   const auto unscaled = static_cast<float>(time.realDelta);
+  const std::optional<Vec3> focus = focus_ ? focus_() : std::nullopt;
+  const uint64_t frame = frame_++;
   // Snapshots: events may enable, disable or create animated objects while we walk.
   auto animators = animators_;
   for (auto& r : animators)
-    if (Animator* a = r.get(); a && a->isActiveAndEnabled())
-      a->Evaluate(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+    if (Animator* a = r.get(); a && a->isActiveAndEnabled()) {
+      const bool pose =
+          !focus || PoseDue(a->poseTurn_, frame, StrideAt(glm::distance(a->transform().position(), *focus)));
+      a->Evaluate(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled, pose);
+    }
   auto legacy = legacy_;
   for (auto& r : legacy)
     if (Animation* a = r.get(); a && a->isActiveAndEnabled()) a->Evaluate(scaled);

@@ -210,7 +210,7 @@ void Animator::FireEvents(const Playback& p, double from) {
   }
 }
 
-void Animator::Evaluate(float seconds) {
+void Animator::Evaluate(float seconds, bool pose) {
   if (!controller_ || current_.state < 0) return;
   AnimatorControllerPtr controller = controller_;  // an event may swap it
   Ref<Animator> self(this);
@@ -244,6 +244,7 @@ void Animator::Evaluate(float seconds) {
     }
   }
 
+  if (!pose) return;
   ClipMixer& mixer = Mixer();
   mixer.Begin();
   const AnimationClipPtr& a = controller_->state(current_.state).motion;

@@ -72,8 +72,10 @@ class Animator : public Behaviour {
   // The part that plays a humanoid bone: the model's map first, then the usual part names.
   Transform* GetBoneTransform(HumanBodyBones bone) const;
 
-  // Advances by `seconds` (before this animator's own speed): times, events, transitions, pose.
-  void Evaluate(float seconds);
+  // Advances by `seconds` (before this animator's own speed): times, events, transitions, and the
+  // pose of the parts unless `pose` is false (far from the player, where the system poses it on
+  // some frames only).
+  void Evaluate(float seconds, bool pose = true);
   // Re-reads the parts the clips animate (after parts were added or replaced).
   void Rebind();
 
@@ -83,6 +85,9 @@ class Animator : public Behaviour {
   static void Bind(TypeBinder<Animator>& b);
 
  private:
+  friend class AnimationSystem;
+  static constexpr uint64_t kNoTurn = ~0ull;
+  uint64_t poseTurn_ = kNoTurn;  // its place in the animation system's turns
   struct Param {
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float f = 0.0f;

@@ -76,6 +76,12 @@ class NavMeshAgent : public Behaviour {
   Vec3 lastWritten_{0.0f};  // object position this agent last wrote, to notice outside moves
   Vec3 lastPlacementTry_{std::numeric_limits<float>::infinity()};
   uint64_t placementVersion_ = ~0ull;
+  // A far agent that sits crowd steps out moves by the time it missed on its next one: the crowd
+  // holds its speed, acceleration and velocity scaled by that much (timeScale_), and the agent
+  // keeps the time missed so far (missedTime_).
+  float timeScale_ = 1.0f;
+  float missedTime_ = 0.0f;
+  bool movedThisStep_ = false;
   // The full-path length is walked at most once per crowd step however often it is read.
   mutable float remainingCache_ = 0.0f;
   mutable uint64_t remainingStep_ = ~0ull;

@@ -42,6 +42,19 @@ struct CrowdAvoidance {
   bool operator==(const CrowdAvoidance&) const = default;
 };
 
+// How often the crowd moves the agents far from the focus. Each crowd step walks every agent's
+// corridor for its next corners, and nobody sees a distant soldier's footwork: those beyond
+// farDistance move every farStride-th step, those beyond veryFarDistance every veryFarStride-th,
+// each time by the whole time they sat out. Which steps an agent takes goes by its crowd slot,
+// so the far agents are spread evenly over the steps and a run repeats exactly.
+struct CrowdStepRate {
+  float farDistance = 40.0f;
+  int farStride = 2;
+  float veryFarDistance = 120.0f;
+  int veryFarStride = 4;
+  bool operator==(const CrowdStepRate&) const = default;
+};
+
 struct NavBakeResult {
   bool ok = false;
   NavBakeSource source = NavBakeSource::None;

@@ -27,6 +27,15 @@ constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxRemainingCorners = 256;
 constexpr float kArriveEpsilon = 0.05f;
+// However long an agent sat out, it never moves by more than this many steps' time at once (a
+// change of time scale in between would otherwise send it flying).
+constexpr float kMaxTimeScale = 8.0f;
+// A destination this close to the one an agent already heads for (a chaser following the player
+// from step to step) slides the end of its path along the surface instead of planning it anew...
+constexpr float kSlideDistance = 2.0f;
+// ...except once in this many crowd steps, the agents taking turns by slot, when it is planned in
+// full: the way there may have changed since.
+constexpr int kReplanStride = 25;
 
 const float* V(const Vec3& v) { return &v.x; }
 Vec3 ToVec(const float* f) { return {f[0], f[1], f[2]}; }
@@ -482,6 +491,22 @@ NavAvoidance NavigationWorld::AvoidanceFor(const NavMeshAgent& a) const {
   return q;
 }
 
+int NavigationWorld::StrideAt(float distanceToFocus) const {
+  if (distanceToFocus > stepRate_.veryFarDistance) return std::max(1, stepRate_.veryFarStride);
+  if (distanceToFocus > stepRate_.farDistance) return std::max(1, stepRate_.farStride);
+  return 1;
+}
+
+int NavigationWorld::StrideFor(const NavMeshAgent& a) const {
+  if (!stepFocus_) return 1;
+  return StrideAt(glm::distance(a.transform().position(), *stepFocus_));
+}
+
+bool NavigationWorld::StepDue(int slot, uint64_t step, int stride) {
+  if (stride <= 1) return true;
+  return (static_cast<uint64_t>(std::max(0, slot)) + step) % static_cast<uint64_t>(stride) == 0;
+}
+
 NavAvoidance NavigationWorld::AgentAvoidance(const NavMeshAgent& agent) const {
   if (!impl_->crowd || agent.slot_ < 0 || agent.world_ != this) return NavAvoidance::None;
   const dtCrowdAgentParams& p = impl_->crowd->getAgent(agent.slot_)->params;
@@ -525,6 +550,8 @@ bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint) 
   agent.slot_ = slot;
   agent.surfacePosition_ = onSurface;
   agent.velocity_ = Vec3(0.0f);
+  agent.timeScale_ = 1.0f;
+  agent.missedTime_ = 0.0f;
   agent.lastWritten_ = agent.transform().position();
   return true;
 }
@@ -552,11 +579,25 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, const Vec3& targe
   Vec3 onSurface;
   const dtPolyRef ref = impl_->Nearest(target, queryExtents, onSurface);
   if (!ref) return false;
-  const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.slot_);
   // Asking again for the same point (a chaser every frame) keeps the path already planned.
   if (agent.hasDestination_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref &&
       glm::distance(onSurface, agent.destination_) < 1e-3f)
     return true;
+  // A point a little way on from a complete path's end is reached by moving that end along the
+  // surface; the crowd then walks the longer corridor. Planning anew costs a search per agent, and
+  // a crowd chasing a running player would plan every agent's path every step.
+  if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+      dtVdist2DSqr(V(onSurface), ag->targetPos) < kSlideDistance * kSlideDistance &&
+      !StepDue(agent.slot_, stepCount_, kReplanStride) &&
+      ag->corridor.moveTargetPosition(V(onSurface), impl_->query, &impl_->filter) &&
+      dtVdist(ag->corridor.getTarget(), V(onSurface)) < kArriveEpsilon) {
+    dtVcopy(ag->targetPos, ag->corridor.getTarget());
+    ag->targetRef = ag->corridor.getLastPoly();
+    agent.destination_ = onSurface;
+    agent.remainingStep_ = ~0ull;
+    return true;
+  }
   if (!impl_->crowd->requestMoveTarget(agent.slot_, ref, V(onSurface))) return false;
   agent.destination_ = onSurface;
   agent.hasDestination_ = true;
@@ -659,20 +700,42 @@ void NavigationWorld::Step(float dt) {
         maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a.acceleration * std::max(0.0f, remaining - stop)));
     }
     if (a.isStopped) maxSpeed = 0.0f;
-    const dtCrowdAgentParams params = ParamsFor(a, maxSpeed, AvoidanceFor(a));
+    // A far agent moves on some steps only, each time by the time since its last one; one that
+    // waits for a path always takes the step, so that the crowd hands it the path.
+    a.movedThisStep_ = dt <= 0.0f || IsPending(ag->targetState) || StepDue(a.slot_, stepCount_, StrideFor(a));
+    if (a.movedThisStep_) {
+      const float scale = dt > 0.0f ? std::min(kMaxTimeScale, (a.missedTime_ + dt) / dt) : 1.0f;
+      a.missedTime_ = 0.0f;
+      if (scale != a.timeScale_) {
+        dtCrowdAgent* held = crowd->getEditableAgent(a.slot_);
+        dtVscale(held->vel, held->vel, scale / a.timeScale_);
+        a.timeScale_ = scale;
+      }
+    } else {
+      a.missedTime_ += dt;
+      restingSlots_.push_back(a.slot_);
+    }
+    // Over one step of dt the crowd then moves it as far as it would go in timeScale steps.
+    dtCrowdAgentParams params = ParamsFor(a, maxSpeed * a.timeScale_, AvoidanceFor(a));
+    params.maxAcceleration *= a.timeScale_ * a.timeScale_;
     crowd->updateAgentParameters(a.slot_, &params);
   }
 
+  // The agents sitting this step out leave the crowd for its length: they neither plan nor move,
+  // and nobody steers round them (they are far from everyone who is watched).
+  for (int slot : restingSlots_) crowd->getEditableAgent(slot)->active = false;
   if (dt > 0.0f) crowd->update(dt, nullptr);
+  for (int slot : restingSlots_) crowd->getEditableAgent(slot)->active = true;
+  restingSlots_.clear();
   ++stepCount_;
 
   // Write the results back to the objects.
   for (NavMeshAgent* ap : agents_) {
     NavMeshAgent& a = *ap;
-    if (a.slot_ < 0) continue;
+    if (a.slot_ < 0 || !a.movedThisStep_) continue;
     const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
     a.surfacePosition_ = ToVec(ag->npos);
-    a.velocity_ = ToVec(ag->vel);
+    a.velocity_ = ToVec(ag->vel) / a.timeScale_;
     if (a.hasDestination_) {
       if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
         a.pathStatus_ = ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
@@ -688,7 +751,8 @@ void NavigationWorld::Step(float dt) {
     if (a.updateRotation && dt > 0.0f) {
       const Vec3 flat(a.velocity_.x, 0.0f, a.velocity_.z);
       if (glm::dot(flat, flat) > 1e-4f)
-        t.SetRotation(RotateTowards(t.rotation(), LookRotation(glm::normalize(flat), kUp), a.angularSpeed * dt));
+        t.SetRotation(
+            RotateTowards(t.rotation(), LookRotation(glm::normalize(flat), kUp), a.angularSpeed * dt * a.timeScale_));
     }
   }
 }

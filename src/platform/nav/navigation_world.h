@@ -76,6 +76,14 @@ class NavigationWorld : public EngineSystem {
   void SetAvoidanceFocus(std::function<std::optional<Vec3>()> focus) { focus_ = std::move(focus); }
   // The avoidance the crowd simulation holds for this agent (None when it has no crowd slot).
   NavAvoidance AgentAvoidance(const NavMeshAgent& agent) const;
+  // Read by every crowd step, like the avoidance; without a focus every agent moves every step.
+  void SetStepRate(const CrowdStepRate& rate) { stepRate_ = rate; }
+  const CrowdStepRate& stepRate() const { return stepRate_; }
+  // Every how many crowd steps an agent at this distance from the focus is moved.
+  int StrideAt(float distanceToFocus) const;
+  // Whether the agent in crowd slot `slot` moves on crowd step `step` at `stride`: once in every
+  // `stride` consecutive steps, the slots taking turns.
+  static bool StepDue(int slot, uint64_t step, int stride);
   size_t registeredAgentCount() const { return agents_.size(); }
   // One crowd step: read agents' settings, simulate, write transforms. The engine calls it after
   // Update with the game delta.
@@ -104,6 +112,7 @@ class NavigationWorld : public EngineSystem {
   std::shared_ptr<const struct NavBakedData> ReadStored(const std::filesystem::path& folder, uint64_t hash,
                                                         const char* what, bool& unfit) const;
   NavAvoidance AvoidanceFor(const NavMeshAgent& agent) const;
+  int StrideFor(const NavMeshAgent& agent) const;
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
@@ -114,6 +123,8 @@ class NavigationWorld : public EngineSystem {
   int maxAgents_ = 512;
   float maxAgentRadius_ = 2.0f;
   CrowdAvoidance avoidance_;
+  CrowdStepRate stepRate_;
+  std::vector<int> restingSlots_;  // agents that sit this step out, made inactive around it
   std::function<std::optional<Vec3>()> focus_;
   std::optional<Vec3> stepFocus_;  // the focus as this step read it
   int hookId_ = 0;
