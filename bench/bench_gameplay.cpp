@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/store/prefs.h"
+#include "player/player_controller.h"
 #include "world/character_anim_script.h"
 #include "world/spawn_controller.h"
 #include "world/traffic_ai.h"
@@ -62,15 +65,12 @@ void BM_GameplayFrame(benchmark::State& state) {
   state.SetLabel("budget 16.7 ms");
 }
 
-// 100 soldiers, and as many traffic cars and civilians each as range 1 says. Every frame is timed
-// on its own: p50 and p99 of the whole simulated frame are the counters.
-void BM_StreetLifeFrame(benchmark::State& state) {
-  Engine engine;
-  const std::string life = std::to_string(state.range(1));
-  SpawnController& spawner = CityWithSoldiers(engine, R"(, "trafficCars": )" + life + R"(, "civilians": )" + life,
-                                              static_cast<int>(state.range(0)));
+// Times every frame on its own (`beforeFrame`, untimed, runs ahead of each) and reports p50 and
+// p99 of the whole simulated frame as counters.
+void TimeFrames(benchmark::State& state, Engine& engine, const std::function<void()>& beforeFrame = {}) {
   std::vector<double> frames;
   for (auto _ : state) {
+    if (beforeFrame) beforeFrame();
     auto t0 = std::chrono::steady_clock::now();
     engine.Frame(1.0 / 60);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -83,6 +83,16 @@ void BM_StreetLifeFrame(benchmark::State& state) {
   };
   state.counters["p50_ms"] = at(0.50);
   state.counters["p99_ms"] = at(0.99);
+}
+
+// 100 soldiers, and as many traffic cars and civilians each as range 1 says. Every frame is timed
+// on its own: p50 and p99 of the whole simulated frame are the counters.
+void BM_StreetLifeFrame(benchmark::State& state) {
+  Engine engine;
+  const std::string life = std::to_string(state.range(1));
+  SpawnController& spawner = CityWithSoldiers(engine, R"(, "trafficCars": )" + life + R"(, "civilians": )" + life,
+                                              static_cast<int>(state.range(0)));
+  TimeFrames(state, engine);
   state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
   state.counters["cars"] = static_cast<double>(engine.FindObjectsOfType<TrafficAI>().size());
   state.counters["civilians"] = static_cast<double>(engine.FindObjectsOfType<CharacterAnimScript>().size());
@@ -111,20 +121,7 @@ void BM_CrowdAvoidanceFrame(benchmark::State& state) {
   avoidance.quality = static_cast<NavAvoidance>(state.range(1));
   avoidance.farQuality = state.range(2) ? NavAvoidance::Low : avoidance.quality;
   nav.SetAvoidance(avoidance);
-  std::vector<double> frames;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    engine.Frame(1.0 / 60);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    frames.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
-  }
-  std::sort(frames.begin(), frames.end());
-  auto at = [&](double q) {
-    return frames.empty() ? 0.0 : frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
-  };
-  state.counters["p50_ms"] = at(0.50);
-  state.counters["p99_ms"] = at(0.99);
+  TimeFrames(state, engine);
   state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
   state.SetLabel(std::string(EnumName(avoidance.quality)) + " near, " + EnumName(avoidance.farQuality) + " far");
 }
@@ -136,6 +133,25 @@ BENCHMARK(BM_CrowdAvoidanceFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1200);
+
+// The street-life frame with the player on the move: the robot runs a circle of 12 units round
+// where it stood at 6 units a second, so that every chaser's destination changes every step, as in
+// play (in the frames above the player stands still).
+void BM_ChaseFrame(benchmark::State& state) {
+  Engine engine;
+  SpawnController& spawner =
+      CityWithSoldiers(engine, R"(, "trafficCars": 50, "civilians": 50)", static_cast<int>(state.range(0)));
+  Transform& player = GameplayController::Instance()->currentPlayerController->transform();
+  const Vec3 centre = player.position() - Vec3(12.0f, 0.0f, 0.0f);
+  float angle = 0.0f;
+  TimeFrames(state, engine, [&] {
+    angle += 6.0f / 12.0f / 60.0f;
+    player.SetPosition(centre + Vec3(12.0f * std::cos(angle), 0.0f, 12.0f * std::sin(angle)));
+  });
+  state.counters["soldiers"] = static_cast<double>(spawner.currentInstancedEnemies);
+  state.SetLabel("player running");
+}
+BENCHMARK(BM_ChaseFrame)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1200);
 
 BENCHMARK(BM_GameplayFrame)
     ->Arg(100)
