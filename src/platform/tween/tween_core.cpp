@@ -31,9 +31,9 @@ float LoopShare(double back, double local) {
 float LoopShare(LoopType type, int loop, double local) { return LoopShare(LoopBack(type, loop), local); }
 
 // How far ahead Update asks for the life tokens of the tweens to come.
-constexpr size_t kAheadToken = 8;
+constexpr size_t kAheadToken = 32;
 // How far ahead a batch's writes ask for their targets.
-constexpr int kAheadWrite = 12;
+constexpr int kAheadWrite = 32;
 
 // Asking for an address that is not mapped (null, for a tween with no target) walks the page
 // tables each time on some processors: far dearer than the test.
@@ -324,11 +324,11 @@ void TweenSystem::MakeSteady(size_t at, const TweenState& s) {
   HotClock& c = clocks_[at];
   c.position = s.position;
   c.steadyUntil = until;
-  c.delay = delay;
+  c.delay = s.delay;
   c.invDuration = s.invDuration;
   c.loop = loop;
   c.back = LoopBack(s.loopType, loop);
-  c.ease = s.ease;
+  c.ease = static_cast<uint8_t>(s.ease);
   c.kind = s.kind;
   c.snapping = s.snapping;
   c.realTime = s.ignoreTimeScale;
@@ -447,7 +447,12 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // A steady clock only runs forwards: a frame that goes back takes the full road for everyone.
   const bool forward = gameDelta >= 0.0 && realDelta >= 0.0;
   for (size_t k = 0; k < n; k++) {
-    // Many tweens do not fit in the cache: ask for the life tokens a little ahead.
+    // Many tweens do not fit in the cache: ask for the clocks well ahead, and for the life tokens
+    // of those whose clocks have arrived.
+    if (k + 2 * kAheadToken < n) {
+      __builtin_prefetch(&clocks_[k + 2 * kAheadToken]);
+      __builtin_prefetch(&hotTargets_[k + 2 * kAheadToken]);
+    }
     if (k + kAheadToken < n) {
       const HotTarget& ahead = hotTargets_[k + kAheadToken];
       Prefetch(ahead.target);
@@ -461,7 +466,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
         c.position = next;
         if (c.kind != TweenKind::Call) {
           double local = std::max(0.0, (next - c.delay) * c.invDuration - c.loop);
-          Queue(h.item, c.kind, c.snapping, c.ease, LoopShare(c.back, local));
+          Queue(h.item, c.kind, c.snapping, static_cast<Ease>(c.ease), LoopShare(c.back, local));
         }
         continue;
       }

@@ -157,15 +157,16 @@ struct HotClock {
   // The common frame holds while the position stays below this (a little before the loop's end
   // or the tween's); minus infinity: every frame takes the full road.
   double steadyUntil = -std::numeric_limits<double>::infinity();
-  double delay = 0.0;
   double invDuration = 0.0;
-  double loop = 0.0;  // the loop it is in
+  float delay = 0.0f;
+  int32_t loop = 0;   // the loop it is in
   float back = 0.0f;  // 1 for a yoyo's way back, else 0
-  Ease ease = Ease::Linear;
+  uint8_t ease = 0;   // an Ease
   TweenKind kind = TweenKind::Call;
   bool snapping = false;
   bool realTime = false;
 };
+static_assert(sizeof(HotClock) == 40, "a steady frame streams through as few bytes as can be");
 struct HotTarget {
   const LifeToken* target = nullptr;  // none: nothing to outlive
   const LifeToken* owner = nullptr;
