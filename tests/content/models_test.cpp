@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "platform/anim/clip_library.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/core/runtime.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 
 namespace mech::content::models {
 namespace {
@@ -79,6 +81,58 @@ TEST(Models, HaveTheirNamedPartsAndSizes) {
     float h = DrawnHeight(root);
     EXPECT_GE(h, c.minHeight) << c.name;
     EXPECT_LE(h, c.maxHeight) << c.name;
+  }
+}
+
+// A coin far off is drawn as one cheap disc of the same outline, and it is drawn at any distance.
+TEST(Models, AFarCoinIsOneDiscOfTheSameOutlineAndNeverGoes) {
+  Screen::Set(1280, 720, 96.0f);
+  Engine engine;
+  GameObject& coin = engine.CreateObject("Coin");
+  BuildCoinModel(coin);
+  GameObject& camGo = engine.CreateObject("Cam");
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.farClipPlane = 2000.0f;
+  struct Case {
+    float distance;
+    std::set<std::string> drawn;
+  };
+  const Case cases[] = {
+      {3.0f, {"Coin", "CoinRim", "Emblem"}},
+      {20.0f, {"Coin", "CoinRim", "Emblem"}},
+      {60.0f, {"FarCoin"}},
+      {900.0f, {"FarCoin"}},
+  };
+  auto outline = [](const std::vector<MeshRenderer*>& drawn) {
+    Bounds all;
+    for (MeshRenderer* r : drawn) {
+      all.Encapsulate(r->worldBounds().min());
+      all.Encapsulate(r->worldBounds().max());
+    }
+    return all;
+  };
+  std::vector<MeshRenderer*> nearParts;
+  for (const Case& c : cases) {
+    camGo.transform().SetPosition(Vec3(0, 0, -c.distance));
+    camGo.transform().LookAt(Vec3(0));
+    std::vector<MeshRenderer*> drawn = engine.System<RenderWorld>().VisibleRenderers(cam);
+    std::set<std::string> names;
+    size_t triangles = 0;
+    for (MeshRenderer* r : drawn) {
+      names.insert(r->name());
+      triangles += r->mesh->triangleCount();
+    }
+    EXPECT_EQ(names, c.drawn) << "at " << c.distance;
+    if (names.count("FarCoin")) {
+      EXPECT_LE(triangles, 64u) << "at " << c.distance;
+      ASSERT_FALSE(nearParts.empty());
+      const Bounds near = outline(nearParts), far = outline(drawn);
+      for (int axis : {0, 1})  // across the face; the disc is no thicker than the coin
+        EXPECT_NEAR(far.extents[axis], near.extents[axis], 0.02f) << "at " << c.distance;
+      EXPECT_LE(far.extents.z, near.extents.z + 1e-4f);
+    } else {
+      nearParts = drawn;
+    }
   }
 }
 

@@ -6,12 +6,16 @@
 #include "content/art/primitives.h"
 #include "content/models/models.h"
 #include "platform/core/game_object.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace mech::content::models {
 namespace {
 using namespace art;
 using namespace art::shapes;
+
+// A coin shows its rim and emblem while it is at least this many pixels tall on the screen.
+constexpr float kCoinDetailPixels = 12.0f;
 
 enum Slot { kPrimary = 0, kSecondary = 1, kAccent = 2, kGlow = 3 };
 
@@ -80,6 +84,20 @@ void BuildCoinModel(GameObject& root) {
   static MeshPtr rimMesh = MakeTorus(0.45f, 0.05f, 24, 6);
   Part(root, "CoinRim", rimMesh, rim, Vec3(0.0f), Vec3(90.0f, 0, 0), Vec3(1.0f));
   Part(root, "Emblem", Box(), face, Vec3(0.0f), Vec3(0, 0, 45.0f), Vec3(0.3f, 0.3f, 0.16f));
+  // Out in the streets a coin is a few pixels: a twelve-sided gold disc as wide as the rim stands
+  // in for the disc, the rim and the emblem (48 triangles instead of 396) until the coin is
+  // kCoinDetailPixels tall on the screen, where the rim is still under a pixel wide. A coin is
+  // never left out, however far: it is what the player looks for.
+  static MeshPtr farDisc = MakeCylinder(0.5f, 1.0f, 12);
+  Part(root, "FarCoin", farDisc, gold, Vec3(0.0f), Vec3(90.0f, 0, 0), Vec3(1.0f, 0.12f, 1.0f));
+  LOD near, far;
+  for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true))
+    (r->name() == "FarCoin" ? far : near).renderers.emplace_back(r);
+  near.screenRelativeTransitionHeight = far.screenRelativeTransitionHeight = 0.0f;
+  near.minimumPixels = kCoinDetailPixels;
+  auto& group = root.AddComponent<LODGroup>();
+  group.size = 1.0f;
+  group.SetLODs({std::move(near), std::move(far)});
 }
 
 void BuildHealthPickupModel(GameObject& root) {
