@@ -130,7 +130,13 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  auto dbvt = std::make_unique<btDbvtBroadphase>();
+  // A moving body's bounds in the broadphase reach half its size ahead of it, so that a walker or
+  // a car refiles itself (and looks for new neighbours among the city's thousands of colliders)
+  // every few steps rather than every step. The pairs found are only candidates: contacts and
+  // triggers are decided by the narrow phase as before.
+  dbvt->m_prediction = 1.0f;
+  broadphase = std::move(dbvt);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
