@@ -444,6 +444,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // Tweens made since the last update have no clock yet: one that is not steady.
   clocks_.resize(n);
   hotTargets_.resize(n);
+  clocked_ = static_cast<uint32_t>(n);
   // A steady clock only runs forwards: a frame that goes back takes the full road for everyone.
   const bool forward = gameDelta >= 0.0 && realDelta >= 0.0;
   for (size_t k = 0; k < n; k++) {
@@ -512,6 +513,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
     order_.resize(kept);
     clocks_.resize(kept);
     hotTargets_.resize(kept);
+    clocked_ = static_cast<uint32_t>(kept);
   }
   for (uint32_t slot : added_)
     if (!states_[slot].killed && !states_[slot].inSequence) Enlist(slot);

@@ -95,7 +95,7 @@ class TweenSystem : public EngineSystem {
   // anything reads or changes a record outside the update's loop.
   void Unsteady(uint32_t slot) {
     const uint32_t at = hotOf_[slot];
-    if (at >= clocks_.size()) return;  // not in the order, or no clock yet
+    if (at >= clocked_) return;  // not in the order, or no clock yet
     HotClock& c = clocks_[at];
     if (c.steadyUntil == -std::numeric_limits<double>::infinity()) return;
     states_[slot].position = c.position;
@@ -166,6 +166,7 @@ class TweenSystem : public EngineSystem {
   std::vector<HotClock> clocks_;       // beside order_, one each (from the next update on)
   std::vector<HotTarget> hotTargets_;  // beside order_, one each (from the next update on)
   std::vector<uint32_t> hotOf_;        // by place: where in order_ it is, if it is there
+  uint32_t clocked_ = 0;               // clocks_.size(), kept at hand for Unsteady
   std::vector<uint32_t> added_;        // made during an update
   std::vector<uint32_t> ended_;        // to release after the next update
   static constexpr int kBatch = 128;
