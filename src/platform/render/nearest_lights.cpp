@@ -44,19 +44,21 @@ void NearestLights::BeginFrame(const std::vector<PointLightData>& lights, const 
   }
 }
 
-NearestLights::Pick NearestLights::For(const Bounds& box) const {
+NearestLights::Pick NearestLights::For(const Bounds& box, int limit) const {
   Pick pick;
+  limit = std::clamp(limit, 0, kMaxPerObject);
+  if (limit == 0) return pick;
   for (int i = 0; i < static_cast<int>(candidates_.size()); i++) {
     const PointLightData& l = candidates_[static_cast<size_t>(i)];
     if (!SphereTouchesBox(l.position, l.range, box)) continue;
     // Insertion into the few best so far; ties keep the earlier light.
     int at = pick.count;
     while (at > 0 && candidates_[static_cast<size_t>(pick.index[at - 1])].score > l.score) at--;
-    if (at >= kMaxPerObject) continue;
-    int last = std::min(pick.count, kMaxPerObject - 1);
+    if (at >= limit) continue;
+    int last = std::min(pick.count, limit - 1);
     for (int k = last; k > at; k--) pick.index[k] = pick.index[k - 1];
     pick.index[at] = i;
-    pick.count = std::min(pick.count + 1, kMaxPerObject);
+    pick.count = std::min(pick.count + 1, limit);
   }
   return pick;
 }

@@ -29,8 +29,8 @@ class NearestLights {
   // The frame's candidates: every point light whose sphere of reach touches the view volume of
   // the clip matrix `viewProj` (none given: every light counts).
   void BeginFrame(const std::vector<PointLightData>& lights, const Vec3& cameraPos, const Mat4* viewProj = nullptr);
-  // The lights for one world box, best first.
-  Pick For(const Bounds& worldBox) const;
+  // The lights for one world box, best first, at most `limit` of them (held to 0..kMaxPerObject).
+  Pick For(const Bounds& worldBox, int limit = kMaxPerObject) const;
   const std::vector<PointLightData>& candidates() const { return candidates_; }
 
  private:

@@ -50,6 +50,33 @@ TEST(NearestLightsTest, AnObjectTakesTheFewLightsThatReachItNearestTheCameraFirs
   }
 }
 
+TEST(NearestLightsTest, ADrawWithFewerSlotsKeepsTheNearestOfTheLightsThatReachIt) {
+  std::vector<PointLightData> lamps;
+  for (int i = 0; i < 8; i++) lamps.push_back({Vec3(i * 6.0f, 5.0f, 0.0f), 10.0f, Vec3(1.0f)});
+  NearestLights n;
+  n.BeginFrame(lamps, Vec3(0.0f));
+  const Bounds ground = Box({20, -0.1f, 0}, {100, 0.1f, 100});
+  const Bounds underLampThree = Box({18, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+  struct Case {
+    const char* name;
+    Bounds box;
+    int limit;
+    std::vector<Vec3> expected;
+  } cases[] = {
+      {"two slots on the ground: the two nearest the camera", ground, 2, {{0, 5, 0}, {6, 5, 0}}},
+      {"one slot under lamp 3: the nearest of the three that reach it", underLampThree, 1, {{12, 5, 0}}},
+      {"three slots, three lights reach: all of them", underLampThree, 3, {{12, 5, 0}, {18, 5, 0}, {24, 5, 0}}},
+      {"no slots: none", ground, 0, {}},
+      {"a negative limit: none", ground, -3, {}},
+      {"more slots than a draw has: four", ground, 9, {{0, 5, 0}, {6, 5, 0}, {12, 5, 0}, {18, 5, 0}}},
+      {"out of every light's reach: none, whatever the slots", Box({18, 0, 40}, {1, 1, 1}), 4, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Chosen(n, n.For(c.box, c.limit)), c.expected);
+  }
+}
+
 TEST(NearestLightsTest, TheOrderOfTheLightListDoesNotChangeThePick) {
   std::vector<PointLightData> lamps = {{{30, 0, 0}, 40, {}}, {{5, 0, 0}, 40, {}},  {{20, 0, 0}, 40, {}},
                                        {{10, 0, 0}, 40, {}}, {{40, 0, 0}, 40, {}}, {{0, 0, 0}, 40, {}}};

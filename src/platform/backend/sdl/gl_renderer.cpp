@@ -76,6 +76,7 @@ struct GlRenderer::Impl {
   uint64_t passStamp = 0;
   PassUniforms pass;
   NearestLights pointLights;
+  int pointLightLimit = NearestLights::kMaxPerObject;
   std::vector<PointLightData> pointScratch;
   gl::FrameTarget viewTarget;
   DynamicResolution dynamicResolution;
@@ -282,7 +283,8 @@ struct GlRenderer::Impl {
 
   void DrawOne(const DrawItem& d, RenderStats& stats) {
     MeshRenderer& r = *d.renderer;
-    NearestLights::Pick pick = d.material->unlit ? NearestLights::Pick{} : pointLights.For(r.worldBounds());
+    NearestLights::Pick pick =
+        d.material->unlit ? NearestLights::Pick{} : pointLights.For(r.worldBounds(), pointLightLimit);
     gl::MeshProgram* p =
         UseMeshVariant(gl::MeshVariant::For(*d.material, pass.lights->dirCount, pick.count, pass.fogMode));
     if (!p) return;
@@ -310,7 +312,7 @@ struct GlRenderer::Impl {
   // values are in the pass's instance buffer.
   void DrawInstanced(const DrawBatch& b, RenderStats& stats) {
     MeshRenderer& r = *b.renderer;
-    NearestLights::Pick pick = b.material->unlit ? NearestLights::Pick{} : pointLights.For(b.bounds);
+    NearestLights::Pick pick = b.material->unlit ? NearestLights::Pick{} : pointLights.For(b.bounds, pointLightLimit);
     const Vec3 nearest = glm::clamp(pass.cameraPos, b.bounds.min(), b.bounds.max());
     const bool far = gl::MeshVariant::IsFar(glm::length(nearest - pass.cameraPos));
     gl::MeshProgram* p = UseMeshVariant(
@@ -372,7 +374,7 @@ struct GlRenderer::Impl {
         if (warmedLooks & look) continue;
         warmedLooks |= look;
         for (bool far : {false, true})
-          for (int points : {0, gl::MeshVariant::kMaxPoint}) {
+          for (int points = 0; points <= pointLightLimit; points++) {
             const auto v = gl::MeshVariant::For(*m, pass.lights->dirCount, points, pass.fogMode, true, far);
             if (meshPrograms.Contains(v) || !UseMeshVariant(v)) continue;
             if (!scissored) {
@@ -744,6 +746,7 @@ void GlRenderer::RenderFrame() {
   RenderWorld& world = engine_.System<RenderWorld>();
   impl_->drawListOptions = drawList;
   impl_->budgetFill = fillBudgetActive();
+  impl_->pointLightLimit = pointLightsPerDraw;
   impl_->particleBudget = fillBudget.particles;
   impl_->shadowBudget = fillBudget.shadows;
   // Below the window's resolution the 3D view goes through the offscreen target, sized for the

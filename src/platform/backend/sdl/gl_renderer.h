@@ -47,6 +47,11 @@ class GlRenderer : public EngineSystem {
     ShadowBudget shadows;
   } fillBudget;
   bool fillBudgetActive() const { return fillBudget.enabled; }
+  // The most point lights a draw adds up (0 to 4), the nearest of those that reach it. On a CPU
+  // rasteriser each one is about a sixth of the shading work in every pixel of the draw (the
+  // street's ground is one draw under every lamp in view): 2 takes that off, but loses the pools
+  // of the lamps beyond the two nearest.
+  int pointLightsPerDraw = 4;
   // The driver's GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)"), once attached.
   const std::string& rendererName() const { return rendererName_; }
   // The renderer and how the 3D view was drawn, for the frame benchmark's line.

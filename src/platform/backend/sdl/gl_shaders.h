@@ -41,8 +41,9 @@ vec3 DiffuseLight(vec3 n, vec3 worldPos) {
   for (int i = 0; i < DIR_LIGHTS; i++) light += uDirColor[i] * max(dot(n, uDirDirection[i]), 0.0);
 #endif
 #if POINT_LIGHTS > 0
-  // Per pixel for near batches, every light of the variant: one inverse square root and no
-  // division each.
+  // Every light of the variant, one inverse square root and no division each. The count is fixed
+  // when the variant is compiled: a loop to a count given per draw costs more on a CPU rasteriser
+  // than the turns it saves.
   for (int i = 0; i < POINT_LIGHTS; i++) {
     vec3 toLight = uPointPosInvRange[i].xyz - worldPos;
     float d2 = max(dot(toLight, toLight), 1e-8);
@@ -101,16 +102,14 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 #endif
-#if PATTERN == 3
-out vec3 vPatternPos;
-#elif PATTERN != 0
+#if PATTERN != 0
 out vec2 vFaceUV;
 #endif
 #if PATTERN == 4
 flat out vec2 vFace;  // 1 on a roof, else 0; which way the wall faces
 #endif
 
-#if PATTERN != 0 && PATTERN != 3
+#if PATTERN != 0
 // The two coordinates across the face: the axes other than the one the normal leans on most.
 vec2 FaceCoords(vec3 p, vec3 n) {
   vec3 a = abs(n);
@@ -142,9 +141,7 @@ void main() {
   vNormal = normal;
   vColor = color;
 #endif
-#if PATTERN == 3
-  vPatternPos = patternPos;
-#elif PATTERN != 0
+#if PATTERN != 0
   vFaceUV = FaceCoords(patternPos, aNormal);
 #endif
 #if PATTERN == 4
@@ -168,9 +165,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 #endif
-#if PATTERN == 3
-in vec3 vPatternPos;
-#elif PATTERN != 0
+#if PATTERN != 0
 in vec2 vFaceUV;
 #endif
 #if PATTERN == 4
@@ -185,7 +180,7 @@ uniform vec4 uTexB;
 
 vec3 glowOut = vec3(0.0);
 
-#if PATTERN != 0
+#if PATTERN == 4
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -193,14 +188,17 @@ float Hash(vec3 p) {
 }
 #endif
 #if PATTERN == 3
-float Noise(vec3 x) {
-  vec3 i = floor(x);
-  vec3 f = fract(x);
+float Hash(vec2 p) {
+  p = 50.0 * fract(p * 0.3183099 + vec2(0.71, 0.113));
+  return fract(p.x * p.y * (p.x + p.y));
+}
+// Value noise across the face: four corners of a cell to blend instead of the eight of a noise
+// through space, and the face's two coordinates to pass on instead of three.
+float Noise(vec2 x) {
+  vec2 i = floor(x);
+  vec2 f = x - i;
   f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(mix(Hash(i + vec3(0, 0, 0)), Hash(i + vec3(1, 0, 0)), f.x),
-                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
-             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
-                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
 }
 #endif
 
@@ -219,9 +217,9 @@ vec4 Pattern() {
 #if PATTERN == 3
   // One octave of value noise plus a per-cell speckle: most of the look at a fraction of the cost.
   // The speckle gives way to its mean once its cells shrink below a pixel.
-  vec3 p = vPatternPos;
-  vec3 dp = fwidth(p);
-  float speckleFade = smoothstep(0.4, 1.0, max(max(dp.x, dp.y), dp.z) * 9.0);
+  vec2 p = vFaceUV;
+  vec2 dp = fwidth(p);
+  float speckleFade = smoothstep(0.4, 1.0, max(dp.x, dp.y) * 9.0);
   float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
   return mix(uTexB, uTexA, v);
 #else

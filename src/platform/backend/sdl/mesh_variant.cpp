@@ -12,11 +12,18 @@ MeshVariant MeshVariant::For(const Material& m, int directionalLights, int point
   v.instanced = instanced;
   if (!m.unlit) {
     v.directionalLights = std::clamp(directionalLights, 0, kMaxDirectional);
-    v.pointLights = pointLights > 0 ? kMaxPoint : 0;
+    v.pointLights = PointSlots(pointLights, far);
     v.vertexLighting = far;
   }
   v.fogMode = std::clamp(fogMode, -1, 2);
   return v;
+}
+
+int MeshVariant::PointSlots(int lights, bool far) {
+  if (lights <= 0) return 0;
+  // Per vertex a light costs next to nothing: one variant for any number.
+  if (far || lights > kFewPoint) return kMaxPoint;
+  return kFewPoint;
 }
 
 uint32_t MeshVariant::Key() const {

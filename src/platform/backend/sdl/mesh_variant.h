@@ -14,6 +14,10 @@ namespace mech::gl {
 struct MeshVariant {
   static constexpr int kMaxDirectional = 2;
   static constexpr int kMaxPoint = 4;
+  // A near draw lit by one or two point lights takes a variant that adds up two: per pixel each
+  // light is about a sixth of a CPU rasteriser's shading work, so padding to four with dark ones
+  // is paid in every pixel.
+  static constexpr int kFewPoint = 2;
   // From this distance (to the nearest point of a batch) on, a batch is lit per vertex, without
   // the specular highlight: its triangles are a few pixels each, so per-pixel light would look the
   // same at several times the cost. Near batches fade their highlight out before this distance, so
@@ -32,12 +36,15 @@ struct MeshVariant {
   // Light and fog worked out per vertex, no specular highlight (far batches).
   bool vertexLighting = false;
 
-  // The variant a draw needs. Directional lights are clamped; any point light at all takes the
-  // variant with all four (the missing ones are sent dark): two lights more in the loop measured
-  // nothing, and each variant fewer saves its compile, its hitch and its memory. An unlit surface
+  // The variant a draw needs. Directional lights are clamped; point lights are rounded up to the
+  // variant's slots (PointSlots; the missing ones are sent dark), so that a few variants serve
+  // every count: each variant fewer saves its compile, its hitch and its memory. An unlit surface
   // takes no lights at all and is never lit per vertex.
   static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode, bool instanced = false,
                          bool far = false);
+  // The point-light slots of the variant for `lights` lights: none, two or four near, none or four
+  // far (lit per vertex).
+  static int PointSlots(int lights, bool far);
   // Whether a batch whose nearest point is `distance` from the camera is lit per vertex.
   static bool IsFar(float distance) { return distance >= kVertexLightingDistance; }
   // A small number that names the variant (the cache's key).
