@@ -104,6 +104,22 @@ void Engine::DestroyImmediate(GameObject* go) {
 
 void Engine::DontDestroyOnLoad(GameObject& go) { go.transform().root().gameObject().surviveSceneLoad_ = true; }
 
+namespace {
+const std::string kUntagged = "Untagged";
+}  // namespace
+
+void Engine::Retag(GameObject& go, const std::string& from, const std::string& to) {
+  if (from != kUntagged)
+    if (auto it = tagged_.find(from); it != tagged_.end()) std::erase(it->second, &go);
+  if (to != kUntagged) tagged_[to].push_back(&go);
+}
+
+const std::vector<GameObject*>& Engine::ObjectsTagged(const std::string& tag) const {
+  static const std::vector<GameObject*> kNone;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? kNone : it->second;
+}
+
 void Engine::DetachRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
 
 static void CollectPostorder(GameObject& go, std::vector<Ref<GameObject>>& out) {
@@ -153,6 +169,7 @@ void Engine::DestroyNow(GameObject* go) {
       }
       c->MarkDead();
     }
+    if (g->tag_ != kUntagged) Retag(*g, g->tag_, kUntagged);
     g->MarkDead();
     auto it = objectIndex_.find(g);
     if (it == objectIndex_.end()) continue;

@@ -69,6 +69,10 @@ class Engine {
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
+  // The objects carrying `tag` (never "Untagged"), active or not, in the order they took it; one
+  // leaves when it is destroyed or takes another tag. Kept as tags change, so that a look for
+  // tagged objects (a lock-on launcher's, every frame) walks no scene.
+  const std::vector<GameObject*>& ObjectsTagged(const std::string& tag) const;
   // "A/B/C" from a root, or "**/Name" for the first object of that name anywhere (hierarchy order).
   GameObject* Find(const std::string& path, bool includeInactive = true) const;
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
@@ -160,6 +164,8 @@ class Engine {
   DelayedCalls delayedCalls_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<const GameObject*, size_t> objectIndex_;
+  void Retag(GameObject& go, const std::string& from, const std::string& to);
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
   std::vector<GameObject*> roots_;
   // Destroyed this frame, freed at its end, so that a caller up the stack never runs on freed memory.
   std::vector<std::unique_ptr<GameObject>> zombies_;

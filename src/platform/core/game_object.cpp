@@ -20,6 +20,12 @@ GameObject::~GameObject() {
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  if (IsAlive()) engine_->Retag(*this, tag_, t);
+  tag_ = std::move(t);
+}
+
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);
   for (Transform* c : transform_->children()) c->gameObject().SetLayerRecursively(layer);

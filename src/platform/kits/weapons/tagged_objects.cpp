@@ -10,18 +10,13 @@ const std::vector<Ref<GameObject>>& TaggedObjects::With(const std::string& tag) 
 }
 
 void TaggedObjects::Gather(uint64_t frame) {
-  // One walk refreshes every tag anyone has asked for.
+  // The engine keeps its objects by tag; only the active ones count here.
   for (auto& [tag, entry] : byTag_) {
     entry.frame = frame;
     entry.objects.clear();
+    for (GameObject* go : engine_.ObjectsTagged(tag))
+      if (go->activeInHierarchy() && !go->destroyRequested()) entry.objects.emplace_back(go);
   }
-  engine_.ForEachObject(
-      [&](GameObject& go) {
-        if (go.destroyRequested()) return;
-        auto it = byTag_.find(go.tag());
-        if (it != byTag_.end()) it->second.objects.emplace_back(&go);
-      },
-      false);
 }
 
 }  // namespace mech

@@ -1,7 +1,8 @@
 #pragma once
-// Active objects by tag, gathered at most once per frame for everyone who asks: lock-on
-// launchers look for candidates every frame, and a walk over a whole city per launcher would cost
-// more than all the rest of their work. Objects made later in the same frame join in the next.
+// Active objects by tag, gathered at most once per frame for everyone who asks from the engine's
+// objects by tag: lock-on launchers look for candidates every frame, and a walk over a whole city
+// would cost more than all the rest of their work. Objects tagged later in the same frame join in
+// the next.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
