@@ -34,7 +34,6 @@ void MeshBuilder::SmoothTriangle(uint32_t a, uint32_t b, uint32_t c, const Vec3&
 
 MeshPtr MeshBuilder::Finish() {
   mesh_->RecalculateBounds();
-  mesh_->MarkChanged();
   return mesh_;
 }
 

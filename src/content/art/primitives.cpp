@@ -159,7 +159,6 @@ MeshPtr Rotated(MeshPtr m, const Quat& q, const char* name) {
   for (auto& n : m->normals) n = q * n;
   m->name = name;
   m->RecalculateBounds();
-  m->MarkChanged();
   return m;
 }
 }  // namespace

@@ -90,7 +90,6 @@ MeshPtr BuildStretchPaint(float length, const Vec4& white, const Vec4& yellow) {
     for (uint32_t i : part->indices) paint->indices.push_back(base + i);
   }
   paint->RecalculateBounds();
-  paint->MarkChanged();
   return paint;
 }
 

@@ -66,6 +66,7 @@ void Mesh::RecalculateBounds() {
   bounds_ = Bounds{};
   for (const auto& p : positions) bounds_.Encapsulate(p);
   if (bounds_.empty) bounds_.empty = false;  // a mesh with no vertices has a point bound at the origin
+  MarkChanged();  // what renderers keep of the mesh (its upload, culling's world box) is out of date
 }
 
 void Mesh::MarkChanged() { version_++; }

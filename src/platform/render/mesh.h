@@ -52,7 +52,7 @@ class Mesh {
 
   // Smooth normals from the triangles (area weighted); shared vertices blend their faces.
   void RecalculateNormals();
-  void RecalculateBounds();
+  void RecalculateBounds();  // also moves the version on, as an edit of the positions does
   const Bounds& bounds() const { return bounds_; }
 
   // Renderers upload geometry once and again only when the version moves on; call after edits.

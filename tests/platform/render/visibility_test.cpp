@@ -118,6 +118,18 @@ TEST_F(VisibilityTest, EachPassSeesWhatMovedSinceTheLast) {
          wide->MarkChanged();
        },
        {"A", "B", "Part"}},
+      {"its own mesh moved back, only its bounds recalculated",
+       [&] {
+         for (Vec3& p : wide->positions) p.x -= 1000.0f;
+         wide->RecalculateBounds();
+       },
+       {"A", "B", "Part", "C"}},
+      {"and out again the same way",
+       [&] {
+         for (Vec3& p : wide->positions) p.x += 1000.0f;
+         wide->RecalculateBounds();
+       },
+       {"A", "B", "Part"}},
       {"no mesh at all", [&] { a.mesh = nullptr; }, {"B", "Part"}},
       {"a layer the camera leaves out",
        [&] {
