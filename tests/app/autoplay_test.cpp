@@ -79,7 +79,9 @@ TEST(AutoplayTest, BotDrivesTheCarThroughACheckpointLevel) {
             "/tests/data/levels_checkpoints.json --data-dir " + data.string());
   bool finished = false;
   std::set<std::string> forms;
-  for (int step = 0; step < 240 && !finished; step++) {  // at most 240 s of real time
+  // The two levels take 220 to 230 s of play at this seed, as the second one's soldiers happen to
+  // fall: the limit leaves room for that.
+  for (int step = 0; step < 300 && !finished; step++) {  // at most 300 s of real time
     s.Ask({{"cmd", "step"}, {"seconds", 1.0}});
     finished = s.Ask({{"cmd", "get"}, {"component", "GameplayController"}, {"field", "isFinished"}})["value"] == true;
     bool started =

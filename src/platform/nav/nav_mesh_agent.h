@@ -82,6 +82,10 @@ class NavMeshAgent : public Behaviour {
   float timeScale_ = 1.0f;
   float missedTime_ = 0.0f;
   bool movedThisStep_ = false;
+  // Waiting in the world's line of path requests for destination_ (on the surface, in polygon
+  // requestRef_); the crowd still holds whatever path it had.
+  bool requestQueued_ = false;
+  uint64_t requestRef_ = 0;
   // The full-path length is walked at most once per crowd step however often it is read.
   mutable float remainingCache_ = 0.0f;
   mutable uint64_t remainingStep_ = ~0ull;

@@ -460,6 +460,7 @@ void NavigationWorld::Register(NavMeshAgent* agent) {
 }
 
 void NavigationWorld::Unregister(NavMeshAgent* agent) {
+  DropRequest(*agent);
   ReleaseSlot(*agent);
   agent->hasDestination_ = false;
   agent->arrived_ = false;
@@ -570,8 +571,73 @@ bool NavigationWorld::RequestTarget(NavMeshAgent& agent) {
   Vec3 target;
   const dtPolyRef ref = impl_->Nearest(agent.destination_, queryExtents, target);
   if (!ref || agent.slot_ < 0) return false;
-  agent.destination_ = target;
-  return impl_->crowd->requestMoveTarget(agent.slot_, ref, V(target));
+  QueueRequest(agent, ref, target);
+  return true;
+}
+
+void NavigationWorld::QueueRequest(NavMeshAgent& agent, uint64_t ref, const Vec3& onSurface) {
+  agent.destination_ = onSurface;
+  agent.requestRef_ = ref;
+  agent.hasDestination_ = true;
+  agent.pathStatus_ = NavMeshPathStatus::Invalid;
+  agent.remainingStep_ = ~0ull;
+  if (agent.requestQueued_) return;  // the newer end keeps the agent's place in line
+  agent.requestQueued_ = true;
+  pathQueue_.push_back(&agent);
+}
+
+void NavigationWorld::DropRequest(NavMeshAgent& agent) {
+  if (!agent.requestQueued_) return;
+  agent.requestQueued_ = false;
+  pathQueue_.erase(std::find(pathQueue_.begin(), pathQueue_.end(), &agent));
+}
+
+bool NavigationWorld::SlideTarget(NavMeshAgent& agent, const Vec3& onSurface) {
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.slot_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial ||
+      dtVdist2DSqr(V(onSurface), ag->targetPos) >= kSlideDistance * kSlideDistance ||
+      StepDue(agent.slot_, stepCount_, kReplanStride))
+    return false;
+  const bool moved = ag->corridor.moveTargetPosition(V(onSurface), impl_->query, &impl_->filter);
+  // Even a slide stopped short by an edge moved the corridor's end: the crowd heads for that until
+  // the search asked for instead lands.
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetRef = ag->corridor.getLastPoly();
+  agent.remainingStep_ = ~0ull;
+  return moved && dtVdist(ag->corridor.getTarget(), V(onSurface)) < kArriveEpsilon;
+}
+
+void NavigationWorld::ServePathRequests() {
+  dtCrowd* crowd = impl_->crowd;
+  int budget = pathRequestsPerStep_;
+  size_t waiting = 0;
+  for (NavMeshAgent* ap : pathQueue_) {
+    NavMeshAgent& a = *ap;
+    bool served = false;
+    if (a.slot_ >= 0) {
+      const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
+      if (IsPending(ag->targetState) &&
+          dtVdist2DSqr(ag->targetPos, V(a.destination_)) < kSlideDistance * kSlideDistance) {
+        // The crowd is still planning an end close to this one: asking again would throw that
+        // search away (a chaser whose long path needs a few steps would never get one); the end
+        // slides once the path lands.
+      } else if (SlideTarget(a, a.destination_)) {
+        served = true;
+      } else if (budget > 0) {
+        --budget;
+        served = true;
+        if (!crowd->requestMoveTarget(a.slot_, static_cast<dtPolyRef>(a.requestRef_), V(a.destination_)))
+          a.pathStatus_ = NavMeshPathStatus::Invalid;
+        a.remainingStep_ = ~0ull;
+      }
+    }
+    // An agent off the surface keeps its place; placing it again brings its request up to date.
+    if (served)
+      a.requestQueued_ = false;
+    else
+      pathQueue_[waiting++] = &a;
+  }
+  pathQueue_.resize(waiting);
 }
 
 bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, const Vec3& target) {
@@ -579,34 +645,25 @@ bool NavigationWorld::AgentSetDestination(NavMeshAgent& agent, const Vec3& targe
   Vec3 onSurface;
   const dtPolyRef ref = impl_->Nearest(target, queryExtents, onSurface);
   if (!ref) return false;
-  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.slot_);
-  // Asking again for the same point (a chaser every frame) keeps the path already planned.
-  if (agent.hasDestination_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref &&
-      glm::distance(onSurface, agent.destination_) < 1e-3f)
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.slot_);
+  // Asking again for the same point (a chaser every frame) keeps the path already planned, or the
+  // request already waiting.
+  if (agent.hasDestination_ && glm::distance(onSurface, agent.destination_) < 1e-3f &&
+      (agent.requestQueued_ || (ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref)))
     return true;
   // A point a little way on from a complete path's end is reached by moving that end along the
   // surface; the crowd then walks the longer corridor. Planning anew costs a search per agent, and
   // a crowd chasing a running player would plan every agent's path every step.
-  if (agent.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-      dtVdist2DSqr(V(onSurface), ag->targetPos) < kSlideDistance * kSlideDistance &&
-      !StepDue(agent.slot_, stepCount_, kReplanStride) &&
-      ag->corridor.moveTargetPosition(V(onSurface), impl_->query, &impl_->filter) &&
-      dtVdist(ag->corridor.getTarget(), V(onSurface)) < kArriveEpsilon) {
-    dtVcopy(ag->targetPos, ag->corridor.getTarget());
-    ag->targetRef = ag->corridor.getLastPoly();
+  if (agent.hasDestination_ && !agent.requestQueued_ && SlideTarget(agent, onSurface)) {
     agent.destination_ = onSurface;
-    agent.remainingStep_ = ~0ull;
     return true;
   }
-  if (!impl_->crowd->requestMoveTarget(agent.slot_, ref, V(onSurface))) return false;
-  agent.destination_ = onSurface;
-  agent.hasDestination_ = true;
-  agent.pathStatus_ = NavMeshPathStatus::Invalid;
-  agent.remainingStep_ = ~0ull;
+  QueueRequest(agent, ref, onSurface);
   return true;
 }
 
 bool NavigationWorld::AgentWarp(NavMeshAgent& agent, const Vec3& position) {
+  DropRequest(agent);
   ReleaseSlot(agent);
   agent.hasDestination_ = false;
   agent.arrived_ = false;
@@ -623,6 +680,7 @@ bool NavigationWorld::AgentWarp(NavMeshAgent& agent, const Vec3& position) {
 }
 
 void NavigationWorld::AgentResetPath(NavMeshAgent& agent) {
+  DropRequest(agent);
   if (agent.slot_ >= 0) impl_->crowd->resetMoveTarget(agent.slot_);
   agent.hasDestination_ = false;
   agent.arrived_ = false;
@@ -631,13 +689,13 @@ void NavigationWorld::AgentResetPath(NavMeshAgent& agent) {
 
 bool NavigationWorld::AgentPathPending(const NavMeshAgent& agent) const {
   if (agent.slot_ < 0 || !agent.hasDestination_) return false;
-  return IsPending(impl_->crowd->getAgent(agent.slot_)->targetState);
+  return agent.requestQueued_ || IsPending(impl_->crowd->getAgent(agent.slot_)->targetState);
 }
 
 float NavigationWorld::AgentRemainingDistance(const NavMeshAgent& agent) const {
   constexpr float kUnknown = std::numeric_limits<float>::infinity();
   if (!agent.hasDestination_) return 0.0f;
-  if (agent.slot_ < 0) return kUnknown;
+  if (agent.slot_ < 0 || agent.requestQueued_) return kUnknown;
   dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.slot_);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return kUnknown;
   bool exact = false;
@@ -664,6 +722,7 @@ void NavigationWorld::Step(float dt) {
   dtCrowd* crowd = impl_->crowd;
   if (!crowd) return;
   stepFocus_ = focus_ ? focus_() : std::nullopt;
+  ServePathRequests();
 
   // Read every agent: placement, moves made from outside, and this frame's speed limit.
   for (size_t i = 0; i < agents_.size(); ++i) {
@@ -736,7 +795,7 @@ void NavigationWorld::Step(float dt) {
     const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
     a.surfacePosition_ = ToVec(ag->npos);
     a.velocity_ = ToVec(ag->vel) / a.timeScale_;
-    if (a.hasDestination_) {
+    if (a.hasDestination_ && !a.requestQueued_) {
       if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
         a.pathStatus_ = ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
       else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED)

@@ -2,6 +2,8 @@
 // The navigation system of an engine: bakes the walkable surface from the scene's NavMeshSource
 // components, answers path tests and surface queries, and moves every NavMeshAgent through one
 // crowd simulation after Update. Reached as engine.System<NavigationWorld>().
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +87,13 @@ class NavigationWorld : public EngineSystem {
   // `stride` consecutive steps, the slots taking turns.
   static bool StepDue(int slot, uint64_t step, int stride);
   size_t registeredAgentCount() const { return agents_.size(); }
+  // A new destination costs the crowd a path search. At most this many agents have theirs searched
+  // in one step; the others wait in line in the order they asked (a newer destination keeps its
+  // agent's place), walking on along the path they have meanwhile, so with N agents asking every
+  // one is served within N / perStep steps. Below 1 counts as 1.
+  void SetPathRequestsPerStep(int perStep) { pathRequestsPerStep_ = std::max(1, perStep); }
+  int pathRequestsPerStep() const { return pathRequestsPerStep_; }
+  size_t waitingPathRequests() const { return pathQueue_.size(); }
   // One crowd step: read agents' settings, simulate, write transforms. The engine calls it after
   // Update with the game delta.
   void Step(float dt);
@@ -99,6 +108,10 @@ class NavigationWorld : public EngineSystem {
   bool PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint);
   void ReleaseSlot(NavMeshAgent& agent);
   bool RequestTarget(NavMeshAgent& agent);
+  void QueueRequest(NavMeshAgent& agent, uint64_t ref, const Vec3& onSurface);
+  void DropRequest(NavMeshAgent& agent);
+  void ServePathRequests();
+  bool SlideTarget(NavMeshAgent& agent, const Vec3& onSurface);
   bool AgentSetDestination(NavMeshAgent& agent, const Vec3& target);
   bool AgentWarp(NavMeshAgent& agent, const Vec3& position);
   void AgentResetPath(NavMeshAgent& agent);
@@ -124,6 +137,8 @@ class NavigationWorld : public EngineSystem {
   float maxAgentRadius_ = 2.0f;
   CrowdAvoidance avoidance_;
   CrowdStepRate stepRate_;
+  std::vector<NavMeshAgent*> pathQueue_;  // agents waiting for a path search, first come first served
+  int pathRequestsPerStep_ = 8;
   std::vector<int> restingSlots_;  // agents that sit this step out, made inactive around it
   std::function<std::optional<Vec3>()> focus_;
   std::optional<Vec3> stepFocus_;  // the focus as this step read it
