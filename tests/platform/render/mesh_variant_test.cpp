@@ -45,11 +45,11 @@ TEST(MeshVariantTest, ADrawGetsTheVariantOfItsPatternLightsFogAndDistance) {
       // More lights than a variant adds up are clamped to the most it takes.
       {P::Checker, false, 5, 9, 1, true, false, Expect(P::Checker, false, 2, 4, 1, true, false)},
       {P::Stripes, false, -1, -2, 7, false, false, Expect(P::Stripes, false, 0, 0, 2, false, false)},
-      // A far batch is lit per vertex, with the same lights and fog; any number of point lights
-      // takes its one variant with four.
+      // A far batch is lit per vertex, with the same lights and fog; any number of point lights,
+      // none included, takes its one variant with four.
       {P::Noise, false, 1, 2, 0, true, true, Expect(P::Noise, false, 1, 4, 0, true, true)},
       {P::Noise, false, 1, 1, 0, true, true, Expect(P::Noise, false, 1, 4, 0, true, true)},
-      {P::None, false, 1, 0, -1, true, true, Expect(P::None, false, 1, 0, -1, true, true)},
+      {P::None, false, 1, 0, -1, true, true, Expect(P::None, false, 1, 4, -1, true, true)},
       // An unlit surface ignores every light and the distance, so it shares one variant whatever shines.
       {P::Noise, true, 2, 4, -1, true, false, Expect(P::Noise, true, 0, 0, -1, true, false)},
       {P::Noise, true, 2, 4, -1, true, true, Expect(P::Noise, true, 0, 0, -1, true, false)},

@@ -41,6 +41,11 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
   glLinkProgram(id_);
+  // A shader still attached lives on with the program, its compiled form and all: detached, the
+  // deletion frees it now (the linked program needs neither). A CPU rasteriser's compiler keeps
+  // a few hundred kilobytes a shader.
+  glDetachShader(id_, vs);
+  glDetachShader(id_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -20,9 +20,11 @@ MeshVariant MeshVariant::For(const Material& m, int directionalLights, int point
 }
 
 int MeshVariant::PointSlots(int lights, bool far) {
+  // Per vertex a light costs next to nothing: one variant for any number, none included (each
+  // variant a CPU rasteriser compiles holds a megabyte or two for the run).
+  if (far) return kMaxPoint;
   if (lights <= 0) return 0;
-  // Per vertex a light costs next to nothing: one variant for any number.
-  if (far || lights > kFewPoint) return kMaxPoint;
+  if (lights > kFewPoint) return kMaxPoint;
   return kFewPoint;
 }
 

@@ -42,8 +42,8 @@ struct MeshVariant {
   // takes no lights at all and is never lit per vertex.
   static MeshVariant For(const Material& m, int directionalLights, int pointLights, int fogMode, bool instanced = false,
                          bool far = false);
-  // The point-light slots of the variant for `lights` lights: none, two or four near, none or four
-  // far (lit per vertex).
+  // The point-light slots of the variant for `lights` lights: none, two or four near, always four
+  // far (lit per vertex; the missing ones are sent dark).
   static int PointSlots(int lights, bool far);
   // Whether a batch whose nearest point is `distance` from the camera is lit per vertex.
   static bool IsFar(float distance) { return distance >= kVertexLightingDistance; }
