@@ -184,10 +184,12 @@ bool ExitTimeMet(const AnimatorTransition& t, double previous, double current) {
 
 bool Animator::TryTransitions(double previousNormalized, double currentNormalized) {
   auto consider = [&](const AnimatorTransition& t, bool fromAny) {
+    // Most transitions fail their conditions on most frames: those are checked before the
+    // destination is looked up by name.
+    if (!ExitTimeMet(t, previousNormalized, currentNormalized) || !ConditionsHold(t)) return false;
     int dest = controller_->FindState(t.destination);
     if (dest < 0) return false;
     if (fromAny && dest == current_.state && !t.canTransitionToSelf) return false;
-    if (!ExitTimeMet(t, previousNormalized, currentNormalized) || !ConditionsHold(t)) return false;
     StartTransition(t, dest);
     return true;
   };

@@ -82,6 +82,7 @@ class NavMeshAgent : public Behaviour {
   float timeScale_ = 1.0f;
   float missedTime_ = 0.0f;
   bool movedThisStep_ = false;
+  NavAvoidance steeringAvoidance_ = NavAvoidance::None;  // the quality chosen for it this step
   // Waiting in the world's line of path requests for destination_ (on the surface, in polygon
   // requestRef_); the crowd still holds whatever path it had.
   bool requestQueued_ = false;

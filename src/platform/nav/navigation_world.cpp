@@ -36,6 +36,10 @@ constexpr float kSlideDistance = 2.0f;
 // ...except once in this many crowd steps, the agents taking turns by slot, when it is planned in
 // full: the way there may have changed since.
 constexpr int kReplanStride = 25;
+// The crowd looks for a shortcut past the next corner (a ray along the surface) on one step in
+// this many for each agent, the agents taking turns by slot: a corner cut a few steps later is not
+// seen, and the rays were a tenth of the crowd's work.
+constexpr int kShortcutStride = 4;
 
 const float* V(const Vec3& v) { return &v.x; }
 Vec3 ToVec(const float* f) { return {f[0], f[1], f[2]}; }
@@ -510,9 +514,7 @@ bool NavigationWorld::StepDue(int slot, uint64_t step, int stride) {
 
 NavAvoidance NavigationWorld::AgentAvoidance(const NavMeshAgent& agent) const {
   if (!impl_->crowd || agent.slot_ < 0 || agent.world_ != this) return NavAvoidance::None;
-  const dtCrowdAgentParams& p = impl_->crowd->getAgent(agent.slot_)->params;
-  if (!(p.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return NavAvoidance::None;
-  return static_cast<NavAvoidance>(p.obstacleAvoidanceType + 1);
+  return agent.steeringAvoidance_;
 }
 
 static dtCrowdAgentParams ParamsFor(NavMeshAgent& a, float maxSpeed, NavAvoidance avoidance) {
@@ -539,7 +541,8 @@ bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint) 
   if (!impl_->crowd) return false;
   Vec3 onSurface;
   if (!impl_->Nearest(surfacePoint, placementExtents, onSurface)) return false;
-  const dtCrowdAgentParams params = ParamsFor(agent, agent.speed, AvoidanceFor(agent));
+  agent.steeringAvoidance_ = AvoidanceFor(agent);
+  const dtCrowdAgentParams params = ParamsFor(agent, agent.speed, agent.steeringAvoidance_);
   const int slot = impl_->crowd->addAgent(V(onSurface), &params);
   if (slot < 0) {
     if (!impl_->warnedFull)
@@ -775,7 +778,14 @@ void NavigationWorld::Step(float dt) {
       restingSlots_.push_back(a.slot_);
     }
     // Over one step of dt the crowd then moves it as far as it would go in timeScale steps.
-    dtCrowdAgentParams params = ParamsFor(a, maxSpeed * a.timeScale_, AvoidanceFor(a));
+    // One held still (at its stopping distance, or stopped) skips the velocity sampling: with no
+    // speed to spend, every sample is standing still, which is what it gets without. The others
+    // still steer round it.
+    a.steeringAvoidance_ = AvoidanceFor(a);
+    dtCrowdAgentParams params =
+        ParamsFor(a, maxSpeed * a.timeScale_, maxSpeed > 0.0f ? a.steeringAvoidance_ : NavAvoidance::None);
+    if (!StepDue(a.slot_, stepCount_, kShortcutStride))
+      params.updateFlags = static_cast<unsigned char>(params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
     params.maxAcceleration *= a.timeScale_ * a.timeScale_;
     crowd->updateAgentParameters(a.slot_, &params);
   }

@@ -76,7 +76,8 @@ class NavigationWorld : public EngineSystem {
   // Where the player looks from, asked once a step; without one (or when it answers none) every
   // agent avoids at the chosen quality.
   void SetAvoidanceFocus(std::function<std::optional<Vec3>()> focus) { focus_ = std::move(focus); }
-  // The avoidance the crowd simulation holds for this agent (None when it has no crowd slot).
+  // The avoidance quality the crowd steers this agent with while it moves (None when it has no
+  // crowd slot).
   NavAvoidance AgentAvoidance(const NavMeshAgent& agent) const;
   // Read by every crowd step, like the avoidance; without a focus every agent moves every step.
   void SetStepRate(const CrowdStepRate& rate) { stepRate_ = rate; }
