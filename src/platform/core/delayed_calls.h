@@ -27,7 +27,7 @@ class DelayedCalls {
     double due;
     bool realTime;
     bool hasOwner;
-    std::shared_ptr<LifeToken> owner;
+    LifeRef owner;
     std::function<void()> action;
   };
   std::vector<Call> calls_;

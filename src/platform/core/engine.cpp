@@ -53,7 +53,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     go.transform_->parent_ = parent;
-    parent->children_.push_back(go.transform_);
+    parent->AddChild(go.transform_);
   } else {
     roots_.push_back(&go);
   }
@@ -148,8 +148,7 @@ void Engine::DestroyNow(GameObject* go) {
     }
   }
   if (Transform* p = go->transform_->parent_) {
-    auto& siblings = p->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), go->transform_), siblings.end());
+    p->RemoveChild(go->transform_);
     go->transform_->parent_ = nullptr;
     go->transform_->Changed();
   } else {

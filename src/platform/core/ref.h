@@ -1,31 +1,80 @@
 #pragma once
-// Safe references. Every engine object carries a shared life token; a Ref<T> reads as none once its
+// Safe references. Every engine object carries a life token; a Ref<T> reads as none once its
 // target is destroyed, so no component ever holds a pointer that can dangle.
+//
+// Tokens are counted by hand and come from a pool of dense chunks rather than one heap block
+// each: objects made together have their tokens side by side, so a pass over many objects'
+// liveness (the tweens' update, every frame) reads a few cache lines instead of one per object.
+// A token goes back to the pool when its object and the last LifeRef (every Ref holds one) have
+// let it go, so a token that a Ref still holds is never handed to another object. Engine objects,
+// and so their tokens, belong to the engine's thread: the counts are not atomic.
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace mech {
 
 struct LifeToken {
   bool alive = true;
+  uint32_t holders = 1;  // the LifeRefs that hold it
+};
+
+// A counted hold on a life token; none holds nothing.
+class LifeRef {
+ public:
+  LifeRef() = default;
+  LifeRef(std::nullptr_t) {}
+  static LifeRef Make();  // a new live token
+  LifeRef(const LifeRef& o) : token_(o.token_) {
+    if (token_) token_->holders++;
+  }
+  LifeRef(LifeRef&& o) noexcept : token_(std::exchange(o.token_, nullptr)) {}
+  LifeRef& operator=(const LifeRef& o) {
+    LifeRef(o).swap(*this);
+    return *this;
+  }
+  LifeRef& operator=(LifeRef&& o) noexcept {
+    LifeRef(std::move(o)).swap(*this);
+    return *this;
+  }
+  ~LifeRef() { Drop(); }
+
+  LifeToken* get() const { return token_; }
+  LifeToken* operator->() const { return token_; }
+  explicit operator bool() const { return token_ != nullptr; }
+  void reset() {
+    Drop();
+    token_ = nullptr;
+  }
+  void swap(LifeRef& o) noexcept { std::swap(token_, o.token_); }
+  bool operator==(const LifeRef& o) const { return token_ == o.token_; }
+  bool operator==(std::nullptr_t) const { return token_ == nullptr; }
+
+ private:
+  explicit LifeRef(LifeToken* t) : token_(t) {}
+  void Drop() {
+    if (token_ && --token_->holders == 0) Release(token_);
+  }
+  static void Release(LifeToken* t);  // back to the pool
+  LifeToken* token_ = nullptr;
 };
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  Object() : life_(LifeRef::Make()) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { life_->alive = false; }
 
-  const std::shared_ptr<LifeToken>& life() const { return life_; }
+  const LifeRef& life() const { return life_; }
   bool IsAlive() const { return life_->alive; }
 
  protected:
   void MarkDead() { life_->alive = false; }
 
  private:
-  std::shared_ptr<LifeToken> life_;
+  LifeRef life_;
 };
 
 template <class T>
@@ -52,7 +101,7 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  std::shared_ptr<LifeToken> life_;
+  LifeRef life_;
 };
 
 }  // namespace mech

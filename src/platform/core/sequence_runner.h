@@ -22,7 +22,7 @@ struct SequenceState {
   std::function<bool()> condition;
   bool conditionIsWhile = false;
   const Behaviour* owner = nullptr;
-  std::shared_ptr<LifeToken> ownerLife;
+  LifeRef ownerLife;
   bool stopped = false;
   bool running = false;
 };

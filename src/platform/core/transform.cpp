@@ -6,8 +6,31 @@
 #include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slab_pool.h"
 
 namespace mech {
+
+namespace {
+constinit SlabPool g_transforms(sizeof(Transform), 64, 64);
+}  // namespace
+
+void* Transform::operator new(size_t size) {
+  if (size != sizeof(Transform)) return ::operator new(size);  // not expected: Transform is final
+  return g_transforms.Allocate();
+}
+
+void Transform::operator delete(void* p, size_t size) {
+  if (size != sizeof(Transform)) {
+    ::operator delete(p);
+    return;
+  }
+  g_transforms.Free(p);
+}
+
+void Transform::RemoveChild(Transform* c) {
+  children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+  hasChildren_ = !children_.empty();
+}
 
 void Transform::ChildrenChanged() {
   for (Transform* c : children_) c->Changed();
@@ -108,14 +131,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject& go = gameObject();
   Engine& engine = go.engine();
   if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->RemoveChild(this);
   } else {
     engine.DetachRoot(&go);
   }
   parent_ = parent;
   if (parent_)
-    parent_->children_.push_back(this);
+    parent_->AddChild(this);
   else
     engine.roots_.push_back(&go);
   Changed();

@@ -91,16 +91,23 @@ class Transform final : public Component {
   }
 
   // Asks for the memory the setters above write, ahead of writing many transforms in a row, so
-  // that their cache misses overlap instead of coming one by one.
+  // that their cache misses overlap instead of coming one by one. A position's setters touch one
+  // line (the transform's first: its place in the pool starts a line), rotations and scales the
+  // next one as well.
+  void PrefetchForMove() const { __builtin_prefetch(&localPosition_, 1); }
   void PrefetchForChange() const {
     const char* first = reinterpret_cast<const char*>(&localPosition_);
     const char* last = reinterpret_cast<const char*>(&localRotation_ + 1) - 1;
     __builtin_prefetch(first, 1);
-    __builtin_prefetch(first + 64, 1);
     __builtin_prefetch(last, 1);
   }
 
   static void Bind(TypeBinder<Transform>& b);
+
+  // Transforms live in a pool of their own, one to a cache line's multiple: transforms made
+  // together sit side by side, and what a change touches (below) is one line.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
  private:
   friend class GameObject;
@@ -114,8 +121,14 @@ class Transform final : public Component {
     if (dirty_) return;
     dirty_ = inverseDirty_ = true;
     ++stamp_;
-    if (!children_.empty()) ChildrenChanged();
+    if (hasChildren_) ChildrenChanged();
   }
+  // Every change of children_ goes through these, so that hasChildren_ follows.
+  void AddChild(Transform* c) {
+    children_.push_back(c);
+    hasChildren_ = true;
+  }
+  void RemoveChild(Transform* c);
   void ChildrenChanged();
   void SetPositionBelowParent(const Vec3& p);
   void Refresh() const;  // recompute stale world values, parents first
@@ -123,10 +136,12 @@ class Transform final : public Component {
     if (dirty_) Refresh();
     return world_;
   }
-  // What a change writes and looks at comes first and together, in as few cache lines as can be.
+  // What a change writes and looks at comes first and together: with the component's own fields
+  // (a vtable and three words) it ends within the first cache line.
   Vec3 localPosition_{0.0f};
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
+  bool hasChildren_ = false;  // !children_.empty(), beside what a change looks at
   uint64_t stamp_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -358,6 +358,8 @@ void PrefetchTarget(const PendingWrite& w) {
       break;
     case TweenKind::Position:
     case TweenKind::LocalPosition:
+      TransformOf(w).PrefetchForMove();
+      break;
     case TweenKind::LocalScale:
       TransformOf(w).PrefetchForChange();
       break;

@@ -134,8 +134,8 @@ struct alignas(64) TweenState {
   uint32_t generation = 0;
   const void* target = nullptr;  // what Tween::Kill(target) matches
   const void* id = nullptr;
-  std::shared_ptr<LifeToken> targetLife;
-  std::shared_ptr<LifeToken> ownerLife;
+  LifeRef targetLife;
+  LifeRef ownerLife;
   double lastSequenceLocal = -1.0;  // inside a sequence: the local time last rendered
 
   bool TargetAlive() const { return !targetToken || targetToken->alive; }

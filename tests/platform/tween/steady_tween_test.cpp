@@ -1,6 +1,7 @@
 // A tween in the middle of a loop is moved by a lean clock of its own between loop ends. Whatever
 // reaches it from outside (its handle, a kill or pause by target, its owner's death, a loop's
 // end) must find it exactly where the frames have taken it, and change it from there on.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -112,6 +113,38 @@ TEST_F(TweenTest, HandlesStillReachTheirOwnTweensAfterOthersEnd) {
   for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(targets[i]->position().x, want[i], 1e-4f) << "tween " << i;
   EXPECT_NEAR(tweens[6].Elapsed(), 0.5f, 1e-5f);
   EXPECT_NEAR(tweens[5].Elapsed(), 0.3f, 1e-5f);
+}
+
+// Transforms are handed the places of dead ones: a steady tween whose target died must end, and
+// never move the transform that now sits where its target was.
+TEST_F(TweenTest, ASteadyTweenOfADeadTargetLeavesTheTransformInItsPlaceAlone) {
+  std::vector<GameObject*> doomed;
+  std::vector<Transform*> survivors;
+  for (int i = 0; i < 60; i++) {
+    Transform& t = NewTransform();
+    Tween::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+    if (i % 2)
+      survivors.push_back(&t);
+    else
+      doomed.push_back(&t.gameObject());
+  }
+  Run(0.3);  // steady by now
+  std::vector<Transform*> places;
+  for (GameObject* go : doomed) {
+    places.push_back(&go->transform());
+    engine.Destroy(go);
+  }
+  Run(0.1);  // gone at the end of this frame, memory and all
+  std::vector<Transform*> fresh;
+  int reused = 0;
+  for (size_t i = 0; i < doomed.size(); i++) {
+    fresh.push_back(&NewTransform("Fresh"));
+    reused += std::find(places.begin(), places.end(), fresh.back()) != places.end();
+  }
+  ASSERT_GT(reused, 0) << "no new transform took a dead one's place: nothing here is tested";
+  Run(0.2);
+  for (Transform* t : fresh) EXPECT_EQ(t->position(), Vec3(0.0f));
+  for (Transform* t : survivors) EXPECT_NEAR(t->position().x, 6.0f, 1e-4f);
 }
 
 }  // namespace
