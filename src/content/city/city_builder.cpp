@@ -8,6 +8,7 @@
 #include "content/art/primitives.h"
 #include "content/city/city.h"
 #include "content/city/city_detail.h"
+#include "content/city/city_ground.h"
 #include "content/city/city_materials.h"
 #include "content/city/city_plan.h"
 #include "content/city/city_props.h"
@@ -27,11 +28,8 @@ namespace {
 using namespace art;
 using namespace city;
 
-// Heights of the flat layers above the ground plane (the colliders' ground is y = 0): each a
-// little above the last so that they never fight for the same pixels.
-constexpr float kAsphaltTop = 0.02f;
+// The street paint's height, between the asphalt and the pavements (city_ground.h has the rest).
 constexpr float kMarkingTop = 0.035f;
-constexpr float kPavementTop = 0.09f;
 constexpr float kShopBand = 3.2f;
 constexpr float kWallHeight = 3.0f;
 constexpr float kSkyFenceHeight = 400.0f;  // far above any level's flying ceiling
@@ -45,15 +43,6 @@ std::string Numbered(const char* base, size_t i) {
 void TopQuad(MeshBuilder& b, const Rect& r, float y) {
   b.Quad(Vec3(r.x0, y, r.z0), Vec3(r.x0, y, r.z1), Vec3(r.x1, y, r.z1), Vec3(r.x1, y, r.z0), kUp);
 }
-// A raised slab: its top and the four sides down to the ground.
-void Slab(MeshBuilder& b, const Rect& r, float top) {
-  TopQuad(b, r, top);
-  b.Quad(Vec3(r.x0, 0, r.z0), Vec3(r.x1, 0, r.z0), Vec3(r.x1, top, r.z0), Vec3(r.x0, top, r.z0), -kForward);
-  b.Quad(Vec3(r.x0, 0, r.z1), Vec3(r.x0, top, r.z1), Vec3(r.x1, top, r.z1), Vec3(r.x1, 0, r.z1), kForward);
-  b.Quad(Vec3(r.x0, 0, r.z0), Vec3(r.x0, top, r.z0), Vec3(r.x0, top, r.z1), Vec3(r.x0, 0, r.z1), -kRight);
-  b.Quad(Vec3(r.x1, 0, r.z0), Vec3(r.x1, 0, r.z1), Vec3(r.x1, top, r.z1), Vec3(r.x1, top, r.z0), kRight);
-}
-
 GameObject& MeshObject(GameObject& parent, const char* name, MeshBuilder& b, const MaterialPtr& m) {
   GameObject& go = Part(parent, name, b.Finish(), m, Vec3(0.0f));
   go.GetComponent<MeshRenderer>()->castShadows = false;
@@ -93,14 +82,79 @@ MeshPtr BuildStretchPaint(float length, const Vec4& white, const Vec4& yellow) {
   return paint;
 }
 
+// One renderer per ground cell, each with the box of its own piece of ground, so that a draw takes
+// only the lamps that reach that cell. A cell's top lists every corner of the cells beside it at
+// the same height (no T-junctions, no cracks between cells); a raised cell has the sides of its
+// piece that run along it.
+void BuildGroundCells(GameObject& ground, GameObject& streets, const std::vector<GroundSurface>& surfaces) {
+  const CityMaterials& m = Materials();
+  struct Look {
+    const char* name;
+    const MaterialPtr* material;
+  };
+  auto look = [&](GroundKind k) -> Look {
+    switch (k) {
+      case GroundKind::Asphalt:
+        return {"Asphalt", &m.asphalt};
+      case GroundKind::Pavement:
+        return {"Pavements", &m.pavement};
+      case GroundKind::Plaza:
+        return {"Plaza", &m.plaza};
+      case GroundKind::Lawn:
+        return {"Parks", &m.grass};
+      case GroundKind::Field:
+        return {"Field", &m.outerGrass};
+    }
+    return {"Ground", &m.pavement};
+  };
+  for (const GroundSurface& s : surfaces) {
+    const float top = s.pieces.empty() ? 0.0f : s.pieces.front().top;
+    std::vector<Rect> level;  // every cell whose top is at this surface's height
+    for (const GroundSurface& o : surfaces)
+      for (size_t i = 0; i < o.pieces.size(); i++)
+        if (o.pieces[i].top == top) level.insert(level.end(), o.cells[i].begin(), o.cells[i].end());
+    const Look l = look(s.kind);
+    GameObject& root = s.kind == GroundKind::Field ? ground : streets;
+    GameObject& group = root.engine().CreateObject(l.name, &root.transform());
+    group.SetLayer(root.layer());
+    size_t n = 0;
+    for (size_t i = 0; i < s.pieces.size(); i++) {
+      const GroundPiece& piece = s.pieces[i];
+      const Rect& p = piece.area;
+      for (const Rect& c : s.cells[i]) {
+        MeshBuilder b(l.name);
+        const std::vector<Vec2> outline = ConformingOutline(c, level);
+        auto at = [&](const Vec2& v, float y) { return Vec3(v.x, y, v.y); };
+        if (outline.size() == 4) {
+          b.Quad(at(outline[0], top), at(outline[1], top), at(outline[2], top), at(outline[3], top), kUp);
+        } else {
+          const Vec3 middle(c.centerX(), top, c.centerZ());
+          for (size_t k = 0; k < outline.size(); k++)
+            b.Triangle(middle, at(outline[k], top), at(outline[(k + 1) % outline.size()], top), kUp);
+        }
+        if (s.slab) {
+          // The piece's sides, where the cell runs along them.
+          const float y0 = piece.bottom;
+          if (c.z0 == p.z0)
+            b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x1, y0, c.z0), Vec3(c.x1, top, c.z0), Vec3(c.x0, top, c.z0), -kForward);
+          if (c.z1 == p.z1)
+            b.Quad(Vec3(c.x0, y0, c.z1), Vec3(c.x0, top, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, y0, c.z1), kForward);
+          if (c.x0 == p.x0)
+            b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x0, top, c.z0), Vec3(c.x0, top, c.z1), Vec3(c.x0, y0, c.z1), -kRight);
+          if (c.x1 == p.x1)
+            b.Quad(Vec3(c.x1, y0, c.z0), Vec3(c.x1, y0, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, top, c.z0), kRight);
+        }
+        MeshObject(group, Numbered(l.name, n++).c_str(), b, *l.material);
+      }
+    }
+  }
+}
+
 void BuildGround(GameObject& city, const CityPlan& plan) {
   const CityMaterials& m = Materials();
   GameObject& ground = city.engine().CreateObject("Ground", &city.transform());
   ground.SetLayer(layers::kGround);
   ground.AddComponent<BoxCollider>(Vec3(kHalfMap * 2.0f + 40.0f, 2.0f, kHalfMap * 2.0f + 40.0f), Vec3(0, -1.0f, 0));
-  Part(ground, "Field", shapes::Plane(), m.outerGrass, Vec3(0, -0.01f, 0), Vec3(0), Vec3(900.0f, 1.0f, 900.0f))
-      .GetComponent<MeshRenderer>()
-      ->castShadows = false;
 
   // The navigation ground: the map less every building and ramp, as flat triangles.
   std::vector<Vec3> verts;
@@ -112,44 +166,9 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
   }
   ground.AddComponent<NavMeshSource>().SetTriangles(std::move(verts), std::move(tris));
 
-  MeshBuilder asphalt("Asphalt"), pavement("Pavements"), kerbs("Kerbs");
-  MeshBuilder plaza("Plaza"), grass("Parks");
-  const float far = kHalfMap - 4.0f;  // the streets end at the rim pavement
-  for (int i = 0; i < kStreetCount; i++) {
-    float s = StreetCenter(i);
-    TopQuad(asphalt, {s - kHalfRoad, -far, s + kHalfRoad, far}, kAsphaltTop);  // north-south
-    for (int k = 0; k + 1 < kStreetCount; k++) {                               // east-west pieces
-      TopQuad(asphalt, {StreetCenter(k) + kHalfRoad, s - kHalfRoad, StreetCenter(k + 1) - kHalfRoad, s + kHalfRoad},
-              kAsphaltTop);
-    }
-  }
-  // Pavements: a slab per block (the plaza and parks get their own surface inside), and the rim.
-  for (const PlannedBlock& b : plan.blocks) {
-    if (b.kind == BlockKind::Buildings) {
-      Slab(pavement, b.area, kPavementTop);
-    } else {
-      Rect in = b.interior;
-      for (const Rect& ring : Subtract({b.area}, in)) Slab(pavement, ring, kPavementTop);
-      if (b.kind == BlockKind::Plaza) {
-        Slab(plaza, in, kPavementTop);
-      } else {
-        // Grass with a cross of paths.
-        float cx = in.centerX(), cz = in.centerZ();
-        std::vector<Rect> lawn = Subtract({in}, {cx - 2.0f, in.z0, cx + 2.0f, in.z1});
-        lawn = Subtract(lawn, {in.x0, cz - 2.0f, in.x1, cz + 2.0f});
-        for (const Rect& r : lawn) Slab(grass, r, kPavementTop + 0.01f);
-        Slab(pavement, {cx - 2.0f, in.z0, cx + 2.0f, in.z1}, kPavementTop);
-        Slab(pavement, {in.x0, cz - 2.0f, in.x1, cz + 2.0f}, kPavementTop);
-      }
-    }
-  }
-  float rim = StreetCenter(kStreetCount - 1) + kHalfRoad;
-  for (const Rect& r : Subtract({{-kHalfMap, -kHalfMap, kHalfMap, kHalfMap}}, {-rim, -rim, rim, rim}))
-    Slab(pavement, r, kPavementTop);
-
   GameObject& streets = city.engine().CreateObject("Streets", &city.transform());
   streets.SetLayer(layers::kGround);
-  MeshObject(streets, "Asphalt", asphalt, m.asphalt);
+  BuildGroundCells(ground, streets, PlanGround(plan));
   // The paint on every stretch between crossings, on both axes. A north-south stretch takes the
   // stretch's axes as they are; an east-west one is turned so that its across runs north (the
   // zebra's stripes are not centred on the line) and its along west (the stretch reads the same
@@ -168,9 +187,6 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
             .GetComponent<MeshRenderer>()
             ->castShadows = false;
       }
-  MeshObject(streets, "Pavements", pavement, m.pavement);
-  MeshObject(streets, "Plaza", plaza, m.plaza);
-  MeshObject(streets, "Parks", grass, m.grass);
 
   // The perimeter wall keeps walkers on the map.
   GameObject& wall = city.engine().CreateObject("PerimeterWall", &city.transform());

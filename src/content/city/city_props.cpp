@@ -20,6 +20,10 @@ namespace {
 using namespace art;
 using namespace art::shapes;
 
+// A street lamp's bulb, where its light hangs, in the lamp's own space, and the light's reach.
+const Vec3 kLampBulb(0.0f, 5.0f, 1.2f);
+constexpr float kLampRange = 10.0f;
+
 const MeshPtr& Crown() {
   static MeshPtr m = MakeSphere(0.5f, 9, 6, Shading::Flat);
   return m;
@@ -54,13 +58,13 @@ void Lamp(GameObject& go) {
   Part(go, "FarHead", Box(), m.lampPole, Vec3(0, 5.12f, 0.75f), Vec3(0), Vec3(0.36f, 0.16f, 1.6f));
   Part(go, "Arm", Box(), m.lampPole, Vec3(0, 5.15f, 0.6f), Vec3(0), Vec3(0.12f, 0.12f, 1.3f));
   Part(go, "Head", Box(), m.lampPole, Vec3(0, 5.1f, 1.2f), Vec3(0), Vec3(0.5f, 0.16f, 0.7f));
-  GameObject& bulb = Part(go, "Bulb", Box(), m.lampGlow, Vec3(0, 5.0f, 1.2f), Vec3(0), Vec3(0.4f, 0.06f, 0.56f));
+  GameObject& bulb = Part(go, "Bulb", Box(), m.lampGlow, kLampBulb, Vec3(0), Vec3(0.4f, 0.06f, 0.56f));
   bulb.GetComponent<MeshRenderer>()->castShadows = false;
   auto& light = bulb.AddComponent<Light>(LightType::Point);
   light.color = Vec3(1.0f, 0.88f, 0.66f);
   // Daylight does most of the work; the lamps only warm the pavement under them.
   light.intensity = 0.5f;
-  light.range = 10.0f;
+  light.range = kLampRange;
   Solid(go, Vec3(0.4f, 5.4f, 0.4f), Vec3(0, 2.7f, 0));
   go.AddComponent<CameraObstacle>()
       .AddBox(Vec3(0, 5.15f, 0.6f), Vec3(0.12f, 0.12f, 1.3f))
@@ -164,6 +168,17 @@ void Pond(GameObject& go, float radius) {
       ->castShadows = false;
 }
 }  // namespace
+
+LampLight StreetLampLight(const PlannedProp& lamp) {
+  return {lamp.position + FromEuler(Vec3(0.0f, lamp.yaw, 0.0f)) * kLampBulb, kLampRange};
+}
+
+std::vector<LampLight> StreetLampLights(const CityPlan& plan) {
+  std::vector<LampLight> out;
+  for (const PlannedProp& p : plan.props)
+    if (p.kind == PropKind::Lamp) out.push_back(StreetLampLight(p));
+  return out;
+}
 
 GameObject& BuildProp(GameObject& parent, const PlannedProp& p) {
   static const char* kNames[] = {"StreetLamp", "Tree", "Bench", "Barrier", "Hydrant", "Planter", "Fountain", "Pond"};

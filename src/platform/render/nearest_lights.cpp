@@ -24,13 +24,13 @@ struct ViewPlanes {
   }
 };
 
-bool SphereTouchesBox(const Vec3& c, float r, const Bounds& b) {
+}  // namespace
+
+bool LightReaches(const Vec3& c, float r, const Bounds& b) {
   Vec3 nearest = glm::clamp(c, b.min(), b.max());
   Vec3 d = c - nearest;
   return glm::dot(d, d) <= r * r;
 }
-
-}  // namespace
 
 void NearestLights::BeginFrame(const std::vector<PointLightData>& lights, const Vec3& cameraPos, const Mat4* viewProj) {
   candidates_.clear();
@@ -50,7 +50,7 @@ NearestLights::Pick NearestLights::For(const Bounds& box, int limit) const {
   if (limit == 0) return pick;
   for (int i = 0; i < static_cast<int>(candidates_.size()); i++) {
     const PointLightData& l = candidates_[static_cast<size_t>(i)];
-    if (!SphereTouchesBox(l.position, l.range, box)) continue;
+    if (!LightReaches(l.position, l.range, box)) continue;
     // Insertion into the few best so far; ties keep the earlier light.
     int at = pick.count;
     while (at > 0 && candidates_[static_cast<size_t>(pick.index[at - 1])].score > l.score) at--;

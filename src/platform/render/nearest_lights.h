@@ -17,6 +17,11 @@ struct PointLightData {
   float score = 0.0f;  // distance to the camera less the range: lower wins
 };
 
+// Whether a light at `center` reaching `range` can light anything in `box`: its sphere touches the
+// box (a sphere that only grazes a face or an edge counts). Builders that cut surfaces by the
+// lights over them use the same test as the draws do.
+bool LightReaches(const Vec3& center, float range, const Bounds& box);
+
 class NearestLights {
  public:
   static constexpr int kMaxPerObject = 4;

@@ -43,6 +43,10 @@ TEST(NearestLightsTest, AnObjectTakesTheFewLightsThatReachItNearestTheCameraFirs
        Box({20, -0.1f, 0}, {100, 0.1f, 100}),
        {{0, 5, 0}, {6, 5, 0}, {12, 5, 0}, {18, 5, 0}}},
       {"just out of reach", Box({0, 5, 10.6f}, {0.5f, 0.5f, 0.5f}), {}},
+      // A sphere that only touches the box still lights its edge: cutting ground at a lamp's
+      // reach relies on the draw on either side agreeing.
+      {"a face at exactly the reach", Box({0, 5, 10.5f}, {0.5f, 0.5f, 0.5f}), {{0, 5, 0}}},
+      {"a corner at exactly the reach", Box({-6.5f, 5, 8.5f}, {0.5f, 0.5f, 0.5f}), {{0, 5, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
