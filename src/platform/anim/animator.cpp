@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/anim/animation_system.h"
 #include "platform/core/binding_json.h"
@@ -34,7 +35,7 @@ void Animator::ResetToDefaults() {
   current_ = {};
   if (!controller_) return;
   for (const auto& p : controller_->parameters()) {
-    Param& v = params_[p.name];
+    Param& v = ParamFor(p.name, p.type);
     v.type = p.type;
     v.f = p.defaultFloat;
     v.i = p.defaultInt;
@@ -43,32 +44,43 @@ void Animator::ResetToDefaults() {
   EnterState(controller_->defaultState(), 0.0f);
 }
 
+const Animator::Param* Animator::FindParam(const std::string& name) const {
+  for (const auto& [key, value] : params_)
+    if (key.size() == name.size() && key == name) return &value;
+  return nullptr;
+}
+
+Animator::Param* Animator::FindParam(const std::string& name) {
+  return const_cast<Param*>(std::as_const(*this).FindParam(name));
+}
+
 Animator::Param& Animator::ParamFor(const std::string& name, AnimatorParameterType typeIfNew) {
-  auto [it, inserted] = params_.try_emplace(name);
-  if (inserted) it->second.type = typeIfNew;
-  return it->second;
+  if (Param* p = FindParam(name)) return *p;
+  Param& added = params_.emplace_back(name, Param{}).second;
+  added.type = typeIfNew;
+  return added;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { ParamFor(name, AnimatorParameterType::Bool).b = value; }
 bool Animator::GetBool(const std::string& name) const {
-  auto it = params_.find(name);
-  return it != params_.end() && it->second.b;
+  const Param* p = FindParam(name);
+  return p && p->b;
 }
 void Animator::SetTrigger(const std::string& name) { ParamFor(name, AnimatorParameterType::Trigger).b = true; }
 void Animator::ResetTrigger(const std::string& name) {
-  if (auto it = params_.find(name); it != params_.end()) it->second.b = false;
+  if (Param* p = FindParam(name)) p->b = false;
 }
 void Animator::SetFloat(const std::string& name, float value) {
   ParamFor(name, AnimatorParameterType::Float).f = value;
 }
 float Animator::GetFloat(const std::string& name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? 0.0f : it->second.f;
+  const Param* p = FindParam(name);
+  return p ? p->f : 0.0f;
 }
 void Animator::SetInteger(const std::string& name, int value) { ParamFor(name, AnimatorParameterType::Int).i = value; }
 int Animator::GetInteger(const std::string& name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? 0 : it->second.i;
+  const Param* p = FindParam(name);
+  return p ? p->i : 0;
 }
 
 bool Animator::HasState(const std::string& stateName) const {
@@ -120,9 +132,9 @@ AnimatorStateInfo Animator::GetNextStateInfo() const { return next_ ? Info(*next
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it == params_.end()) return false;
-    const Param& p = it->second;
+    const Param* found = FindParam(c.parameter);
+    if (!found) return false;
+    const Param& p = *found;
     float number = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
     bool ok = false;
     switch (c.mode) {
@@ -152,8 +164,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
   for (const auto& c : t.conditions)
-    if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
-      it->second.b = false;
+    if (Param* p = FindParam(c.parameter); p && p->type == AnimatorParameterType::Trigger) p->b = false;
 }
 
 void Animator::StartTransition(const AnimatorTransition& t, int destination) {

@@ -2,10 +2,11 @@
 // Runs an AnimatorController on the parts of its object's model. Parameters live here, per
 // animator; the controller is a shared asset. The AnimationSystem advances every enabled
 // animator after Update, on game time unless updateMode says unscaled.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/clip_mixer.h"
@@ -56,7 +57,7 @@ class Animator : public Behaviour {
   float GetFloat(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
   int GetInteger(const std::string& name) const;
-  bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
+  bool HasParameter(const std::string& name) const { return FindParam(name) != nullptr; }
 
   // Jumps to a state at once (no blend), ending any transition in progress.
   void Play(const std::string& stateName, float normalizedTime = 0.0f);
@@ -107,10 +108,14 @@ class Animator : public Behaviour {
   AnimatorStateInfo Info(const Playback& p) const;
   void FireEvents(const Playback& p, double from);
   Param& ParamFor(const std::string& name, AnimatorParameterType typeIfNew);
+  const Param* FindParam(const std::string& name) const;
+  Param* FindParam(const std::string& name);
   ClipMixer& Mixer();
 
   AnimatorControllerPtr controller_;
-  std::map<std::string, Param> params_;
+  // A handful per animator, read by name by every transition's conditions each frame: a short
+  // list searched in order costs less than a tree of string comparisons.
+  std::vector<std::pair<std::string, Param>> params_;
   Playback current_;
   std::optional<Playback> next_;
   float transitionElapsed_ = 0.0f;

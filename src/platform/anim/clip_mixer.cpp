@@ -2,6 +2,20 @@
 
 namespace mech {
 
+namespace {
+// Most rotation curves turn a part about one axis only (a leg's swing, a head's turn). The turns
+// about the other two are then the identity, and leaving them out gives the same quaternion as
+// FromEuler (multiplying by the identity is exact) for a third of the sines and cosines.
+Quat CurveRotation(const Vec3& degrees) {
+  const bool x = degrees.x != 0.0f, y = degrees.y != 0.0f, z = degrees.z != 0.0f;
+  if (x && !y && !z) return AngleAxis(degrees.x, kRight);
+  if (y && !x && !z) return AngleAxis(degrees.y, kUp);
+  if (z && !x && !y) return AngleAxis(degrees.z, kForward);
+  if (!x && !y && !z) return Identity();
+  return FromEuler(degrees);
+}
+}  // namespace
+
 Transform* ResolvePart(Transform& root, const std::string& path) {
   if (path.empty()) return &root;
   if (Transform* t = root.Find(path)) return t;
@@ -70,7 +84,7 @@ void ClipMixer::Accumulate(const AnimationClipPtr& clip, double playbackTime, fl
     Vec3 v = curves[i].Evaluate(t);
     const bool relative = curves[i].relative;
     if (c.property == ClipProperty::LocalRotation) {
-      Quat q = relative ? c.restRotation * FromEuler(v) : FromEuler(v);
+      Quat q = relative ? c.restRotation * CurveRotation(v) : CurveRotation(v);
       // Keep every sample in the same hemisphere so the weighted sum does not cancel out.
       if (c.weight > 0.0f && glm::dot(c.sumRotation, q) < 0.0f) q = -q;
       c.sumRotation += q * weight;
