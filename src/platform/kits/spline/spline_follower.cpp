@@ -63,9 +63,10 @@ void SplineFollower::Update() {
 
 void SplineFollower::Place() {
   if (!path) return;
-  Vec3 tangent = path->GetTangentAtDistance(distance_) * static_cast<float>(direction_);
-  Quat along = LookRotation(tangent);
-  transform().SetPosition(path->GetPointAtDistance(distance_) + along * offset);
+  Vec3 point, tangent;
+  path->GetPointAndTangentAtDistance(distance_, point, tangent);
+  Quat along = LookRotation(tangent * static_cast<float>(direction_));
+  transform().SetPosition(point + along * offset);
   if (follow) transform().SetRotation(along);
 }
 

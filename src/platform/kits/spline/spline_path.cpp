@@ -110,8 +110,15 @@ Vec3 SplinePath::GetPointAtDistance(float distance) const {
   return Evaluate(cachedPoints_, t);
 }
 
-Vec3 SplinePath::GetTangentAtDistance(float distance) const {
+Vec3 SplinePath::GetTangentAtDistance(float distance) const { return TangentAtParam(ParamAtDistance(distance)); }
+
+void SplinePath::GetPointAndTangentAtDistance(float distance, Vec3& point, Vec3& tangent) const {
   float t = ParamAtDistance(distance);
+  point = Evaluate(cachedPoints_, t);
+  tangent = TangentAtParam(t);
+}
+
+Vec3 SplinePath::TangentAtParam(float t) const {
   int segs = segmentCount();
   if (segs == 0) return transform().forward();
   const float h = 1e-3f;

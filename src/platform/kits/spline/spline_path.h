@@ -27,6 +27,8 @@ class SplinePath : public Behaviour {
   // By distance along the path, clamped to [0, length] (wrapped on a closed path).
   Vec3 GetPointAtDistance(float distance) const;
   Vec3 GetTangentAtDistance(float distance) const;  // unit length
+  // Both at once, for a follower placing itself every frame (one search of the distance table).
+  void GetPointAndTangentAtDistance(float distance, Vec3& point, Vec3& tangent) const;
   // By curve parameter: t in [0, 1] across all segments (not proportional to distance).
   Vec3 GetPoint(float t) const;
   // Distance along the path of the sample nearest to `world`.
@@ -46,6 +48,7 @@ class SplinePath : public Behaviour {
   Vec3 Evaluate(const std::vector<Vec3>& pts, float t) const;  // t in [0, segmentCount]
   void Refresh() const;
   float ParamAtDistance(float distance) const;
+  Vec3 TangentAtParam(float t) const;
 
   mutable std::vector<Sample> samples_;
   mutable std::vector<Vec3> cachedLocal_;   // the points the table was built from
