@@ -19,6 +19,7 @@
 #include "app/nav_cook.h"
 #include "app/options.h"
 #include "app/ports.h"
+#include "content/city/city.h"
 #include "content/scene/console_overlay.h"
 #include "content/scene/store_notice.h"
 #include "platform/audio/clip_library.h"
@@ -179,6 +180,9 @@ int RunGame(const AppOptions& o) {
   if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
   if (o.occlusion) engine.System<GlRenderer>().drawList.occlusion = *o.occlusion;
   if (o.fillBudget) engine.System<GlRenderer>().fillBudget.enabled = *o.fillBudget;
+  // Before any scene: the compiler's leftovers are then filled by the scenes' objects.
+  if (auto* r = engine.FindSystem<GlRenderer>())
+    r->PrepareLitPrograms(content::kCityDirectionalLights, content::kCityFog);
   if (o.autoplay && hooks.setAutoplay) hooks.setAutoplay(true);
   content::InstallStoreNotice(engine);
   content::InstallConsoleOverlay(engine);

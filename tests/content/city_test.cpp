@@ -14,6 +14,7 @@
 #include "platform/core/runtime.h"
 #include "platform/nav/navigation_world.h"
 #include "platform/physics/physics.h"
+#include "platform/render/light.h"
 #include "platform/render/render_world.h"
 
 namespace mech::content {
@@ -197,6 +198,20 @@ TEST(City, SameSeedGivesTheSameCityAndAnotherSeedAnother) {
   std::vector<float> a = snapshot(7), b = snapshot(7), c = snapshot(8);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+// The window's renderer builds its programs for the city's lights and fog before any level exists,
+// from the constants; a city that lit itself otherwise would compile its own behind them.
+TEST(City, LightsItselfAsTheRendererPreparesFor) {
+  Engine engine;
+  RenderSettings::Current().fog = false;
+  RenderSettings::Current().fogMode = FogMode::ExponentialSquared;
+  BuildCity(engine);
+  int directional = 0;
+  for (const Light* l : engine.FindObjectsOfType<Light>()) directional += l->type == LightType::Directional ? 1 : 0;
+  EXPECT_EQ(directional, kCityDirectionalLights);
+  EXPECT_TRUE(RenderSettings::Current().fog);
+  EXPECT_EQ(RenderSettings::Current().fogMode, kCityFog);
 }
 
 TEST(City, RoofsAreNavigationIslandsUnlessARampLeadsUp) {

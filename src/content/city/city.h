@@ -5,6 +5,7 @@
 // walkable, roofs separate islands unless a ramp leads up), the sun and sky, spawn points and a
 // level-fail trigger under the map. The same seed always gives the same city.
 #include "content/city/city_layout.h"
+#include "platform/render/render_settings.h"
 
 namespace mech {
 class Engine;
@@ -19,5 +20,9 @@ CityLayout BuildCity(Engine& engine, const CityOptions& options = {});
 // Sun, sky fill light, ambient, fog and sky colours of the city (BuildCity calls it unless told
 // not to). Returns the sun.
 GameObject& SetUpCityLighting(Engine& engine, Transform* parent = nullptr);
+// What SetUpCityLighting lights the city with, for a renderer to build its programs for before
+// a level exists: the sun and the sky fill, and linear fog.
+inline constexpr int kCityDirectionalLights = 2;
+inline constexpr FogMode kCityFog = FogMode::Linear;
 
 }  // namespace mech::content

@@ -19,6 +19,8 @@ struct MeshProgram {
   int pointPosInvRange = -1, pointColor = -1;
   // Which camera pass's uniforms (view, lights, fog) the program holds now.
   uint64_t passStamp = 0;
+  // Drawn in the opaque pass at least once (the driver finishes compiling a program at its first draw).
+  bool drawn = false;
 };
 
 class MeshPrograms {

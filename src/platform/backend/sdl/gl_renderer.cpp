@@ -318,6 +318,7 @@ struct GlRenderer::Impl {
     gl::MeshProgram* p = UseMeshVariant(
         gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode, /*instanced=*/true, far));
     if (!p) return;
+    p->drawn = true;
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     SetMaterial(*p, *b.material);
     // Colour and pattern scale come with each instance.
@@ -373,25 +374,45 @@ struct GlRenderer::Impl {
         const uint32_t look = 1u << (static_cast<uint32_t>(m->texture) * 2 + (m->unlit ? 1 : 0));
         if (warmedLooks & look) continue;
         warmedLooks |= look;
-        for (bool far : {false, true})
-          for (int points = 0; points <= pointLightLimit; points++) {
-            const auto v = gl::MeshVariant::For(*m, pass.lights->dirCount, points, pass.fogMode, true, far);
-            if (meshPrograms.Contains(v) || !UseMeshVariant(v)) continue;
-            if (!scissored) {
-              glEnable(GL_SCISSOR_TEST);
-              glScissor(0, 0, 0, 0);
-              scissored = true;
-            }
-            meshes.Bind(r->mesh);
-            instances.Point(0);
-            const SubMesh sm = r->mesh->GetSubMesh(i);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
-                                    1);
+        for (const gl::MeshVariant& v : InstancedVariants(*m, pass.lights->dirCount, pass.fogMode)) {
+          gl::MeshProgram* p = UseMeshVariant(v);
+          if (!p || p->drawn) continue;  // built beforehand is not enough: the driver compiles at the first draw
+          p->drawn = true;
+          if (!scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 0, 0);
+            scissored = true;
           }
+          meshes.Bind(r->mesh);
+          instances.Point(0);
+          const SubMesh sm = r->mesh->GetSubMesh(i);
+          glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                  reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)), 1);
+        }
       }
     }
     if (scissored) glDisable(GL_SCISSOR_TEST);
+  }
+
+  // Every instanced variant a surface can ask for under these lights and fog: near or far, with
+  // each number of point lights a draw may take.
+  std::vector<gl::MeshVariant> InstancedVariants(const Material& m, int directionalLights, int fogMode) const {
+    std::vector<gl::MeshVariant> out;
+    for (bool far : {false, true})
+      for (int points = 0; points <= pointLightLimit; points++) {
+        const auto v = gl::MeshVariant::For(m, directionalLights, points, fogMode, /*instanced=*/true, far);
+        if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
+      }
+    return out;
+  }
+
+  // Builds the programs of every lit pattern's instanced variants for these lights and fog.
+  void BuildLitVariants(int directionalLights, int fogMode) {
+    for (int pattern = 0; pattern <= static_cast<int>(ProceduralTexture::Windows); pattern++) {
+      Material m;
+      m.texture = static_cast<ProceduralTexture>(pattern);
+      for (const gl::MeshVariant& v : InstancedVariants(m, directionalLights, fogMode)) meshPrograms.Get(v);
+    }
   }
 
   // The model a blob shadow stands for: a renderer's level-of-detail group (a tree), else the
@@ -676,6 +697,12 @@ bool GlRenderer::Attach(SdlWindow& window) {
   impl_->throttle.SetEnabled(RenderQuality::IsSoftwareRasteriser(rendererName_));
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
+}
+
+void GlRenderer::PrepareLitPrograms(int directionalLights, std::optional<FogMode> fog) {
+  if (!impl_) return;
+  impl_->pointLightLimit = pointLightsPerDraw;
+  impl_->BuildLitVariants(directionalLights, fog ? static_cast<int>(*fog) : -1);
 }
 
 void GlRenderer::Detach() {

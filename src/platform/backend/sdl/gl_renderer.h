@@ -4,11 +4,13 @@
 // meshes, particles), then the UI over the whole window.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/fill_budget.h"
+#include "platform/render/render_settings.h"
 
 namespace mech {
 
@@ -33,6 +35,13 @@ class GlRenderer : public EngineSystem {
   bool Attach(SdlWindow& window);
   void Detach();
   bool attached() const { return window_ != nullptr; }
+  // Builds now, not at a level's first frame, the instanced mesh programs that a world lit by this
+  // many directional lights and this fog (none: no fog) asks for, every pattern near and far with
+  // each number of point lights. Meant for before a level is built: a CPU rasteriser's compiler
+  // leaves its scratch as holes in the heap, which the level's objects then fill instead of
+  // leaving them resident and unused for the run (about 10 MB with the city's twenty variants).
+  // Does nothing before Attach.
+  void PrepareLitPrograms(int directionalLights, std::optional<FogMode> fog);
   // One full frame into the window's back buffer (the Render hook calls this).
   void RenderFrame();
   const RenderStats& lastStats() const { return stats_; }
