@@ -486,11 +486,11 @@ void NavigationWorld::ReleaseSlot(NavMeshAgent& agent) {
   agent.velocity_ = Vec3(0.0f);
 }
 
-NavAvoidance NavigationWorld::AvoidanceFor(const NavMeshAgent& a) const {
+NavAvoidance NavigationWorld::AvoidanceFor(const NavMeshAgent& a, const Vec3& at) const {
   if (a.avoidance == NavAvoidance::None) return NavAvoidance::None;
   NavAvoidance q = avoidance_.quality;
   if (stepFocus_ && avoidance_.farQuality < q) {
-    const Vec3 d = a.transform().position() - *stepFocus_;
+    const Vec3 d = at - *stepFocus_;
     if (glm::dot(d, d) > avoidance_.farDistance * avoidance_.farDistance) q = avoidance_.farQuality;
   }
   return q;
@@ -502,9 +502,9 @@ int NavigationWorld::StrideAt(float distanceToFocus) const {
   return 1;
 }
 
-int NavigationWorld::StrideFor(const NavMeshAgent& a) const {
+int NavigationWorld::StrideFor(const Vec3& at) const {
   if (!stepFocus_) return 1;
-  return StrideAt(glm::distance(a.transform().position(), *stepFocus_));
+  return StrideAt(glm::distance(at, *stepFocus_));
 }
 
 bool NavigationWorld::StepDue(int slot, uint64_t step, int stride) {
@@ -541,7 +541,7 @@ bool NavigationWorld::PlaceAgent(NavMeshAgent& agent, const Vec3& surfacePoint) 
   if (!impl_->crowd) return false;
   Vec3 onSurface;
   if (!impl_->Nearest(surfacePoint, placementExtents, onSurface)) return false;
-  agent.steeringAvoidance_ = AvoidanceFor(agent);
+  agent.steeringAvoidance_ = AvoidanceFor(agent, agent.transform().position());
   const dtCrowdAgentParams params = ParamsFor(agent, agent.speed, agent.steeringAvoidance_);
   const int slot = impl_->crowd->addAgent(V(onSurface), &params);
   if (slot < 0) {
@@ -732,9 +732,9 @@ void NavigationWorld::Step(float dt) {
     NavMeshAgent& a = *agents_[i];
     if (a.slot_ < 0) TryPlace(a);
     if (a.slot_ < 0) continue;
+    const Vec3 at = a.transform().position();  // read once: placing does not move the object
     if (a.updatePosition) {
-      const Vec3 now = a.transform().position();
-      const Vec2 moved(now.x - a.lastWritten_.x, now.z - a.lastWritten_.z);
+      const Vec2 moved(at.x - a.lastWritten_.x, at.z - a.lastWritten_.z);
       if (glm::dot(moved, moved) > 1e-6f) {
         // Someone placed the object elsewhere: the agent follows it there and keeps its goal.
         ReleaseSlot(a);
@@ -764,7 +764,7 @@ void NavigationWorld::Step(float dt) {
     if (a.isStopped) maxSpeed = 0.0f;
     // A far agent moves on some steps only, each time by the time since its last one; one that
     // waits for a path always takes the step, so that the crowd hands it the path.
-    a.movedThisStep_ = dt <= 0.0f || IsPending(ag->targetState) || StepDue(a.slot_, stepCount_, StrideFor(a));
+    a.movedThisStep_ = dt <= 0.0f || IsPending(ag->targetState) || StepDue(a.slot_, stepCount_, StrideFor(at));
     if (a.movedThisStep_) {
       const float scale = dt > 0.0f ? std::min(kMaxTimeScale, (a.missedTime_ + dt) / dt) : 1.0f;
       a.missedTime_ = 0.0f;
@@ -781,7 +781,7 @@ void NavigationWorld::Step(float dt) {
     // One held still (at its stopping distance, or stopped) skips the velocity sampling: with no
     // speed to spend, every sample is standing still, which is what it gets without. The others
     // still steer round it.
-    a.steeringAvoidance_ = AvoidanceFor(a);
+    a.steeringAvoidance_ = AvoidanceFor(a, at);
     dtCrowdAgentParams params =
         ParamsFor(a, maxSpeed * a.timeScale_, maxSpeed > 0.0f ? a.steeringAvoidance_ : NavAvoidance::None);
     if (!StepDue(a.slot_, stepCount_, kShortcutStride))

@@ -125,8 +125,8 @@ class NavigationWorld : public EngineSystem {
   void LogBake(const NavBakeResult& r) const;
   std::shared_ptr<const struct NavBakedData> ReadStored(const std::filesystem::path& folder, uint64_t hash,
                                                         const char* what, bool& unfit) const;
-  NavAvoidance AvoidanceFor(const NavMeshAgent& agent) const;
-  int StrideFor(const NavMeshAgent& agent) const;
+  NavAvoidance AvoidanceFor(const NavMeshAgent& agent, const Vec3& at) const;  // `at`: where its object stands
+  int StrideFor(const Vec3& at) const;
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
