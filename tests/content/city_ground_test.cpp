@@ -13,6 +13,7 @@
 #include "content/city/city_plan.h"
 #include "platform/core/runtime.h"
 #include "platform/render/light.h"
+#include "platform/render/lod_group.h"
 #include "platform/render/nearest_lights.h"
 #include "platform/render/render_world.h"
 
@@ -158,7 +159,8 @@ TEST(GroundCells, TheCitysGroundCoversTheMapOnceAndNoCellIsUnderMoreThanFourLamp
 
 // The built city: the lamps the ground was cut by are the city's lights, and each ground cell's
 // renderer (its own box) is reached by at most four of them, as the draws' light selection sees it;
-// many by none.
+// many by none. A cut piece drawn whole (one draw, its lamps capped) is drawn so only from where its
+// nearest point is lit per vertex.
 TEST(GroundCells, EveryGroundRendererOfTheCityIsReachedByTheFewLampsItWasCutFor) {
   Engine engine;
   BuildCity(engine);
@@ -175,11 +177,24 @@ TEST(GroundCells, EveryGroundRendererOfTheCityIsReachedByTheFewLampsItWasCutFor)
   }
   NearestLights nearest;
   nearest.BeginFrame(lights, Vec3(0.0f, 50.0f, 0.0f));
-  int cells = 0, lampless = 0;
+  int cells = 0, lampless = 0, wholes = 0;
   for (MeshRenderer* r : engine.System<RenderWorld>().renderers()) {
-    const Transform* group = r->transform().parent();
-    const std::string name = group ? group->name() : "";
-    if (name != "Asphalt" && name != "Pavements" && name != "Plaza" && name != "Parks" && name != "Field") continue;
+    bool ground = false;
+    for (const Transform* t = r->transform().parent(); t && !ground; t = t->parent())
+      ground = t->name() == "Asphalt" || t->name() == "Pavements" || t->name() == "Plaza" || t->name() == "Parks" ||
+               t->name() == "Field";
+    if (!ground) continue;
+    if (r->name() == "Whole") {
+      wholes++;
+      const LODGroup* lod = r->transform().parent()->gameObject().GetComponent<LODGroup>();
+      ASSERT_NE(lod, nullptr);
+      // A camera nearer than the per-vertex distance to the piece is within that plus the half
+      // diagonal of its middle: there the cells are drawn.
+      const float within = kPerVertexLightFrom + glm::length(r->worldBounds().extents);
+      EXPECT_EQ(lod->LevelFor(LODGroup::ScreenRelativeHeight(lod->size, within, kGroundDetailFieldOfView)), 0);
+      EXPECT_EQ(lod->LevelFor(LODGroup::ScreenRelativeHeight(lod->size, within * 3.0f, kGroundDetailFieldOfView)), 1);
+      continue;
+    }
     cells++;
     int reaching = 0;
     for (const PointLightData& l : lights) reaching += LightReaches(l.position, l.range, r->worldBounds()) ? 1 : 0;
@@ -188,6 +203,7 @@ TEST(GroundCells, EveryGroundRendererOfTheCityIsReachedByTheFewLampsItWasCutFor)
     lampless += reaching == 0 ? 1 : 0;
   }
   EXPECT_GT(cells, 200);
+  EXPECT_GT(wholes, 50);
   EXPECT_GT(lampless * 4, cells) << "a good share of the ground takes the variant without point lights";
 }
 

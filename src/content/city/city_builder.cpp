@@ -43,11 +43,6 @@ std::string Numbered(const char* base, size_t i) {
 void TopQuad(MeshBuilder& b, const Rect& r, float y) {
   b.Quad(Vec3(r.x0, y, r.z0), Vec3(r.x0, y, r.z1), Vec3(r.x1, y, r.z1), Vec3(r.x1, y, r.z0), kUp);
 }
-GameObject& MeshObject(GameObject& parent, const char* name, MeshBuilder& b, const MaterialPtr& m) {
-  GameObject& go = Part(parent, name, b.Finish(), m, Vec3(0.0f));
-  go.GetComponent<MeshRenderer>()->castShadows = false;
-  return go;
-}
 
 // ---------------------------------------------------------------- ground and streets
 
@@ -82,74 +77,6 @@ MeshPtr BuildStretchPaint(float length, const Vec4& white, const Vec4& yellow) {
   return paint;
 }
 
-// One renderer per ground cell, each with the box of its own piece of ground, so that a draw takes
-// only the lamps that reach that cell. A cell's top lists every corner of the cells beside it at
-// the same height (no T-junctions, no cracks between cells); a raised cell has the sides of its
-// piece that run along it.
-void BuildGroundCells(GameObject& ground, GameObject& streets, const std::vector<GroundSurface>& surfaces) {
-  const CityMaterials& m = Materials();
-  struct Look {
-    const char* name;
-    const MaterialPtr* material;
-  };
-  auto look = [&](GroundKind k) -> Look {
-    switch (k) {
-      case GroundKind::Asphalt:
-        return {"Asphalt", &m.asphalt};
-      case GroundKind::Pavement:
-        return {"Pavements", &m.pavement};
-      case GroundKind::Plaza:
-        return {"Plaza", &m.plaza};
-      case GroundKind::Lawn:
-        return {"Parks", &m.grass};
-      case GroundKind::Field:
-        return {"Field", &m.outerGrass};
-    }
-    return {"Ground", &m.pavement};
-  };
-  for (const GroundSurface& s : surfaces) {
-    const float top = s.pieces.empty() ? 0.0f : s.pieces.front().top;
-    std::vector<Rect> level;  // every cell whose top is at this surface's height
-    for (const GroundSurface& o : surfaces)
-      for (size_t i = 0; i < o.pieces.size(); i++)
-        if (o.pieces[i].top == top) level.insert(level.end(), o.cells[i].begin(), o.cells[i].end());
-    const Look l = look(s.kind);
-    GameObject& root = s.kind == GroundKind::Field ? ground : streets;
-    GameObject& group = root.engine().CreateObject(l.name, &root.transform());
-    group.SetLayer(root.layer());
-    size_t n = 0;
-    for (size_t i = 0; i < s.pieces.size(); i++) {
-      const GroundPiece& piece = s.pieces[i];
-      const Rect& p = piece.area;
-      for (const Rect& c : s.cells[i]) {
-        MeshBuilder b(l.name);
-        const std::vector<Vec2> outline = ConformingOutline(c, level);
-        auto at = [&](const Vec2& v, float y) { return Vec3(v.x, y, v.y); };
-        if (outline.size() == 4) {
-          b.Quad(at(outline[0], top), at(outline[1], top), at(outline[2], top), at(outline[3], top), kUp);
-        } else {
-          const Vec3 middle(c.centerX(), top, c.centerZ());
-          for (size_t k = 0; k < outline.size(); k++)
-            b.Triangle(middle, at(outline[k], top), at(outline[(k + 1) % outline.size()], top), kUp);
-        }
-        if (s.slab) {
-          // The piece's sides, where the cell runs along them.
-          const float y0 = piece.bottom;
-          if (c.z0 == p.z0)
-            b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x1, y0, c.z0), Vec3(c.x1, top, c.z0), Vec3(c.x0, top, c.z0), -kForward);
-          if (c.z1 == p.z1)
-            b.Quad(Vec3(c.x0, y0, c.z1), Vec3(c.x0, top, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, y0, c.z1), kForward);
-          if (c.x0 == p.x0)
-            b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x0, top, c.z0), Vec3(c.x0, top, c.z1), Vec3(c.x0, y0, c.z1), -kRight);
-          if (c.x1 == p.x1)
-            b.Quad(Vec3(c.x1, y0, c.z0), Vec3(c.x1, y0, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, top, c.z0), kRight);
-        }
-        MeshObject(group, Numbered(l.name, n++).c_str(), b, *l.material);
-      }
-    }
-  }
-}
-
 void BuildGround(GameObject& city, const CityPlan& plan) {
   const CityMaterials& m = Materials();
   GameObject& ground = city.engine().CreateObject("Ground", &city.transform());
@@ -168,7 +95,7 @@ void BuildGround(GameObject& city, const CityPlan& plan) {
 
   GameObject& streets = city.engine().CreateObject("Streets", &city.transform());
   streets.SetLayer(layers::kGround);
-  BuildGroundCells(ground, streets, PlanGround(plan));
+  BuildGroundCells(streets, ground, PlanGround(plan));
   // The paint on every stretch between crossings, on both axes. A north-south stretch takes the
   // stretch's axes as they are; an east-west one is turned so that its across runs north (the
   // zebra's stripes are not centred on the line) and its along west (the stretch reads the same

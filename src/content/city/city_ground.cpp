@@ -1,6 +1,17 @@
 #include "content/city/city_ground.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "content/art/assembly.h"
+#include "content/art/mesh_builder.h"
+#include "content/city/city_materials.h"
 #include "content/city/city_props.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace mech::content::city {
 namespace {
@@ -14,6 +25,75 @@ GroundSurface Surface(GroundKind kind, bool slab) {
 
 void Add(GroundSurface& s, const Rect& r, float top) {
   if (!r.empty()) s.pieces.push_back({r, s.slab ? 0.0f : top, top});
+}
+
+// Beyond the per-vertex distance, by this much more, before a piece is drawn whole.
+constexpr float kWholePieceMargin = 10.0f;
+
+struct Look {
+  const char* name;
+  const MaterialPtr& material;
+};
+
+Look LookOf(GroundKind k) {
+  const CityMaterials& m = Materials();
+  switch (k) {
+    case GroundKind::Asphalt:
+      return {"Asphalt", m.asphalt};
+    case GroundKind::Pavement:
+      return {"Pavements", m.pavement};
+    case GroundKind::Plaza:
+      return {"Plaza", m.plaza};
+    case GroundKind::Lawn:
+      return {"Parks", m.grass};
+    case GroundKind::Field:
+      return {"Field", m.outerGrass};
+  }
+  return {"Pavements", m.pavement};
+}
+
+std::string Numbered(const char* base, size_t i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s_%02zu", base, i);
+  return buf;
+}
+
+// The mesh of `area` (a cell or a whole piece): its top, listing every corner of the cells beside it
+// at the same height (`level`), and for a raised piece the sides of the piece that run along it.
+MeshPtr GroundMesh(const char* name, const Rect& area, const GroundPiece& piece, bool slab,
+                   const std::vector<Rect>& level) {
+  art::MeshBuilder b(name);
+  const float top = piece.top, y0 = piece.bottom;
+  const std::vector<Vec2> outline = ConformingOutline(area, level);
+  auto at = [&](const Vec2& v) { return Vec3(v.x, top, v.y); };
+  if (outline.size() == 4) {
+    b.Quad(at(outline[0]), at(outline[1]), at(outline[2]), at(outline[3]), kUp);
+  } else {
+    const Vec3 middle(area.centerX(), top, area.centerZ());
+    for (size_t k = 0; k < outline.size(); k++)
+      b.Triangle(middle, at(outline[k]), at(outline[(k + 1) % outline.size()]), kUp);
+  }
+  if (slab) {
+    const Rect& p = piece.area;
+    const Rect& c = area;
+    if (c.z0 == p.z0)
+      b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x1, y0, c.z0), Vec3(c.x1, top, c.z0), Vec3(c.x0, top, c.z0), -kForward);
+    if (c.z1 == p.z1)
+      b.Quad(Vec3(c.x0, y0, c.z1), Vec3(c.x0, top, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, y0, c.z1), kForward);
+    if (c.x0 == p.x0)
+      b.Quad(Vec3(c.x0, y0, c.z0), Vec3(c.x0, top, c.z0), Vec3(c.x0, top, c.z1), Vec3(c.x0, y0, c.z1), -kRight);
+    if (c.x1 == p.x1)
+      b.Quad(Vec3(c.x1, y0, c.z0), Vec3(c.x1, y0, c.z1), Vec3(c.x1, top, c.z1), Vec3(c.x1, top, c.z0), kRight);
+  }
+  return b.Finish();
+}
+
+MeshRenderer& GroundPart(GameObject& parent, const std::string& name, const MeshPtr& mesh, const MaterialPtr& m,
+                         const Vec3& localPos) {
+  GameObject& go = art::Part(parent, name, mesh, m, localPos);
+  auto* r = go.GetComponent<MeshRenderer>();
+  r->castShadows = false;
+  return *r;
 }
 
 }  // namespace
@@ -76,6 +156,49 @@ std::vector<GroundSurface> PlanGround(const CityPlan& plan, const GroundCutCosts
     for (const GroundPiece& p : s.pieces)
       s.cells.push_back(CutByLamps(p, lamps, s.kind == GroundKind::Field ? fieldCosts : costs));
   return out;
+}
+
+void BuildGroundCells(GameObject& streets, GameObject& fields, const std::vector<GroundSurface>& surfaces) {
+  for (const GroundSurface& s : surfaces) {
+    const float top = s.pieces.empty() ? 0.0f : s.pieces.front().top;
+    std::vector<Rect> level;  // every cell whose top is at this surface's height
+    for (const GroundSurface& o : surfaces)
+      for (size_t i = 0; i < o.pieces.size(); i++)
+        if (o.pieces[i].top == top) level.insert(level.end(), o.cells[i].begin(), o.cells[i].end());
+    const Look look = LookOf(s.kind);
+    GameObject& root = s.kind == GroundKind::Field ? fields : streets;
+    GameObject& group = root.engine().CreateObject(look.name, &root.transform());
+    group.SetLayer(root.layer());
+    for (size_t i = 0; i < s.pieces.size(); i++) {
+      const GroundPiece& piece = s.pieces[i];
+      const std::vector<Rect>& cells = s.cells[i];
+      const std::string name = Numbered(look.name, i);
+      if (cells.size() == 1) {
+        GroundPart(group, name, GroundMesh(look.name, cells[0], piece, s.slab, level), look.material, Vec3(0.0f));
+        continue;
+      }
+      // The piece's object sits at its middle, which the level of detail measures from; its parts
+      // are placed back by as much, so their meshes stay in the city's own coordinates (and the
+      // patterns run on across cells).
+      const Rect& p = piece.area;
+      const Vec3 middle(p.centerX(), top, p.centerZ());
+      GameObject& holder = art::Pivot(group, name, middle, Vec3(0.0f));
+      LOD near, whole;
+      for (size_t k = 0; k < cells.size(); k++)
+        near.renderers.emplace_back(&GroundPart(holder, Numbered("Cell", k),
+                                                GroundMesh(look.name, cells[k], piece, s.slab, level), look.material,
+                                                -middle));
+      whole.renderers.emplace_back(
+          &GroundPart(holder, "Whole", GroundMesh(look.name, p, piece, s.slab, level), look.material, -middle));
+      const float halfDiagonal = glm::length(Vec3(p.width(), piece.top - piece.bottom, p.depth()) * 0.5f);
+      near.screenRelativeTransitionHeight = LODGroup::ScreenRelativeHeight(
+          1.0f, kPerVertexLightFrom + halfDiagonal + kWholePieceMargin, kGroundDetailFieldOfView);
+      whole.screenRelativeTransitionHeight = 0.0f;
+      auto& lod = holder.AddComponent<LODGroup>();
+      lod.size = 1.0f;
+      lod.SetLODs({std::move(near), std::move(whole)});
+    }
+  }
 }
 
 }  // namespace mech::content::city

@@ -7,6 +7,10 @@
 #include "content/city/city_plan.h"
 #include "content/city/ground_cells.h"
 
+namespace mech {
+class GameObject;
+}
+
 namespace mech::content::city {
 
 // Heights of the flat layers above the ground plane (the colliders' ground is y = 0): each a
@@ -29,5 +33,17 @@ struct GroundSurface {
 
 // The city's ground surfaces, their pieces cut by the plan's street lamps.
 std::vector<GroundSurface> PlanGround(const CityPlan& plan, const GroundCutCosts& costs = {});
+
+// Where the renderer lights a draw per vertex (the distance from the camera to its box's nearest
+// point): a cut piece farther than that is drawn whole, since its lamps no longer cost per pixel.
+inline constexpr float kPerVertexLightFrom = 45.0f;
+// The view the switch to a whole piece is set for (the game's cameras are about this wide); a
+// wider view switches nearer.
+inline constexpr float kGroundDetailFieldOfView = 60.0f;
+
+// The ground's renderers: one per cell, with the box of its own piece of ground (under `streets`,
+// the fields under `fields`). A cut piece is a level-of-detail group: its cells near, the whole
+// piece in one draw once the piece is farther than kPerVertexLightFrom (and a margin).
+void BuildGroundCells(GameObject& streets, GameObject& fields, const std::vector<GroundSurface>& surfaces);
 
 }  // namespace mech::content::city

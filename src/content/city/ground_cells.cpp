@@ -182,13 +182,15 @@ std::vector<Rect> CutByLamps(const GroundPiece& piece, const std::vector<LampLig
 std::vector<Vec2> ConformingOutline(const Rect& cell, const std::vector<Rect>& neighbours) {
   constexpr float kOnEdge = 1e-4f;
   const Vec2 corners[4] = {{cell.x0, cell.z0}, {cell.x1, cell.z0}, {cell.x1, cell.z1}, {cell.x0, cell.z1}};
+  const Rect around = cell.Grown(kOnEdge);
   std::vector<Vec2> out;
   std::vector<Vec2> onEdge;
   for (int e = 0; e < 4; e++) {
     const Vec2 a = corners[e], b = corners[(e + 1) % 4];
     const bool horizontal = a.y == b.y;
     onEdge.clear();
-    for (const Rect& n : neighbours)
+    for (const Rect& n : neighbours) {
+      if (!n.Overlaps(around)) continue;  // most of a city's cells are nowhere near
       for (const Vec2 p : {Vec2(n.x0, n.z0), Vec2(n.x1, n.z0), Vec2(n.x1, n.z1), Vec2(n.x0, n.z1)}) {
         const float across = horizontal ? p.y - a.y : p.x - a.x;
         const float along = horizontal ? p.x : p.y;
@@ -197,6 +199,7 @@ std::vector<Vec2> ConformingOutline(const Rect& cell, const std::vector<Rect>& n
         if (std::abs(across) < kOnEdge && along > lo + kOnEdge && along < hi - kOnEdge)
           onEdge.push_back(horizontal ? Vec2(p.x, a.y) : Vec2(a.x, p.y));
       }
+    }
     // In the order the edge runs, each point once.
     std::sort(onEdge.begin(), onEdge.end(),
               [&](const Vec2& p, const Vec2& q) { return glm::dot(p - a, b - a) < glm::dot(q - a, b - a); });
