@@ -573,7 +573,13 @@ void NavigationWorld::TryPlace(NavMeshAgent& agent) {
 bool NavigationWorld::RequestTarget(NavMeshAgent& agent) {
   Vec3 target;
   const dtPolyRef ref = impl_->Nearest(agent.destination_, queryExtents, target);
-  if (!ref || agent.slot_ < 0) return false;
+  if (agent.slot_ < 0) return false;
+  // No surface under the destination any more (a new bake): a waiting request for it, whose
+  // polygon belonged to the old surface, goes too.
+  if (!ref) {
+    DropRequest(agent);
+    return false;
+  }
   QueueRequest(agent, ref, target);
   return true;
 }
