@@ -31,8 +31,6 @@ uint64_t LookHash(const Material& m) {
   uint64_t h = 0xcbf29ce484222325ull;
   h = Mix(h, static_cast<uint64_t>(m.texture) << 2 | (m.unlit ? 2u : 0u) | (m.transparent ? 1u : 0u));
   for (int i = 0; i < 3; i++) h = Mix(h, FloatBits(m.emission[i]));
-  if (m.texture != ProceduralTexture::None)
-    for (int i = 0; i < 4; i++) h = Mix(Mix(h, FloatBits(m.textureColorA[i])), FloatBits(m.textureColorB[i]));
   return h;
 }
 
@@ -50,9 +48,7 @@ void Grow(Bounds& into, const Bounds& box) {
 }  // namespace
 
 bool SameLook(const Material& a, const Material& b) {
-  return a.texture == b.texture && a.unlit == b.unlit && a.transparent == b.transparent && a.emission == b.emission &&
-         (a.texture == ProceduralTexture::None ||
-          (a.textureColorA == b.textureColorA && a.textureColorB == b.textureColorB));
+  return a.texture == b.texture && a.unlit == b.unlit && a.transparent == b.transparent && a.emission == b.emission;
 }
 
 void DrawList::Clear() {
@@ -63,9 +59,20 @@ void DrawList::Clear() {
   // The instances keep their storage and are written over, not cleared and built afresh.
 }
 
+bool DrawListBuilder::PlacedBefore(const Bounds& a, int subMeshA, const Bounds& b, int subMeshB) {
+  for (int i = 0; i < 3; i++)
+    if (a.center[i] != b.center[i]) return a.center[i] < b.center[i];
+  for (int i = 0; i < 3; i++)
+    if (a.extents[i] != b.extents[i]) return a.extents[i] < b.extents[i];
+  return subMeshA < subMeshB;
+}
+
+float DrawListBuilder::NearestDistance(const Bounds& box, const Vec3& cameraPos) {
+  return glm::length(glm::clamp(cameraPos, box.min(), box.max()) - cameraPos);
+}
+
 float DrawListBuilder::OrderDistance(const Bounds& box, const Vec3& cameraPos) {
-  Vec3 nearest = glm::clamp(cameraPos, box.min(), box.max());
-  float d = glm::length(nearest - cameraPos);
+  const float d = NearestDistance(box, cameraPos);
   return box.extents.y * 2.0f < kFlatHeight ? d + kFlatOrderOffset : d;
 }
 
@@ -84,7 +91,8 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
         out.visible.push_back(&r);
         const Bounds& box = r.worldBounds();
         const MeshRenderer::WorldPose& pose = r.worldPose();
-        float order = OrderDistance(box, camPos);
+        const float distance = NearestDistance(box, camPos);
+        const float order = box.extents.y * 2.0f < kFlatHeight ? distance + kFlatOrderOffset : distance;
         int n = r.mesh->subMeshCount();
         for (int i = 0; i < n; i++) {
           Material* m = r.MaterialFor(i);
@@ -92,14 +100,16 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
           if (m->transparent)
             out.transparent.push_back({&r, i, m, glm::length(box.center - camPos)});
           else
-            pending_.push_back({&r, &box, &pose, i, m, order});
+            pending_.push_back({&r, &box, &pose, i, m, order, distance});
         }
       },
       visibility);
 
   // Far to near for blending.
-  std::sort(out.transparent.begin(), out.transparent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  std::sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return PlacedBefore(a.renderer->worldBounds(), a.subMesh, b.renderer->worldBounds(), b.subMesh);
+  });
 
   Group(options, out);
   OrderBatches(out);
@@ -109,39 +119,62 @@ void DrawListBuilder::Build(RenderWorld& world, const Camera& camera, const Draw
 // look) becomes a batch, its instances laid out in that order.
 void DrawListBuilder::Group(const DrawListOptions& options, DrawList& out) {
   keys_.resize(pending_.size());
+  cells_.resize(pending_.size());
   for (size_t i = 0; i < pending_.size(); i++) {
     const Pending& p = pending_[i];
-    uint64_t group = i;  // without instancing every sub-mesh is a group of its own
+    const bool near = p.distance < options.perVertexFrom;
+    // The cell's bits, and which side of the per-vertex line: what a batch's instances share
+    // besides their mesh and look.
+    cells_[i] = static_cast<uint64_t>(
+                    static_cast<uint32_t>(CellOf(p.box->center, near ? options.nearCellSize : options.cellSize)))
+                    << 1 |
+                (near ? 1u : 0u);
+    uint64_t group = 0;  // without instancing every sub-mesh is a batch of its own (see below)
     if (options.instancing) {
       group = Mix(0xcbf29ce484222325ull, p.renderer->mesh->id());
       group = Mix(group, static_cast<uint32_t>(p.subMesh));
-      group = Mix(group, static_cast<uint32_t>(CellOf(p.box->center, options.cellSize)));
+      group = Mix(group, cells_[i]);
       group = Mix(group, p.pose->mirrored ? 1u : 0u);
       group = Mix(group, LookHash(*p.material));
     }
     keys_[i] = {group, static_cast<uint32_t>(FloatBits(std::max(p.order, 0.0f))), static_cast<uint32_t>(i)};
   }
-  std::sort(keys_.begin(), keys_.end());
+  std::sort(keys_.begin(), keys_.end(), [this](const SortKey& a, const SortKey& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.order != b.order) return a.order < b.order;
+    const Pending& pa = pending_[a.index];
+    const Pending& pb = pending_[b.index];
+    if (PlacedBefore(*pa.box, pa.subMesh, *pb.box, pb.subMesh)) return true;
+    if (PlacedBefore(*pb.box, pb.subMesh, *pa.box, pa.subMesh)) return false;
+    return a.index < b.index;  // two boxes in the very same place: the only order left
+  });
   out.instances.resize(pending_.size());
   DrawBatch* batch = nullptr;
-  uint64_t batchGroup = 0;
+  uint64_t batchGroup = 0, batchCell = 0;
   for (size_t k = 0; k < keys_.size(); k++) {
     const Pending& p = pending_[keys_[k].index];
     const bool mirrored = p.pose->mirrored;
+    const uint64_t cell = cells_[keys_[k].index];
     // The same key from another mesh, cell or look (a hash collision) starts a batch of its own.
-    if (!batch || keys_[k].group != batchGroup || batch->renderer->mesh != p.renderer->mesh ||
-        batch->subMesh != p.subMesh || batch->mirrored != mirrored || !SameLook(*batch->material, *p.material)) {
-      out.opaque.push_back({p.renderer, p.subMesh, p.material, mirrored, static_cast<uint32_t>(k), 0, p.order, {}});
+    if (!batch || !options.instancing || keys_[k].group != batchGroup || batch->renderer->mesh != p.renderer->mesh ||
+        batch->subMesh != p.subMesh || batch->mirrored != mirrored || batchCell != cell ||
+        !SameLook(*batch->material, *p.material)) {
+      out.opaque.push_back(
+          {p.renderer, p.subMesh, p.material, mirrored, static_cast<uint32_t>(k), 0, p.order, p.distance, {}});
       batch = &out.opaque.back();
       batchGroup = keys_[k].group;
+      batchCell = cell;
     }
     batch->instanceCount++;
+    batch->nearestDistance = std::min(batch->nearestDistance, p.distance);
     Grow(batch->bounds, *p.box);
     InstanceData& d = out.instances[k];
     d.model = p.pose->model;
     d.normalMatrix = p.pose->normalMatrix;
     d.color = p.material->color;
     d.pattern = Vec4(p.pose->scale, p.material->textureScale);
+    d.patternA = p.material->textureColorA;
+    d.patternB = p.material->textureColorB;
   }
 }
 

@@ -72,6 +72,9 @@ class MeshRenderer : public Behaviour {
   Ref<SkinnedMeshRenderer> skin_;
   bool skinLooked_ = false;
   friend class LODGroup;
+  friend class RenderWorld;
+  // Where the render world lists this renderer (-1: not listed), so that leaving needs no search.
+  int32_t renderSlot_ = -1;
   Ref<LODGroup> lodGroup_;
   uint32_t lodLevels_ = 0;
   struct WorldCache {

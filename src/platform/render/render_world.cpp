@@ -35,8 +35,14 @@ RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
 
 RenderWorld::~RenderWorld() { engine_.RemoveHook(hook_); }
 
+bool RenderWorld::Lists(const MeshRenderer* r) const {
+  return r->renderSlot_ >= 0 && static_cast<size_t>(r->renderSlot_) < renderers_.size() &&
+         renderers_[static_cast<size_t>(r->renderSlot_)] == r;
+}
+
 void RenderWorld::Add(MeshRenderer* r) {
-  if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+  if (Lists(r)) return;
+  r->renderSlot_ = static_cast<int32_t>(renderers_.size());
   renderers_.push_back(r);
   CullRecord c;
   c.renderer = r;
@@ -44,12 +50,35 @@ void RenderWorld::Add(MeshRenderer* r) {
   cull_.push_back(c);
 }
 
+// A leaver's place is only marked empty; the list closes up, in order, before it is next read.
+// Tearing a scene of ten thousand renderers down is then one pass, not a shift of everything
+// after each leaver. The order is kept: the game's state has been seen to follow it (a swap with
+// the last one moved the robot by a few millionths of a unit within a minute of play).
 void RenderWorld::Remove(MeshRenderer* r) {
-  auto it = std::find(renderers_.begin(), renderers_.end(), r);
-  if (it == renderers_.end()) return;
-  cull_.erase(cull_.begin() + (it - renderers_.begin()));
-  renderers_.erase(it);
+  if (!Lists(r)) return;
+  const auto slot = static_cast<size_t>(r->renderSlot_);
+  renderers_[slot] = nullptr;
+  cull_[slot].renderer = nullptr;
+  r->renderSlot_ = -1;
+  leavers_++;
 }
+
+void RenderWorld::CloseUp() const {
+  if (leavers_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < renderers_.size(); i++) {
+    MeshRenderer* r = renderers_[i];
+    if (!r) continue;
+    r->renderSlot_ = static_cast<int32_t>(kept);
+    renderers_[kept] = r;
+    cull_[kept] = cull_[i];
+    kept++;
+  }
+  renderers_.resize(kept);
+  cull_.resize(kept);
+  leavers_ = 0;
+}
+
 void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderWorld::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
 void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
@@ -106,6 +135,7 @@ void RenderWorld::ForEachVisible(const Camera& camera, const std::function<void(
   const float viewPixels = camera.ViewHeightPixels(options.viewHeightPixels);
   const bool occludes = options.occlusion && DrawOccluders(camera, frustum);
   int occluded = 0;
+  CloseUp();
   // The view volume first: most of the city is out of it, and its test needs nothing but the record.
   constexpr size_t kAhead = 8;
   const size_t count = cull_.size();

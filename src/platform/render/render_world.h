@@ -45,7 +45,11 @@ class RenderWorld : public EngineSystem {
   void Add(Occluder* o);
   void Remove(Occluder* o);
 
-  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  // In the order they were enabled.
+  const std::vector<MeshRenderer*>& renderers() const {
+    CloseUp();
+    return renderers_;
+  }
   const std::vector<Camera*>& cameras() const { return cameras_; }  // in the order enabled
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
@@ -77,13 +81,18 @@ class RenderWorld : public EngineSystem {
  private:
   // Draws this camera's occluders into the occlusion buffer; false when it has nothing to test.
   bool DrawOccluders(const Camera& camera, const Frustum& frustum);
+  bool Lists(const MeshRenderer* r) const;
+  // Drops the places leavers left empty, keeping the order of the rest.
+  void CloseUp() const;
   Engine& engine_;
   int hook_ = 0;
   uint64_t passes_ = 0;
   RenderSettings settings_;
   RenderQuality quality_;
   RenderQuality machineDefaultQuality_;
-  std::vector<MeshRenderer*> renderers_;
+  // Closed up lazily (see Remove), hence mutable.
+  mutable std::vector<MeshRenderer*> renderers_;
+  mutable size_t leavers_ = 0;
   // Beside each renderer, in the same order: what culling needs of it, side by side, so that a
   // pass over ten thousand still renderers reads one record and two words elsewhere for each (its
   // transform's change stamp and its mesh) instead of chasing the renderer, its object, transform
@@ -98,7 +107,7 @@ class RenderWorld : public EngineSystem {
     Bounds box;
     bool valid = false;
   };
-  std::vector<CullRecord> cull_;
+  mutable std::vector<CullRecord> cull_;
   // The record's box, brought up to date; null when the renderer has no mesh.
   static const Bounds* CurrentBox(CullRecord& c);
   std::vector<Camera*> cameras_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/runtime.h"
 #include "platform/render/lod_group.h"
@@ -157,6 +158,146 @@ TEST_F(DrawListTest, BatchesShareMeshAndLookAndKeepEachInstancesTransform) {
   const DrawList& single = Build(off);
   EXPECT_EQ(single.opaque.size(), 5u);
   for (const DrawBatch& batch : single.opaque) EXPECT_EQ(batch.instanceCount, 1u);
+}
+
+// Walls of two buildings in different colours are one draw, and each keeps its colours; what the
+// instanced program cannot take per instance (the mesh, the pattern's kind, lighting, glow, the
+// side of the per-vertex line) still splits.
+TEST_F(DrawListTest, PatternColoursTravelPerInstanceSoOnlyTheLookSplitsABatch) {
+  auto box = Cube("Box");
+  auto facade = [](const char* name, const Vec4& wall, const Vec4& glass) {
+    auto m = Material::Make(name, Vec4(1));
+    m->texture = ProceduralTexture::Windows;
+    m->textureColorA = wall;
+    m->textureColorB = glass;
+    m->textureScale = 1.0f / 3.0f;
+    return m;
+  };
+  const Vec4 terracotta(0.78f, 0.41f, 0.3f, 1), teal(0.24f, 0.61f, 0.6f, 1), pale(0.98f, 0.89f, 0.66f, 1),
+      dark(0.16f, 0.24f, 0.35f, 1);
+  struct Case {
+    const char* what;
+    std::function<MaterialPtr()> second;  // the second building's walls; the first's are terracotta
+    MeshPtr secondMesh;
+    float secondDistance;
+    size_t batches;
+  };
+  auto other = [&](auto change) {
+    return [=] {
+      auto m = facade("Other", teal, dark);
+      change(*m);
+      return m;
+    };
+  };
+  const Case cases[] = {
+      {"other colours", other([](Material&) {}), box, 12.0f, 1},
+      {"another storey height too", other([](Material& m) { m.textureScale = 0.5f; }), box, 12.0f, 1},
+      {"another mesh", other([](Material&) {}), Cube("OtherBox"), 12.0f, 2},
+      {"another pattern", other([](Material& m) { m.texture = ProceduralTexture::Stripes; }), box, 12.0f, 2},
+      {"unlit", other([](Material& m) { m.unlit = true; }), box, 12.0f, 2},
+      {"glowing", other([](Material& m) { m.emission = Vec3(0.2f); }), box, 12.0f, 2},
+      {"beyond the per-vertex line", other([](Material&) {}), box, 50.0f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine fresh;
+    GameObject& cam = fresh.CreateObject("Cam");
+    cam.transform().SetPosition(kAt);
+    Camera& view = cam.AddComponent<Camera>();
+    view.farClipPlane = 500.0f;
+    auto put = [&](const char* name, const Vec3& at, MeshPtr mesh, MaterialPtr m) -> MeshRenderer& {
+      GameObject& go = fresh.CreateObject(name);
+      go.transform().SetPosition(kAt + at);
+      return go.AddComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    };
+    // Both in one near cell (kAt is on a near cell's edge).
+    MeshRenderer& first = put("First", Vec3(-6, 0, 10), box, facade("Terracotta", terracotta, pale));
+    MeshRenderer& second = put("Second", Vec3(-2, 0, c.secondDistance), c.secondMesh, c.second());
+    DrawListOptions options;
+    options.perVertexFrom = 45.0f;
+    DrawList l;
+    builder.Build(fresh.System<RenderWorld>(), view, options, l);
+    ASSERT_EQ(l.opaque.size(), c.batches);
+    // Whether batched or not, each instance carries its own material's colours and scale.
+    for (const DrawBatch& b : l.opaque)
+      for (uint32_t i = 0; i < b.instanceCount; i++) {
+        const InstanceData& d = l.instances[b.firstInstance + i];
+        MeshRenderer& r = d.model == first.transform().localToWorldMatrix() ? first : second;
+        EXPECT_EQ(d.patternA, r.material()->textureColorA) << r.name();
+        EXPECT_EQ(d.patternB, r.material()->textureColorB) << r.name();
+        EXPECT_EQ(d.pattern.w, r.material()->textureScale) << r.name();
+      }
+    if (c.batches == 1) {
+      EXPECT_EQ(l.opaque[0].instanceCount, 2u);
+      EXPECT_EQ(l.instances[0].patternA, terracotta);  // the nearer first
+      EXPECT_EQ(l.instances[1].patternA, teal);
+    }
+  }
+}
+
+// A batch's nearest point is its nearest instance's, not the box round all of them: two walls
+// either side of the camera's line of sight span a box that reaches nearer than either.
+TEST_F(DrawListTest, ABatchIsAsNearAsItsNearestInstance) {
+  auto cube = Cube();
+  auto mat = Material::Make("M", Vec4(1));
+  Put("Left", Vec3(-8, 0, 20), cube, mat);
+  Put("Right", Vec3(8, 0, 21), cube, mat);
+  const DrawList& l = Build();
+  ASSERT_EQ(l.opaque.size(), 1u);
+  const Vec3 cam = camera->transform().position();
+  ASSERT_EQ(l.visible.size(), 2u);
+  const float nearest = std::min(DrawListBuilder::NearestDistance(l.visible[0]->worldBounds(), cam),
+                                 DrawListBuilder::NearestDistance(l.visible[1]->worldBounds(), cam));
+  EXPECT_NEAR(nearest, glm::length(Vec2(7.5f, 19.5f)), 1e-3f);
+  EXPECT_NEAR(l.opaque[0].nearestDistance, nearest, 1e-4f);
+  // The box round both reaches straight ahead, 19.5 units off.
+  EXPECT_NEAR(DrawListBuilder::NearestDistance(l.opaque[0].bounds, cam), 19.5f, 1e-3f);
+}
+
+// Renderers leave the render world by swapping with the last one, so the world's list changes
+// order as things are switched off and on; what is drawn, and in what order, must not.
+TEST_F(DrawListTest, TheListDoesNotDependOnTheOrderRenderersWereEnabledIn) {
+  auto cube = Cube(), other = Cube("Other");
+  auto red = Material::Make("Red", Vec4(1, 0, 0, 1)), blue = Material::Make("Blue", Vec4(0, 0, 1, 1));
+  auto glass = Material::Make("Glass", Vec4(1, 1, 1, 0.5f));
+  glass->transparent = true;
+  std::vector<MeshRenderer*> all;
+  // Mirror images left and right of the camera are at the same distance: ties to break.
+  for (int i = 0; i < 6; i++)
+    for (float side : {-1.0f, 1.0f}) {
+      const std::string name = std::string(side < 0 ? "L" : "R") + std::to_string(i);
+      const MaterialPtr& m = i == 4 ? glass : i % 2 ? blue : red;
+      all.push_back(&Put(name, Vec3(side * (2.0f + i), 0, 10.0f + 2.0f * (i / 2)), i == 3 ? other : cube, m));
+    }
+  auto describe = [&](bool instancing) {
+    DrawListOptions options;
+    options.instancing = instancing;
+    const DrawList& l = Build(options);
+    std::vector<std::string> out;
+    for (const DrawBatch& b : l.opaque) {
+      std::string batch = b.renderer->mesh->name + ":";
+      for (uint32_t i = 0; i < b.instanceCount; i++) {
+        const InstanceData& d = l.instances[b.firstInstance + i];
+        for (MeshRenderer* r : all)
+          if (r->transform().localToWorldMatrix() == d.model) batch += " " + r->name();
+        batch += d.color.r > 0.5f ? " red" : " blue";
+      }
+      out.push_back(batch);
+    }
+    for (const DrawItem& d : l.transparent) out.push_back("transparent " + d.renderer->name());
+    return out;
+  };
+  const std::vector<std::string> before = describe(true), beforeSingle = describe(false);
+  const std::vector<MeshRenderer*> listedBefore = engine.System<RenderWorld>().renderers();
+  // Off and on again in another order: every one leaves from the middle of the list.
+  for (size_t i : {3u, 0u, 7u, 10u, 5u}) all[i]->SetEnabled(false);
+  for (size_t i : {10u, 3u, 5u, 0u, 7u}) all[i]->SetEnabled(true);
+  ASSERT_NE(engine.System<RenderWorld>().renderers(), listedBefore) << "the list should have changed order";
+  EXPECT_EQ(describe(true), before);
+  EXPECT_EQ(describe(false), beforeSingle);
+  // The cubes in one batch (red and blue per instance), the other mesh in another, then the glass.
+  EXPECT_EQ(before.size(), 4u);
+  EXPECT_EQ(beforeSingle.size(), 12u);
 }
 
 TEST_F(DrawListTest, BatchesSplitByCellAndHandedness) {

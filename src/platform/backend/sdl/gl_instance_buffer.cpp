@@ -36,7 +36,9 @@ void InstanceBuffer::Point(uint32_t first) const {
   for (int column = 0; column < 3; column++)
     attribute(loc++, 3, offsetof(InstanceData, normalMatrix) + sizeof(Vec3) * static_cast<size_t>(column));
   attribute(loc++, 4, offsetof(InstanceData, color));
-  attribute(loc, 4, offsetof(InstanceData, pattern));
+  attribute(loc++, 4, offsetof(InstanceData, pattern));
+  attribute(loc++, 4, offsetof(InstanceData, patternA));
+  attribute(loc, 4, offsetof(InstanceData, patternB));
 }
 
 }  // namespace mech::gl

@@ -1,6 +1,6 @@
 #pragma once
 // The per-instance values of one camera pass in one GL buffer, and the vertex attributes that
-// read a batch's share of it (locations 3 to 11, one step per instance) on the bound mesh.
+// read a batch's share of it (locations 3 to 13, one step per instance) on the bound mesh.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -313,15 +313,14 @@ struct GlRenderer::Impl {
   void DrawInstanced(const DrawBatch& b, RenderStats& stats) {
     MeshRenderer& r = *b.renderer;
     NearestLights::Pick pick = b.material->unlit ? NearestLights::Pick{} : pointLights.For(b.bounds, pointLightLimit);
-    const Vec3 nearest = glm::clamp(pass.cameraPos, b.bounds.min(), b.bounds.max());
-    const bool far = gl::MeshVariant::IsFar(glm::length(nearest - pass.cameraPos));
+    const bool far = gl::MeshVariant::IsFar(b.nearestDistance);
     gl::MeshProgram* p = UseMeshVariant(
         gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode, /*instanced=*/true, far));
     if (!p) return;
     p->drawn = true;
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     SetMaterial(*p, *b.material);
-    // Colour and pattern scale come with each instance.
+    // Colour, pattern scale and the pattern's colours come with each instance.
     glUniform4f(p->color, 1.0f, 1.0f, 1.0f, 1.0f);
     if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
     SetPointLights(*p, pick);
@@ -772,6 +771,7 @@ void GlRenderer::RenderFrame() {
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
   RenderWorld& world = engine_.System<RenderWorld>();
   impl_->drawListOptions = drawList;
+  impl_->drawListOptions.perVertexFrom = gl::MeshVariant::kVertexLightingDistance;
   impl_->budgetFill = fillBudgetActive();
   impl_->pointLightLimit = pointLightsPerDraw;
   impl_->particleBudget = fillBudget.particles;

@@ -71,8 +71,9 @@ float FogFactor(float dist) {
 )";
 
 // The lit mesh vertex program. An instanced batch (INSTANCED) takes the model and normal
-// matrices, the colour and the pattern scale per instance (locations 3 to 11) instead of as
-// uniforms (then uColor is white). A far batch (VERTEX_LIGHTING) is lit and fogged here. The
+// matrices, the colour, the pattern scale and the pattern's two colours per instance (locations 3
+// to 13) instead of as uniforms (then uColor is white); the pattern's colours go on to the
+// fragment program unchanged across the triangle. A far batch (VERTEX_LIGHTING) is lit and fogged here. The
 // rasteriser sets up every output of every triangle, so each variant passes on only what its
 // fragment program reads: a pattern on a face gets its two coordinates across the face, worked out
 // here, not the position and the normal to find them from.
@@ -85,6 +86,12 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormalMatrix;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iPattern;  // object scale, pattern repeats per unit
+#if PATTERN != 0
+layout(location = 12) in vec4 iPatternA;
+layout(location = 13) in vec4 iPatternB;
+flat out vec4 vPatternA;
+flat out vec4 vPatternB;
+#endif
 #else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -125,6 +132,10 @@ void main() {
   vec3 normal = normalize(iNormalMatrix * aNormal);
   vec3 patternPos = aPosition * iPattern.xyz * iPattern.w;
   vec4 color = aColor * iColor;
+#if PATTERN != 0
+  vPatternA = iPatternA;
+  vPatternB = iPatternB;
+#endif
 #else
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 normal = normalize(uNormalMatrix * aNormal);
@@ -175,8 +186,18 @@ out vec4 fragColor;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
+// The pattern's two colours: per instance in a batch, else per draw.
+#if INSTANCED && PATTERN != 0
+flat in vec4 vPatternA;
+flat in vec4 vPatternB;
+#define PATTERN_A vPatternA
+#define PATTERN_B vPatternB
+#else
 uniform vec4 uTexA;
 uniform vec4 uTexB;
+#define PATTERN_A uTexA
+#define PATTERN_B uTexB
+#endif
 
 vec3 glowOut = vec3(0.0);
 
@@ -221,7 +242,7 @@ vec4 Pattern() {
   vec2 dp = fwidth(p);
   float speckleFade = smoothstep(0.4, 1.0, max(dp.x, dp.y) * 9.0);
   float v = Noise(p * 2.0) * 0.75 + mix(Hash(floor(p * 9.0)), 0.5, speckleFade) * 0.25;
-  return mix(uTexB, uTexA, v);
+  return mix(PATTERN_B, PATTERN_A, v);
 #else
   // Derivatives first, while every pixel of the quad still runs the same code.
   vec2 uv = vFaceUV;
@@ -229,11 +250,11 @@ vec4 Pattern() {
 #if PATTERN == 1
   float sx = FilteredPulse(uv.x + 1e-3, fw.x, 0.0, 0.5);
   float sy = FilteredPulse(uv.y + 1e-3, fw.y, 0.0, 0.5);
-  return mix(uTexB, uTexA, sx * sy + (1.0 - sx) * (1.0 - sy));
+  return mix(PATTERN_B, PATTERN_A, sx * sy + (1.0 - sx) * (1.0 - sy));
 #elif PATTERN == 2
-  return mix(uTexB, uTexA, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
+  return mix(PATTERN_B, PATTERN_A, FilteredPulse(uv.x, fw.x, 0.0, 0.5));
 #else
-  if (vFace.x > 0.5) return uTexA * vec4(0.75, 0.75, 0.75, 1.0);
+  if (vFace.x > 0.5) return PATTERN_A * vec4(0.75, 0.75, 0.75, 1.0);
   vec2 id = floor(uv);
   float glassShare = FilteredPulse(uv.x, fw.x, 0.22, 0.78) * FilteredPulse(uv.y, fw.y, 0.28, 0.82);
   // Lit and dark panes average out when a whole cell is about a pixel.
@@ -241,10 +262,10 @@ vec4 Pattern() {
   // The face's number is rounded where the vertices work it out: flooring an interpolated
   // normal there would land a hair either side of the whole number and relight single pixels.
   float cellLit = Hash(vec3(id, vFace.y));
-  vec4 glass = uTexB * (0.75 + 0.5 * mix(cellLit, 0.5, far));
+  vec4 glass = PATTERN_B * (0.75 + 0.5 * mix(cellLit, 0.5, far));
   // About one pane in five glows; far off, each pane glows that share.
-  glowOut = uTexB.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
-  return vec4(mix(uTexA.rgb, glass.rgb, glassShare), 1.0);
+  glowOut = PATTERN_B.rgb * 0.35 * glassShare * mix(step(0.82, cellLit), 0.18, far);
+  return vec4(mix(PATTERN_A.rgb, glass.rgb, glassShare), 1.0);
 #endif
 #endif
 }
