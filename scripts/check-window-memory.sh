@@ -6,20 +6,23 @@
 # the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
 # drawn does not depend on how busy the machine is. Each figure is the median of five readings a
 # game second apart (26-30 s and 116-120 s), so that one frame's passing driver buffers do not
-# decide it. The peak must also stay under a ceiling well above what the level holds (about 190 MB
+# decide it. The peak must also stay under a ceiling well above what the level holds (about 185 MB
 # on llvmpipe, whatever its thread count), so that only a real regression (a cache that fills, a
-# copy kept per frame) trips it, never a busy machine.
+# copy kept per frame) trips it, never a busy machine. The driver's shader cache is a fresh one in
+# the scratch folder: a player's first run compiles every program (about 15 MB more at the end
+# than a run whose programs come from the cache), and the figure must not depend on what ran before.
 #   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB] [peak-ceiling-MB]
 set -euo pipefail
 binary="${1:?the mechshift binary}"
 tolerance_mb="${2:-8}"
-peak_ceiling_mb="${3:-240}"
+peak_ceiling_mb="${3:-220}"
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed (package xvfb): skipped"
   exit 0
 fi
 data="$(mktemp -d "${TMPDIR:-/tmp}/mechshift-window-memory.XXXXXX")"
 trap 'rm -rf "$data"' EXIT
+export MESA_SHADER_CACHE_DIR="$data/shader-cache"
 cat >"$data/levels.json" <<'LEVELS'
 {"modes": [{"name": "Crowd", "analytics": "Level", "levels": [{"levelObjective": "Hold the street",
   "targetType": "Enemy", "targetCount": 100000, "isEndless": true, "maximumEnemiesAtATime": 100,
