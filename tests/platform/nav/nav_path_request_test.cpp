@@ -129,6 +129,25 @@ TEST_F(NavPathRequestTest, AWaitingAgentWalksOnAndOneThatStopsOrWarpsLeavesTheLi
   EXPECT_LT(Planar(walker.transform().position(), Vec3(40, 0, 30)), 0.3f);
 }
 
+TEST_F(NavPathRequestTest, AWaitingRequestWhoseEndLosesItsSurfaceInANewBakeIsDropped) {
+  NavMeshSource& ground = AddGround(engine, 140);
+  ASSERT_TRUE(world.Bake().ok);
+  world.SetPathRequestsPerStep(1);
+  std::vector<NavMeshAgent*> row = Row(4);
+  for (NavMeshAgent* a : row) ASSERT_TRUE(a->SetDestination(a->transform().position() + Vec3(0, 0, 20)));
+  NavMeshAgent& late = *row[3];
+  ASSERT_TRUE(late.SetDestination(Vec3(66, 0, 66)));  // the far corner, at the back of the line
+  ground.SetBox(Vec3(0.0f), Vec3(120, 1, 120));       // the corner goes, the row stays on the surface
+  ASSERT_TRUE(world.Bake().ok);
+  EXPECT_FALSE(late.pathPending());
+  for (int i = 0; i < 3; i++) EXPECT_TRUE(row[static_cast<size_t>(i)]->pathPending()) << "agent " << i;
+  EXPECT_EQ(world.waitingPathRequests(), 3u);
+  const Vec3 stood = late.transform().position();
+  Simulate(engine, 2.0f);
+  EXPECT_LT(Planar(late.transform().position(), stood), 0.05f) << "it heads nowhere";
+  for (int i = 0; i < 3; i++) EXPECT_EQ(row[static_cast<size_t>(i)]->pathStatus(), NavMeshPathStatus::Complete);
+}
+
 // Blocks in a grid make a surface of many small polygons, so that a path across takes the crowd
 // more than one step's search: asking again for a target that moved a little must not throw that
 // search away each step (the chasers would never get a path).
