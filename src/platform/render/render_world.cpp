@@ -115,6 +115,7 @@ bool RenderWorld::DrawOccluders(const Camera& camera, const Frustum& frustum) {
 }
 
 const Bounds* RenderWorld::CurrentBox(CullRecord& c) {
+  if (!c.renderer) return nullptr;  // left during this pass (the list closes up before the next)
   const Mesh* mesh = c.renderer->mesh.get();
   if (!mesh) return nullptr;
   const uint64_t stamp = c.transform->changeStamp(), version = mesh->version();

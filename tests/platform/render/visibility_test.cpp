@@ -156,6 +156,24 @@ TEST_F(VisibilityTest, DisabledOrInactiveRenderersLeaveTheWorld) {
   EXPECT_TRUE(engine.System<RenderWorld>().renderers().empty());
 }
 
+// A renderer switched off by what a pass calls back is not visited later in that pass, and the
+// list closes up, in order, before the next one.
+TEST_F(VisibilityTest, ARendererThatLeavesDuringAPassIsNotVisited) {
+  MeshRenderer& a = Put("A", 0, {0, 0, 10});
+  MeshRenderer& b = Put("B", 0, {0, 0, 11});
+  Put("C", 0, {0, 0, 12});
+  std::vector<std::string> visited;
+  engine.System<RenderWorld>().ForEachVisible(*camera, [&](MeshRenderer& r) {
+    visited.push_back(r.name());
+    if (&r == &a) b.SetEnabled(false);
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"A", "C"}));
+  b.SetEnabled(true);
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"A", "C", "B"}));
+  engine.DestroyImmediate(&b.gameObject());
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"A", "C"}));
+}
+
 TEST_F(VisibilityTest, PartsReadTheirSkinSlotAndOwnCopiesStayPrivate) {
   GameObject& root = engine.CreateObject("Robot");
   auto& skin = root.AddComponent<SkinnedMeshRenderer>();
