@@ -1,6 +1,8 @@
 // One engine frame with many thinking behaviours and running sequences, the shape of a busy level.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "platform/core/runtime.h"
 
 namespace mech {
@@ -85,6 +87,22 @@ void BM_CreateDestroy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_CreateDestroy)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An engine's end with many objects at the root, each with a child (the 64k tween benchmark's
+// objects, a level's props): every root leaves the scene in turn.
+void BM_EngineTeardown(benchmark::State& state) {
+  Log::SetEcho(false);
+  const int roots = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    for (int i = 0; i < roots; i++) engine->CreateObject("C", &engine->CreateObject("T").transform());
+    state.ResumeTiming();
+    engine.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * roots);
+}
+BENCHMARK(BM_EngineTeardown)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace mech

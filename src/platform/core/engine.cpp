@@ -19,7 +19,7 @@ Engine::~Engine() {
   tearingDown_ = true;
   // Objects first (their OnDisable/OnDestroy may still talk to systems), then the systems.
   std::vector<Ref<GameObject>> all;
-  for (GameObject* r : roots_) all.emplace_back(r);
+  for (GameObject* r : roots()) all.emplace_back(r);
   for (auto& r : all)
     if (GameObject* g = r.get()) DestroyNow(g);
   zombieComponents_.clear();
@@ -120,7 +120,18 @@ const std::vector<GameObject*>& Engine::ObjectsTagged(const std::string& tag) co
   return it == tagged_.end() ? kNone : it->second;
 }
 
-void Engine::DetachRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
+void Engine::DetachRoot(GameObject* go) {
+  if (rootsHead_ < roots_.size() && roots_[rootsHead_] == go) {
+    roots_[rootsHead_++] = nullptr;
+    // Once the gone ones are as many as the rest, moving the rest down costs no more than they did.
+    if (rootsHead_ * 2 >= roots_.size()) {
+      roots_.erase(roots_.begin(), roots_.begin() + static_cast<std::ptrdiff_t>(rootsHead_));
+      rootsHead_ = 0;
+    }
+    return;
+  }
+  roots_.erase(std::remove(roots_.begin() + static_cast<std::ptrdiff_t>(rootsHead_), roots_.end(), go), roots_.end());
+}
 
 static void CollectPostorder(GameObject& go, std::vector<Ref<GameObject>>& out) {
   for (Transform* c : go.transform().children()) CollectPostorder(c->gameObject(), out);
@@ -186,7 +197,8 @@ void Engine::DestroyNow(GameObject* go) {
 
 void Engine::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
   // Hierarchy order: roots in creation order, each subtree depth first.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  const auto roots = this->roots();
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -220,7 +232,7 @@ GameObject* Engine::Find(const std::string& path, bool includeInactive) const {
   }
   size_t slash = path.find('/');
   std::string rootName = path.substr(0, slash);
-  for (GameObject* r : roots_) {
+  for (GameObject* r : roots()) {
     if (r->name() != rootName || r->destroyRequested()) continue;
     if (!includeInactive && !r->activeInHierarchy()) continue;
     if (slash == std::string::npos) return r;
@@ -470,7 +482,7 @@ void Engine::DoSceneLoad(int buildIndex) {
     return;
   }
   std::vector<Ref<GameObject>> old;
-  for (GameObject* r : roots_)
+  for (GameObject* r : roots())
     if (!r->surviveSceneLoad_) old.emplace_back(r);
   for (auto& r : old)
     if (GameObject* g = r.get()) DestroyNow(g);

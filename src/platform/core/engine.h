@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -67,7 +68,7 @@ class Engine {
   void DestroyImmediate(GameObject* go);
   void DontDestroyOnLoad(GameObject& go);
 
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::span<GameObject* const> roots() const { return {roots_.data() + rootsHead_, roots_.size() - rootsHead_}; }
   size_t objectCount() const { return objects_.size(); }
   // The objects carrying `tag` (never "Untagged"), active or not, in the order they took it; one
   // leaves when it is destroyed or takes another tag. Kept as tags change, so that a look for
@@ -166,7 +167,11 @@ class Engine {
   std::unordered_map<const GameObject*, size_t> objectIndex_;
   void Retag(GameObject& go, const std::string& from, const std::string& to);
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  // The roots in order, from rootsHead_ on: those before it have gone. Whole scenes leave root by
+  // root from the front (a scene load, the engine's end), and each then costs a step of the head
+  // instead of moving all the others down.
   std::vector<GameObject*> roots_;
+  size_t rootsHead_ = 0;
   // Destroyed this frame, freed at its end, so that a caller up the stack never runs on freed memory.
   std::vector<std::unique_ptr<GameObject>> zombies_;
   std::vector<std::unique_ptr<Component>> zombieComponents_;  // removed from a living object
