@@ -47,7 +47,7 @@ float PlayerController::GetTransformationDuration(PlayerType target) const {
 }
 
 void PlayerController::ResetWeaponSystem(GameObject* enemy) {
-  if (enemy) enemy->SetTag("Untagged");
+  if (enemy) enemy->SetTag(GameObject::kUntagged);
   for (auto& w : Weapons)
     if (w) w->Unlock();
   for (HomingMissile* m : gameObject().engine().FindObjectsOfType<HomingMissile>())

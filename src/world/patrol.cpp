@@ -193,7 +193,7 @@ void Patrol::OnHit(const Vec3& hitPosition) {
   if (health > 0) return;
   if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Remove();
   isDead_ = true;
-  gameObject().SetTag("Untagged");  // no lock-on or kill box picks the body again
+  gameObject().SetTag(GameObject::kUntagged);  // no lock-on or kill box picks the body again
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
   GameplayController* gc = GameplayController::Instance();
   // The last enemy keeps standing: the final shot plays its death later.
@@ -205,7 +205,7 @@ void Patrol::Death() {
   if (deathPlayed_) return;
   deathPlayed_ = true;
   isDead_ = true;
-  gameObject().SetTag("Untagged");
+  gameObject().SetTag(GameObject::kUntagged);
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
   if (agent_) agent_->Stop();
   Engine& engine = gameObject().engine();

@@ -104,14 +104,10 @@ void Engine::DestroyImmediate(GameObject* go) {
 
 void Engine::DontDestroyOnLoad(GameObject& go) { go.transform().root().gameObject().surviveSceneLoad_ = true; }
 
-namespace {
-const std::string kUntagged = "Untagged";
-}  // namespace
-
 void Engine::Retag(GameObject& go, const std::string& from, const std::string& to) {
-  if (from != kUntagged)
+  if (from != GameObject::kUntagged)
     if (auto it = tagged_.find(from); it != tagged_.end()) std::erase(it->second, &go);
-  if (to != kUntagged) tagged_[to].push_back(&go);
+  if (to != GameObject::kUntagged) tagged_[to].push_back(&go);
 }
 
 const std::vector<GameObject*>& Engine::ObjectsTagged(const std::string& tag) const {
@@ -179,7 +175,7 @@ void Engine::DestroyNow(GameObject* go) {
       }
       c->MarkDead();
     }
-    if (g->tag_ != kUntagged) Retag(*g, g->tag_, kUntagged);
+    if (g->tag_ != GameObject::kUntagged) Retag(*g, g->tag_, GameObject::kUntagged);
     g->MarkDead();
     auto it = objectIndex_.find(g);
     if (it == objectIndex_.end()) continue;

@@ -18,6 +18,8 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // The tag every object starts with; no lookup by tag ever finds it.
+  static constexpr const char* kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
@@ -104,7 +106,7 @@ class GameObject final : public Object {
 
   Engine* engine_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntagged;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
