@@ -6,6 +6,7 @@
 
 #include "content/city/city_plan.h"
 #include "content/city/ground_cells.h"
+#include "platform/render/per_vertex_lighting.h"
 
 namespace mech {
 class GameObject;
@@ -34,9 +35,9 @@ struct GroundSurface {
 // The city's ground surfaces, their pieces cut by the plan's street lamps.
 std::vector<GroundSurface> PlanGround(const CityPlan& plan, const GroundCutCosts& costs = {});
 
-// Where the renderer lights a draw per vertex (the distance from the camera to its box's nearest
-// point): a cut piece farther than that is drawn whole, since its lamps no longer cost per pixel.
-inline constexpr float kPerVertexLightFrom = 45.0f;
+// A cut piece farther than where the renderer lights per vertex is drawn whole, since its lamps
+// no longer cost per pixel there.
+inline constexpr float kPerVertexLightFrom = kPerVertexLightingDistance;
 // The view the switch to a whole piece is set for (the game's cameras are about this wide); a
 // wider view switches nearer.
 inline constexpr float kGroundDetailFieldOfView = 60.0f;

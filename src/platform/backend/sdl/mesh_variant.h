@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/material.h"
+#include "platform/render/per_vertex_lighting.h"
 
 namespace mech::gl {
 
@@ -22,7 +23,7 @@ struct MeshVariant {
   // the specular highlight: its triangles are a few pixels each, so per-pixel light would look the
   // same at several times the cost. Near batches fade their highlight out before this distance, so
   // a batch crossing it does not change.
-  static constexpr float kVertexLightingDistance = 45.0f;
+  static constexpr float kVertexLightingDistance = kPerVertexLightingDistance;
   static constexpr float kSpecularFadeStart = 25.0f;
   static_assert(kSpecularFadeStart < kVertexLightingDistance);
 
