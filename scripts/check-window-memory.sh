@@ -4,13 +4,17 @@
 # seconds must be within a few MB of what it was after 30. The frames are a fixed 1/10 s, faster
 # than real time but each one a whole simulated and drawn frame; the 3D view is drawn at half
 # the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
-# drawn does not depend on how busy the machine is. Each figure is the median of five readings a
-# game second apart (26-30 s and 116-120 s), so that one frame's passing driver buffers do not
-# decide it. The peak must also stay under a ceiling well above what the level holds (about 185 MB
-# on llvmpipe, whatever its thread count), so that only a real regression (a cache that fills, a
-# copy kept per frame) trips it, never a busy machine. The driver's shader cache is a fresh one in
-# the scratch folder: a player's first run compiles every program (about 15 MB more at the end
-# than a run whose programs come from the cache), and the figure must not depend on what ran before.
+# drawn does not depend on how busy the machine is. Each figure is the median of twenty readings a
+# game second apart (11-30 s and 101-120 s): what is resident swings by 2-3 MB either way with
+# what the bot's view holds (the driver's buffers for the triangles in flight, and the free heap
+# they leave until the next trim), so two short windows could catch a trough and a crest. A leak
+# moves every reading, the view only some. The heap in use and the free heap held resident are
+# printed beside them, so that a failure says which of the two grew. The peak must also stay
+# under a ceiling well above what the level holds (about 185 MB on llvmpipe, whatever its thread
+# count), so that only a real regression (a cache that fills, a copy kept per frame) trips it,
+# never a busy machine. The driver's shader cache is a fresh one in the scratch folder: a player's
+# first run compiles every program (about 15 MB more at the end than a run whose programs come
+# from the cache), and the figure must not depend on what ran before.
 #   scripts/check-window-memory.sh path/to/mechshift [tolerance-MB] [peak-ceiling-MB]
 set -euo pipefail
 binary="${1:?the mechshift binary}"
@@ -34,11 +38,11 @@ LEVELS
   echo '{"cmd":"call","component":"GameplayController","op":"StartGame","args":[]}'
   # Each call starts one more spawning sequence: a hundred of them fill the level at once.
   for ((i = 0; i < 100; i++)); do echo '{"cmd":"call","component":"SpawnController","op":"SpawnEnemies","args":[]}'; done
-  echo '{"cmd":"step","seconds":26}'
-  for ((i = 0; i < 5; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
+  echo '{"cmd":"step","seconds":11}'
+  for ((i = 0; i < 20; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
   echo '{"cmd":"count","component":"Patrol"}'
-  echo '{"cmd":"step","seconds":85}'
-  for ((i = 0; i < 5; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
+  echo '{"cmd":"step","seconds":70}'
+  for ((i = 0; i < 20; i++)); do printf '%s\n' '{"cmd":"memory"}' '{"cmd":"step","seconds":1}'; done
   echo '{"cmd":"count","component":"Patrol"}'
   echo '{"cmd":"quit"}'
 } >"$data/script.jsonl"
@@ -49,12 +53,16 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$binary" --data-dir "$data/save" --level
   tail -20 "$data/stderr.txt"
   exit 1
 }
-mapfile -t readings < <(grep -o '"residentKb":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
+field() { grep -o "\"$1\":-\\?[0-9]*" "$data/answers.jsonl" | cut -d: -f2; }
+mapfile -t readings < <(field residentKb)
+mapfile -t anon < <(field anonKb)
+mapfile -t inuse < <(field heapInUseKb)
 mapfile -t soldiers < <(grep -o '"value":[0-9]*' "$data/answers.jsonl" | cut -d: -f2)
-median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+median() { printf '%s\n' "$@" | sort -n | sed -n '10p;11p' | awk '{ s += $1 } END { printf "%d", s / 2 }'; }
+window() { local -n values=$1; printf '%s\n' "${values[@]:$2:20}"; }
 rss=()
-if [ "${#readings[@]}" -eq 10 ]; then
-  rss=("$(median "${readings[@]:0:5}")" "$(median "${readings[@]:5:5}")")
+if [ "${#readings[@]}" -eq 40 ]; then
+  rss=("$(median $(window readings 0))" "$(median $(window readings 20))")
 fi
 if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
   echo "the run did not answer the memory and soldier counts:"
@@ -62,9 +70,16 @@ if [ "${#rss[@]}" -ne 2 ] || [ "${#soldiers[@]}" -ne 2 ]; then
   tail -20 "$data/stderr.txt"
   exit 1
 fi
+heap=""
+if [ "${#anon[@]}" -eq 40 ] && [ "${#inuse[@]}" -eq 40 ] && [ "${inuse[0]}" -ge 0 ]; then
+  held=()
+  for ((i = 0; i < 40; i++)); do held+=($((anon[i] - inuse[i]))); done
+  heap="; heap in use $(($(median $(window inuse 0)) / 1024)) / $(($(median $(window inuse 20)) / 1024)) MB,"
+  heap+=" free heap held resident $(($(median $(window held 0)) / 1024)) / $(($(median $(window held 20)) / 1024)) MB"
+fi
 peak=$(grep -o '"peakKb":[0-9]*' "$data/answers.jsonl" | tail -1 | cut -d: -f2)
-echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident (median of 5) at 26-30 s: $((rss[0] / 1024)) MB," \
-  "$((rss[1] / 1024)) MB at 116-120 s, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB, ceiling $peak_ceiling_mb MB)"
+echo "soldiers ${soldiers[0]} / ${soldiers[1]}; resident (median of 20) at 11-30 s: $((rss[0] / 1024)) MB," \
+  "$((rss[1] / 1024)) MB at 101-120 s, peak $((peak / 1024)) MB (tolerance $tolerance_mb MB, ceiling $peak_ceiling_mb MB)$heap"
 for n in "${soldiers[@]}"; do
   if [ "$n" -lt 90 ]; then
     echo "FAIL: only $n soldiers in the level; the check needs a hundred"

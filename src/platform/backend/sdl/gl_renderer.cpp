@@ -121,8 +121,10 @@ struct GlRenderer::Impl {
   }
 
   bool Init() {
-    // The commonest mesh variant is built now, so a broken source fails the attach, not a frame.
-    bool ok = meshPrograms.Get(gl::MeshVariant::For(Material{}, 1, 0, 0)) != nullptr &&
+    // A plain instanced variant is built now, so a broken source fails the attach, not a frame. Nearly
+    // every draw is instanced (a lone mesh is a batch of one): a variant no draw takes would hold
+    // its compiled form, a megabyte or so on a CPU rasteriser, for the whole run.
+    bool ok = meshPrograms.Get(gl::MeshVariant::For(Material{}, 1, 0, 0, /*instanced=*/true)) != nullptr &&
               sky.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) &&
               shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment) &&
               particle.Build("particle", gl::shaders::kParticleVertex.c_str(), gl::shaders::kParticleFragment) &&
