@@ -32,6 +32,7 @@ std::optional<bool>* OnOffSwitch(AppOptions& o, const std::string& flag) {
   if (flag == "--instancing") return &o.instancing;
   if (flag == "--occlusion") return &o.occlusion;
   if (flag == "--fill-budget") return &o.fillBudget;
+  if (flag == "--base-instance") return &o.baseInstance;
   return nullptr;
 }
 
@@ -61,6 +62,9 @@ Window:
   --instancing on|off   draw repeated meshes in instanced batches (default on; off to compare)
   --occlusion on|off    leave out what is wholly behind buildings (default on; off to compare)
   --fill-budget on|off  keep blended smoke and blob shadows to a pixel budget (default off)
+  --base-instance on|off
+                        start instanced draws at a base instance where OpenGL has them
+                        (default on; off draws as a context without them does, to compare)
 
 Automation:
   --headless            no window, no audio device

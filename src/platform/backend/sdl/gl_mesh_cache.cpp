@@ -17,7 +17,7 @@ MeshCache::~MeshCache() {
   for (auto& [id, gpu] : entries_) Release(gpu);
 }
 
-const GpuMesh& MeshCache::Bind(const MeshPtr& mesh) {
+GpuMesh& MeshCache::Bind(const MeshPtr& mesh) {
   GpuMesh& gpu = entries_[mesh->id()];
   if (gpu.version != mesh->version() || !gpu.vao) {
     Upload(gpu, *mesh);

@@ -13,13 +13,16 @@ struct GpuMesh {
   unsigned int vao = 0, vbo = 0, ibo = 0;
   uint64_t version = 0;
   std::weak_ptr<Mesh> source;
+  // The instance buffer whose start the vertex array's instance attributes read (0: none, or
+  // pointed at some batch's first instance).
+  unsigned int instanceSource = 0;
 };
 
 class MeshCache {
  public:
   ~MeshCache();
   // Binds the mesh's vertex array, uploading first if needed.
-  const GpuMesh& Bind(const MeshPtr& mesh);
+  GpuMesh& Bind(const MeshPtr& mesh);
   void Sweep();  // drop the copies of meshes nobody holds any more
   size_t size() const { return entries_.size(); }
 

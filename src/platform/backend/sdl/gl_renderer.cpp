@@ -326,7 +326,7 @@ struct GlRenderer::Impl {
     glUniform4f(p->color, 1.0f, 1.0f, 1.0f, 1.0f);
     if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
     SetPointLights(*p, pick);
-    meshes.Bind(r.mesh);
+    gl::GpuMesh& gpu = meshes.Bind(r.mesh);
     SubMesh sm = r.mesh->GetSubMesh(b.subMesh);
     // Under the submit throttle a large batch goes in pieces, so that one call never queues more
     // than the throttle's batch.
@@ -335,10 +335,8 @@ struct GlRenderer::Impl {
         throttle.enabled() ? std::max(1u, gl::SubmitThrottle::kTrianglesPerBatch / triangles) : b.instanceCount;
     for (uint32_t done = 0; done < b.instanceCount; done += piece) {
       const uint32_t count = std::min(piece, b.instanceCount - done);
-      instances.Point(b.firstInstance + done);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
-                              static_cast<GLsizei>(count));
+      instances.Draw(gpu, static_cast<int>(sm.indexCount), sm.firstIndex * sizeof(uint32_t), b.firstInstance + done,
+                     count);
       throttle.Submitted(triangles * count);
     }
     stats.drawCalls++;
@@ -384,11 +382,9 @@ struct GlRenderer::Impl {
             glScissor(0, 0, 0, 0);
             scissored = true;
           }
-          meshes.Bind(r->mesh);
-          instances.Point(0);
+          gl::GpuMesh& gpu = meshes.Bind(r->mesh);
           const SubMesh sm = r->mesh->GetSubMesh(i);
-          glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)), 1);
+          instances.Draw(gpu, static_cast<int>(sm.indexCount), sm.firstIndex * sizeof(uint32_t), 0, 1);
         }
       }
     }
@@ -745,10 +741,12 @@ std::string GlRenderer::BenchDescription() const {
       text, sizeof text, ", last frame %d draw calls, %d meshes (%d in instanced batches), %zu shader variants",
       stats_.drawCalls, stats_.meshesDrawn, stats_.instancesDrawn, impl_ ? impl_->meshPrograms.size() : size_t{0});
   out += text;
-  std::snprintf(text, sizeof text, ", %d particles, fill budget %s", stats_.particlesDrawn,
-                fillBudgetActive() ? "on" : "off");
+  std::snprintf(text, sizeof text, ", %d particles, fill budget %s, base instance %s", stats_.particlesDrawn,
+                fillBudgetActive() ? "on" : "off", drewWithBaseInstance() ? "on" : "off");
   return out + text;
 }
+
+bool GlRenderer::drewWithBaseInstance() const { return impl_ && impl_->instances.usesBaseInstance(); }
 
 float GlRenderer::NextViewScale(int windowWidth, int windowHeight) {
   Impl& im = *impl_;
@@ -773,6 +771,7 @@ void GlRenderer::RenderFrame() {
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
   RenderWorld& world = engine_.System<RenderWorld>();
   impl_->drawListOptions = drawList;
+  impl_->instances.UseBaseInstance(baseInstance);
   impl_->drawListOptions.perVertexFrom = gl::MeshVariant::kVertexLightingDistance;
   impl_->budgetFill = fillBudgetActive();
   impl_->pointLightLimit = pointLightsPerDraw;

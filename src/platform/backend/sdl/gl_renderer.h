@@ -47,6 +47,12 @@ class GlRenderer : public EngineSystem {
   const RenderStats& lastStats() const { return stats_; }
   // How the draw list is built (instancing on or off, the batches' cell size).
   DrawListOptions drawList;
+  // Instanced draws start at a base instance where the context has them (GL 4.2 or
+  // GL_ARB_base_instance), so a draw does not re-point the instance attributes; off draws the
+  // way a context without them does, the same picture.
+  bool baseInstance = true;
+  // Whether the last frame's instanced draws started at a base instance.
+  bool drewWithBaseInstance() const;
   // Blended smoke and blob shadows kept to a budget of pixels (see fill_budget.h). Off by default:
   // in the frame benchmark's level the budget never binds and measured no gain on a CPU
   // rasteriser; it bounds the frames where smoke fills the view.
