@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 #include "content/art/demo_scene.h"
 #include "content/city/city_preview_scene.h"
@@ -262,6 +263,60 @@ BENCHMARK(BM_CityDrawListUncached)
     ->Iterations(300)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// Renderers leaving the render world between passes, as in play (a soldier's parts, a wreck, a
+// pickup): each pass first switches `leavers` renderers off, from anywhere in the list, then builds
+// the list (the time includes the switching off; they are switched on again after, untimed). The
+// row with no leavers is the pass alone.
+void BM_CityPassAfterLeavers(benchmark::State& state) {
+  CityPass city(static_cast<int>(state.range(0)));
+  const int leavers = static_cast<int>(state.range(1));
+  RenderWorld& world = city.engine.System<RenderWorld>();
+  DrawListOptions options;
+  DrawListBuilder builder;
+  DrawList list;
+  std::mt19937 rng(3);
+  std::vector<MeshRenderer*> off;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    for (MeshRenderer* r : off) r->SetEnabled(true);  // the last pass's leavers come back first
+    off.clear();
+    const auto& listed = world.renderers();
+    for (int i = 0; i < leavers; i++) {
+      MeshRenderer* r = listed[rng() % listed.size()];
+      if (std::find(off.begin(), off.end(), r) == off.end()) off.push_back(r);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    for (MeshRenderer* r : off) r->SetEnabled(false);
+    builder.Build(world, *city.camera, options, list);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    micros.push_back(us);
+    state.SetIterationTime(us / 1e6);
+  }
+  ReportPercentiles(state, micros);
+  state.counters["renderers"] = static_cast<double>(world.renderers().size());
+}
+BENCHMARK(BM_CityPassAfterLeavers)
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({3, 16})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The city's end: every renderer leaves the render world as its object goes.
+void BM_CityTeardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto city = std::make_unique<CityPass>(3);
+    state.counters["renderers"] = static_cast<double>(city->engine.System<RenderWorld>().renderers().size());
+    state.ResumeTiming();
+    city.reset();
+  }
+}
+BENCHMARK(BM_CityTeardown)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace mech

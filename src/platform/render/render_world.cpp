@@ -50,33 +50,43 @@ void RenderWorld::Add(MeshRenderer* r) {
   cull_.push_back(c);
 }
 
-// A leaver's place is only marked empty; the list closes up, in order, before it is next read.
-// Tearing a scene of ten thousand renderers down is then one pass, not a shift of everything
-// after each leaver. The order is kept: the game's state has been seen to follow it (a swap with
-// the last one moved the robot by a few millionths of a unit within a minute of play).
+// A leaver's place is only marked empty and noted; before the list is next read, the last ones
+// fill the places left (see CloseUp). Leaving is then as cheap however long the list is, also in
+// the middle of a pass, which goes on over the places as they were. The list keeps no order:
+// nothing that reads it may depend on one (the draw list and the blob shadows come out the same
+// for any order; see docs/performance.md, "Leaving the render world").
 void RenderWorld::Remove(MeshRenderer* r) {
   if (!Lists(r)) return;
   const auto slot = static_cast<size_t>(r->renderSlot_);
   renderers_[slot] = nullptr;
   cull_[slot].renderer = nullptr;
   r->renderSlot_ = -1;
-  leavers_++;
+  holes_.push_back(slot);
 }
 
 void RenderWorld::CloseUp() const {
-  if (leavers_ == 0) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < renderers_.size(); i++) {
-    MeshRenderer* r = renderers_[i];
-    if (!r) continue;
-    r->renderSlot_ = static_cast<int32_t>(kept);
-    renderers_[kept] = r;
-    cull_[kept] = cull_[i];
-    kept++;
+  if (holes_.empty()) return;
+  // Lowest place first, each filled from the end of the list: a place past the end by then has
+  // gone with the empty places trimmed off the end.
+  std::sort(holes_.begin(), holes_.end());
+  auto trim = [this] {
+    while (!renderers_.empty() && !renderers_.back()) {
+      renderers_.pop_back();
+      cull_.pop_back();
+    }
+  };
+  trim();
+  for (size_t hole : holes_) {
+    if (hole >= renderers_.size()) break;
+    MeshRenderer* last = renderers_.back();
+    last->renderSlot_ = static_cast<int32_t>(hole);
+    renderers_[hole] = last;
+    cull_[hole] = cull_.back();
+    renderers_.pop_back();
+    cull_.pop_back();
+    trim();
   }
-  renderers_.resize(kept);
-  cull_.resize(kept);
-  leavers_ = 0;
+  holes_.clear();
 }
 
 void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }

@@ -45,7 +45,7 @@ class RenderWorld : public EngineSystem {
   void Add(Occluder* o);
   void Remove(Occluder* o);
 
-  // In the order they were enabled.
+  // In no order to rely on: a renderer that leaves gives its place to the last one.
   const std::vector<MeshRenderer*>& renderers() const {
     CloseUp();
     return renderers_;
@@ -82,7 +82,7 @@ class RenderWorld : public EngineSystem {
   // Draws this camera's occluders into the occlusion buffer; false when it has nothing to test.
   bool DrawOccluders(const Camera& camera, const Frustum& frustum);
   bool Lists(const MeshRenderer* r) const;
-  // Drops the places leavers left empty, keeping the order of the rest.
+  // Fills the places leavers left empty with the last renderers listed.
   void CloseUp() const;
   Engine& engine_;
   int hook_ = 0;
@@ -92,7 +92,7 @@ class RenderWorld : public EngineSystem {
   RenderQuality machineDefaultQuality_;
   // Closed up lazily (see Remove), hence mutable.
   mutable std::vector<MeshRenderer*> renderers_;
-  mutable size_t leavers_ = 0;
+  mutable std::vector<size_t> holes_;  // the places leavers left empty since the last close-up
   // Beside each renderer, in the same order: what culling needs of it, side by side, so that a
   // pass over ten thousand still renderers reads one record and two words elsewhere for each (its
   // transform's change stamp and its mesh) instead of chasing the renderer, its object, transform

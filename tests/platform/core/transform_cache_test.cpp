@@ -2,8 +2,10 @@
 // in the next read, anywhere below the change, and only there.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,91 @@ TEST(TransformCache, DeepChainFollowsItsRoot) {
   chain[32]->SetLocalScale({1, 2, 1});
   ExpectMatches(*chain.back(), "leaf after");
   ExpectMatches(*chain[31], "above the scaled link");
+}
+
+// Two identical hierarchies take the same changes (world and local setters, a reparent); one has
+// its world values read between the changes in a random order, as culling or physics would, the
+// other only at the end. Every world value and every local value a world setter worked out must
+// come out the same to the last bit: a cached pose has one way of being computed, whoever asks.
+TEST(TransformCache, WorldValuesDoNotDependOnWhoReadsFirstOrWhen) {
+  struct Tree {
+    Engine engine;
+    std::vector<Transform*> all;
+    explicit Tree(std::mt19937 rng) {
+      std::uniform_real_distribution<float> u(-3.0f, 3.0f), angle(0.0f, 360.0f), scale(0.4f, 2.5f);
+      for (int i = 0; i < 48; i++) {
+        Transform* parent = i < 4 ? nullptr : all[rng() % all.size()];
+        Transform& t = engine.CreateObject(std::to_string(i), parent).transform();
+        t.SetLocalPosition({u(rng), u(rng), u(rng)});
+        t.SetLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
+        t.SetLocalScale({scale(rng), scale(rng), scale(rng)});
+        all.push_back(&t);
+      }
+    }
+  };
+  const std::mt19937 built(21);
+  Tree read(built), unread(built);
+  std::mt19937 changes(4), reads(8);
+  std::uniform_real_distribution<float> u(-3.0f, 3.0f), angle(0.0f, 360.0f);
+  for (int step = 0; step < 400; step++) {
+    const size_t who = changes() % read.all.size();
+    const int kind = static_cast<int>(changes() % 6);
+    const Vec3 v{u(changes), u(changes), u(changes)}, e{angle(changes), angle(changes), angle(changes)};
+    const size_t other = changes() % read.all.size();
+    for (Tree* tree : {&read, &unread}) {
+      Transform& t = *tree->all[who];
+      switch (kind) {
+        case 0:
+          t.SetLocalPosition(v);
+          break;
+        case 1:
+          t.SetPosition(v);
+          break;  // through the parent's inverse
+        case 2:
+          t.SetRotation(FromEuler(e));
+          break;
+        case 3:
+          t.Rotate(e, true);
+          break;
+        case 4:
+          t.SetLocalScale(glm::abs(v) + Vec3(0.3f));
+          break;
+        default:
+          t.SetParent(tree->all[other]);
+          break;  // keeping the world pose (refused for a cycle)
+      }
+    }
+    // Culling's and physics's reads: a few transforms, in no particular order, any kind of value.
+    for (int n = static_cast<int>(reads() % 5); n > 0; n--) {
+      const Transform& t = *read.all[reads() % read.all.size()];
+      switch (reads() % 4) {
+        case 0:
+          t.changeStamp();
+          break;
+        case 1:
+          t.position();
+          break;
+        case 2:
+          t.rotation();
+          break;
+        default:
+          t.worldToLocalMatrix();
+          break;
+      }
+    }
+  }
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (size_t i = 0; i < read.all.size(); i++) {
+    const Transform &a = *read.all[i], &b = *unread.all[i];
+    EXPECT_TRUE(same(a.localPosition(), b.localPosition())) << i;
+    EXPECT_TRUE(same(a.localRotation(), b.localRotation())) << i;
+    EXPECT_TRUE(same(a.localScale(), b.localScale())) << i;
+    EXPECT_TRUE(same(a.position(), b.position())) << i;
+    EXPECT_TRUE(same(a.rotation(), b.rotation())) << i;
+    EXPECT_TRUE(same(a.lossyScale(), b.lossyScale())) << i;
+    EXPECT_TRUE(same(a.localToWorldMatrix(), b.localToWorldMatrix())) << i;
+    EXPECT_TRUE(same(a.worldToLocalMatrix(), b.worldToLocalMatrix())) << i;
+  }
 }
 
 }  // namespace

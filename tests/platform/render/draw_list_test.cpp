@@ -254,7 +254,7 @@ TEST_F(DrawListTest, ABatchIsAsNearAsItsNearestInstance) {
   EXPECT_NEAR(DrawListBuilder::NearestDistance(l.opaque[0].bounds, cam), 19.5f, 1e-3f);
 }
 
-// Renderers leave the render world by swapping with the last one, so the world's list changes
+// A renderer leaving the render world gives its place to the last one, so the world's list changes
 // order as things are switched off and on; what is drawn, and in what order, must not.
 TEST_F(DrawListTest, TheListDoesNotDependOnTheOrderRenderersWereEnabledIn) {
   auto cube = Cube(), other = Cube("Other");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "platform/core/runtime.h"
 #include "platform/render/render_world.h"
@@ -35,9 +37,11 @@ class VisibilityTest : public ::testing::Test {
     go.transform().SetPosition(at);
     return go.AddComponent<MeshRenderer>(UnitQuad(), Material::Make("M", Vec4(1)));
   }
+  // By name: the render world's list keeps no order (a leaver's place goes to the last one).
   std::vector<std::string> Visible() {
     std::vector<std::string> names;
     for (MeshRenderer* r : engine.System<RenderWorld>().VisibleRenderers(*camera)) names.push_back(r->name());
+    std::sort(names.begin(), names.end());
     return names;
   }
   Engine engine;
@@ -53,9 +57,9 @@ TEST_F(VisibilityTest, CullingMaskTakesOnlyItsLayers) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {-1, {"Default", "Ui", "Minimap"}},
+      {-1, {"Default", "Minimap", "Ui"}},
       {1 << 0, {"Default"}},
-      {(1 << 5) | (1 << 31), {"Ui", "Minimap"}},
+      {(1 << 5) | (1 << 31), {"Minimap", "Ui"}},
       {~(1 << 5), {"Default", "Minimap"}},
       {0, {}},
   };
@@ -110,7 +114,7 @@ TEST_F(VisibilityTest, EachPassSeesWhatMovedSinceTheLast) {
          holder.transform().SetRotation(FromEuler({0, 180, 0}));
        },
        {"A", "B", "Part"}},
-      {"another mesh, wider than the view", [&] { c.mesh = wide; }, {"A", "B", "Part", "C"}},
+      {"another mesh, wider than the view", [&] { c.mesh = wide; }, {"A", "B", "C", "Part"}},
       {"its own mesh edited in place",
        [&] {
          for (Vec3& p : wide->positions) p.x += 1000.0f;
@@ -123,7 +127,7 @@ TEST_F(VisibilityTest, EachPassSeesWhatMovedSinceTheLast) {
          for (Vec3& p : wide->positions) p.x -= 1000.0f;
          wide->RecalculateBounds();
        },
-       {"A", "B", "Part", "C"}},
+       {"A", "B", "C", "Part"}},
       {"and out again the same way",
        [&] {
          for (Vec3& p : wide->positions) p.x += 1000.0f;
@@ -157,7 +161,7 @@ TEST_F(VisibilityTest, DisabledOrInactiveRenderersLeaveTheWorld) {
 }
 
 // A renderer switched off by what a pass calls back is not visited later in that pass, and the
-// list closes up, in order, before the next one.
+// list closes up before the next one.
 TEST_F(VisibilityTest, ARendererThatLeavesDuringAPassIsNotVisited) {
   MeshRenderer& a = Put("A", 0, {0, 0, 10});
   MeshRenderer& b = Put("B", 0, {0, 0, 11});
@@ -169,9 +173,49 @@ TEST_F(VisibilityTest, ARendererThatLeavesDuringAPassIsNotVisited) {
   });
   EXPECT_EQ(visited, (std::vector<std::string>{"A", "C"}));
   b.SetEnabled(true);
-  EXPECT_EQ(Visible(), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_EQ(Visible(), (std::vector<std::string>{"A", "B", "C"}));
   engine.DestroyImmediate(&b.gameObject());
   EXPECT_EQ(Visible(), (std::vector<std::string>{"A", "C"}));
+}
+
+// Renderers leaving from anywhere (also in the middle of a pass) and joining, in bursts between
+// reads: the list holds each listed renderer exactly once, and a pass visits exactly those.
+TEST_F(VisibilityTest, TheListHoldsExactlyTheEnabledRenderersThroughChurn) {
+  std::vector<MeshRenderer*> all;
+  for (int i = 0; i < 40; i++) all.push_back(&Put("R" + std::to_string(100 + i), 0, {0.1f * i, 0, 10}));
+  std::mt19937 rng(5);
+  std::vector<bool> on(all.size(), true);
+  auto expected = [&] {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < all.size(); i++)
+      if (on[i]) names.push_back(all[i]->name());
+    return names;
+  };
+  for (int round = 0; round < 30; round++) {
+    for (int k = 0; k < 12; k++) {
+      const size_t i = rng() % all.size();
+      on[i] = !on[i];
+      all[i]->SetEnabled(on[i]);
+    }
+    if (round % 3 == 0) {  // some leave while a pass walks the list; the pass skips them
+      std::set<MeshRenderer*> left, visited;
+      engine.System<RenderWorld>().ForEachVisible(*camera, [&](MeshRenderer& r) {
+        EXPECT_FALSE(left.count(&r)) << r.name() << " was visited after it left";
+        EXPECT_TRUE(visited.insert(&r).second) << r.name() << " was visited twice";
+        const size_t i = rng() % all.size();
+        if (on[i]) {
+          on[i] = false;
+          all[i]->SetEnabled(false);
+          left.insert(all[i]);
+        }
+      });
+      EXPECT_FALSE(left.empty());
+    }
+    EXPECT_EQ(Visible(), expected()) << "round " << round;
+    const std::vector<MeshRenderer*>& listed = engine.System<RenderWorld>().renderers();
+    EXPECT_EQ(std::set<MeshRenderer*>(listed.begin(), listed.end()).size(), listed.size()) << "round " << round;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), nullptr), 0) << "round " << round;
+  }
 }
 
 TEST_F(VisibilityTest, PartsReadTheirSkinSlotAndOwnCopiesStayPrivate) {

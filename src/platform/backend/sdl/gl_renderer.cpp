@@ -21,7 +21,7 @@
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
+#include "platform/render/blob_shadows.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/dynamic_resolution.h"
 #include "platform/render/frame_readout.h"
@@ -108,6 +108,7 @@ struct GlRenderer::Impl {
   ParticleBudget particleBudget;
   ShadowBudget shadowBudget;
   std::vector<float> radii, scales;
+  std::vector<BlobShadow> blobs;
   // The looks whose variants are built, for the pass's lights and fog; the world's renderers then.
   uint32_t warmedLooks = 0;
   uint32_t warmedLightsAndFog = ~0u;
@@ -412,61 +413,15 @@ struct GlRenderer::Impl {
     }
   }
 
-  // The model a blob shadow stands for: a renderer's level-of-detail group (a tree), else the
-  // highest object above it with components of its own. Objects that only group others (the
-  // city's props, the traffic) are no model: one blob round all of them would be a faint smear.
-  static Transform* BlobModel(const MeshRenderer& r) {
-    if (LODGroup* group = r.lodGroup()) return &group->transform();
-    const Transform* model = &r.transform();
-    for (const Transform* t = model->parent(); t; t = t->parent())
-      if (t->gameObject().components().size() > 1) model = t;  // more than its transform
-    return const_cast<Transform*>(model);
-  }
-
-  // The blobs of the visible renderers and of those the occluders hid (a blob may show past the
-  // occluder's edge, and a model's blob is the size of all it draws, so the picture stays the same).
+  // The blobs of the pass (blob_shadows.h), as the quads the shadow program draws.
   void GatherShadows(const Engine& engine, const Camera& cam, float viewHeight, const DrawList& list,
                      const RenderSettings& s, std::vector<ShadowVertex>& quads) {
     quads.clear();
-    if (!s.blobShadows || s.shadowStrength <= 0.0f) return;
-    // One blob per model, the size of everything it draws.
-    std::unordered_map<Transform*, Bounds> models;
-    std::vector<Transform*> order;
-    for (const std::vector<MeshRenderer*>* renderers : {&list.visible, &list.occluded})
-      for (MeshRenderer* r : *renderers) {
-        if (!r->castShadows) continue;
-        Bounds b = r->worldBounds();
-        if (b.size().y < 0.25f) continue;  // flat things (roads, the ground) cast nothing
-        Transform* root = BlobModel(*r);
-        auto [it, fresh] = models.try_emplace(root);
-        if (fresh) order.push_back(root);
-        it->second.Encapsulate(b.min());
-        it->second.Encapsulate(b.max());
-      }
-    const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
-    const Vec3 camPos = cam.transform().position();
-    for (Transform* root : order) {
-      const Bounds& b = models[root];
-      float budgetFade = 1.0f;
-      if (budgetFill) {
-        // Far or tiny blobs are skipped before their ray is cast.
-        float distance = glm::length(b.center - camPos);
-        float radius = ParticlePixelRadius(std::max(b.extents.x, b.extents.z) * 1.25f + 0.15f, distance, viewHeight,
-                                           cam.fieldOfView);
-        budgetFade = BlobShadowFade(distance, radius, shadowBudget);
-        if (budgetFade <= 0.0f) continue;
-      }
-      // The ground is what the physics world finds below the model (a rooftop, a ramp), else y = 0.
-      float ground = 0.0f;
-      RaycastHit hit;
-      Vec3 from{b.center.x, b.min().y + 0.05f, b.center.z};
-      if (physics && physics->Raycast(from, -kUp, 8.0f, kAllLayers, &hit, QueryTriggers::Ignore)) ground = hit.point.y;
-      float height = b.min().y - ground;
-      if (height > 6.0f || b.max().y < ground) continue;
-      float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f) * budgetFade;
-      Vec2 half = Vec2(b.extents.x, b.extents.z) * 1.25f + Vec2(0.15f);
-      float y = ground + 0.02f;
-      Vec3 c{b.center.x, y, b.center.z};
+    GatherBlobShadows(engine, cam, viewHeight, list, s, budgetFill ? &shadowBudget : nullptr, blobs);
+    for (const BlobShadow& b : blobs) {
+      const Vec3 c = b.center;
+      const Vec2 half = b.half;
+      const float y = c.y, fade = b.fade;
       ShadowVertex v[4] = {{{c.x - half.x, y, c.z - half.y}, {-1, -1}, fade},
                            {{c.x + half.x, y, c.z - half.y}, {1, -1}, fade},
                            {{c.x + half.x, y, c.z + half.y}, {1, 1}, fade},
