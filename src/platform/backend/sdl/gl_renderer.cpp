@@ -18,6 +18,7 @@
 #include "platform/backend/sdl/gl_shaders.h"
 #include "platform/backend/sdl/gl_submit_throttle.h"
 #include "platform/backend/sdl/gl_ui.h"
+#include "platform/backend/sdl/rasteriser_cores.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -85,6 +86,7 @@ struct GlRenderer::Impl {
   gl::PixelSize lastWindow;
   gl::MeshCache meshes;
   gl::SubmitThrottle throttle;
+  gl::RasteriserCores rasteriserCores;
   gl::UiPainter ui;
   GLuint emptyVao = 0;
   GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
@@ -647,6 +649,7 @@ bool GlRenderer::Attach(SdlWindow& window) {
   }
   if (RenderQuality::IsSoftwareRasteriser(rendererName_)) KeepDriverBuffersMapped();
   impl_->throttle.SetEnabled(RenderQuality::IsSoftwareRasteriser(rendererName_));
+  if (RenderQuality::IsSoftwareRasteriser(rendererName_)) ArrangeRasteriserCores();
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
 }
@@ -663,6 +666,7 @@ void GlRenderer::Detach() {
   hook_ = 0;
   window_ = nullptr;
   framePending_ = false;
+  impl_->rasteriserCores.Release();
   // Once the window's context is gone its GL objects went with it, and a GL call now would land
   // nowhere: the CPU side is then left to the process exit.
   if (SDL_GL_GetCurrentContext())
@@ -681,6 +685,13 @@ void GlRenderer::KeepDriverBuffersMapped() {
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
   mallopt(M_TRIM_THRESHOLD, 32 << 20);
 #endif
+}
+
+void GlRenderer::ArrangeRasteriserCores() {
+  std::string report;
+  impl_->rasteriserCores.Arrange(&report);
+  impl_->throttle.SetRasteriserCores(&impl_->rasteriserCores);
+  Log::Info("render: " + report);
 }
 
 std::string GlRenderer::BenchDescription() const {
@@ -753,6 +764,7 @@ void GlRenderer::RenderFrame() {
   for (size_t i = 0; i < impl_->passCount; i++) impl_->DrawCamera(world, impl_->passes[i], stats_);
   if (offscreen) {
     PresentPending();
+    gl::RasteriserCores::Wait wait(&impl_->rasteriserCores);  // the stretch reads the finished view
     impl_->viewTarget.Resolve(view, window);
   }
   glViewport(0, 0, w, h);
@@ -768,7 +780,10 @@ void GlRenderer::RenderFrame() {
 }
 
 void GlRenderer::PresentPending() {
-  if (presentsLate_ && framePending_) window_->Present();
+  if (presentsLate_ && framePending_) {
+    gl::RasteriserCores::Wait wait(&impl_->rasteriserCores);  // the swap waits for everything queued
+    window_->Present();
+  }
   framePending_ = false;
 }
 

@@ -85,6 +85,7 @@ class GlRenderer : public EngineSystem {
   // Shows the frame drawn last time, if it waits to be shown.
   void PresentPending();
   static void KeepDriverBuffersMapped();
+  void ArrangeRasteriserCores();
   Engine& engine_;
   SdlWindow* window_ = nullptr;
   int hook_ = 0;

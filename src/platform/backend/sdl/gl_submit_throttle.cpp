@@ -1,6 +1,8 @@
 #include "platform/backend/sdl/gl_submit_throttle.h"
 
 #include <epoxy/gl.h>
+
+#include "platform/backend/sdl/rasteriser_cores.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -33,6 +35,7 @@ void SubmitThrottle::Submitted(uint32_t triangles) {
   if (pending_ < kTrianglesPerBatch) return;
   pending_ = 0;
   if (GLsync older = fences_[next_]) {
+    RasteriserCores::Wait wait(cores_);
     glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
     glDeleteSync(older);
   }

@@ -16,6 +16,8 @@ struct __GLsync;
 
 namespace mech::gl {
 
+class RasteriserCores;
+
 class SubmitThrottle {
  public:
   static constexpr uint32_t kTrianglesPerBatch = 4000;
@@ -27,6 +29,8 @@ class SubmitThrottle {
 
   void SetEnabled(bool on);
   bool enabled() const { return enabled_; }
+  // Where the rasteriser's threads go while the throttle waits for them (may be null).
+  void SetRasteriserCores(RasteriserCores* cores) { cores_ = cores; }
   // After each draw call, with the triangles it drew.
   void Submitted(uint32_t triangles);
   // Once a frame, after its last draw.
@@ -36,6 +40,7 @@ class SubmitThrottle {
  private:
   void Release();
   bool enabled_ = false;
+  RasteriserCores* cores_ = nullptr;
   uint32_t pending_ = 0;  // triangles since the last fence
   __GLsync* fences_[2] = {nullptr, nullptr};
   int next_ = 0;
