@@ -39,6 +39,35 @@ TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
   }
 }
 
+// The bot plays the first level of the city for 30 s: the window's pass over the whole city (its
+// culling, occlusion, blob shadows' rays and UI) changes nothing it then reads back, to the digit.
+TEST(WindowParityTest, TheBotPlaysTheSameLevelHeadlessAndInAWindow) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::vector<std::string> script;
+  for (int i = 0; i < 6; i++)
+    for (const char* line : {R"({"cmd":"step","seconds":5})", R"({"cmd":"get","component":"PlayerController"})",
+                             R"({"cmd":"get","component":"GameplayController","field":"currentHealth"})",
+                             R"({"cmd":"get","component":"GameplayController","field":"currentTargetAchieved"})",
+                             R"({"cmd":"count","component":"Patrol"})"})
+      script.push_back(line);
+  script.push_back(R"({"cmd":"time"})");
+  script.push_back(R"({"cmd":"quit"})");
+  ScratchDir a("bot-parity-a"), b("bot-parity-b");
+  const std::string args = "--autoplay --seed 1 --scene 1 --data-dir ";
+  BinaryRun headless = RunBinary("--headless " + args + a.string(), script);
+  BinaryRun windowed =
+      RunBinaryPrefixed("xvfb-run -a -s \"-screen 0 640x360x24\"", "--size 640x360 " + args + b.string(), script);
+  ASSERT_EQ(headless.exitCode, 0) << headless.stderrText;
+  ASSERT_EQ(windowed.exitCode, 0) << windowed.stderrText;
+  ASSERT_EQ(headless.rawLines.size(), script.size());
+  ASSERT_EQ(windowed.rawLines.size(), script.size());
+  for (size_t i = 0; i < script.size(); i++)
+    EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "line " << i << ": " << script[i];
+  // The bot was in play: its form answered, and it had moved between the first and the last answer.
+  EXPECT_EQ(headless.answers[6]["ok"], true) << headless.rawLines[6];
+  EXPECT_NE(headless.rawLines[6], headless.rawLines[26]);
+}
+
 // A window keeps a copy of its frames only for a script that may ask for one; a script file that
 // does ask gets the frame it just drew, at the window's size.
 TEST(WindowParityTest, AScriptThatAsksForAScreenshotGetsTheFrame) {

@@ -1,7 +1,6 @@
 #include "platform/render/particle_system.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/binding_json.h"
 #include "platform/core/engine.h"
@@ -11,14 +10,13 @@
 
 namespace mech {
 namespace {
-std::atomic<uint32_t> g_seedCounter{0x9E3779B9u};
 constexpr float kGravity = 9.81f;
 }  // namespace
 
 ParticleSystem::ParticleSystem() { SetThinks(false); }
 
 float ParticleSystem::NextFloat() {
-  if (rng_ == 0) rng_ = randomSeed ? randomSeed : (g_seedCounter += 0x6D2B79F5u);
+  if (rng_ == 0) rng_ = randomSeed ? randomSeed : gameObject().engine().System<RenderWorld>().NextParticleSeed();
   // splitmix64: small, fast and the same on every machine.
   uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -70,7 +70,7 @@ class ParticleSystem : public Behaviour {
   float shapeAngle = 25.0f;  // cone half-angle, degrees; the cone opens along local +Z
   float shapeRadius = 0.5f;  // cone base or sphere radius
   ParticleCollisionModule collision;
-  uint32_t randomSeed = 0;  // 0: a seed of its own, fixed at creation
+  uint32_t randomSeed = 0;  // 0: a seed of its own from the render world's, at the first draw
 
   // Playback. Play and Stop reach the systems on child objects too, like an effect's parts.
   void Play();

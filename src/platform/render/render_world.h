@@ -77,6 +77,10 @@ class RenderWorld : public EngineSystem {
   void OnSceneLoaded(int) override { settings_ = RenderSettings{}; }
 
   void SimulateParticles(float dt);
+  // A seed for a particle system with none of its own, in the order they first draw one. Kept per
+  // engine, so that a run of one seed makes the same smoke and sparks (and the same hits of
+  // particle bullets) however many engines the process had before, as tests have.
+  uint32_t NextParticleSeed() { return particleSeeds_ += 0x6D2B79F5u; }
 
  private:
   // Draws this camera's occluders into the occlusion buffer; false when it has nothing to test.
@@ -116,6 +120,7 @@ class RenderWorld : public EngineSystem {
   std::vector<Occluder*> occluders_;
   OcclusionBuffer occlusion_;
   int lastOccluded_ = 0;
+  uint32_t particleSeeds_ = 0x9E3779B9u;
 };
 
 }  // namespace mech

@@ -165,5 +165,35 @@ TEST_F(ParticleTest, CollidingParticlesTellBothSidesAndDieOnTheLayersAsked) {
   EXPECT_EQ(wallEars.hits, 3);
 }
 
+// Systems with no seed of their own take one from their engine, in the order they first draw:
+// two engines playing the same effects one after the other (two runs of one seed in one process)
+// make the same particles, while the effects of one engine differ from each other.
+TEST(ParticleSeedTest, EnginesPlayingTheSameEffectsMakeTheSameParticles) {
+  auto play = [] {
+    Engine engine;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 3; i++) {
+      auto& ps = engine.CreateObject("Fx" + std::to_string(i)).AddComponent<ParticleSystem>();
+      ps.rateOverTime = 40.0f;
+      ps.startSpeedRandom = 3.0f;
+      ps.startLifetime = 5.0f;
+      ps.shape = ParticleShape::Sphere;
+      systems.push_back(&ps);
+    }
+    for (int i = 0; i < 30; i++) engine.Frame(kFrame);
+    std::vector<std::vector<Vec3>> out;
+    for (ParticleSystem* ps : systems) {
+      out.emplace_back();
+      for (const Particle& p : ps->particles()) out.back().push_back(p.position);
+    }
+    return out;
+  };
+  const auto first = play(), second = play();
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_GT(first[0].size(), 10u);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first[0], first[1]);
+}
+
 }  // namespace
 }  // namespace mech
