@@ -39,12 +39,12 @@ TEST(WindowParityTest, HeadlessAndWindowedRunsOfOneScriptAgree) {
   }
 }
 
-// The bot plays the first level of the city for 30 s: the window's pass over the whole city (its
-// culling, occlusion, blob shadows' rays and UI) changes nothing it then reads back, to the digit.
+// The bot plays the first level of the city for 20 s (its first kill among them): the window's pass over the whole city
+// (its culling, occlusion, blob shadows' rays and UI) changes nothing it then reads back, to the digit.
 TEST(WindowParityTest, TheBotPlaysTheSameLevelHeadlessAndInAWindow) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
   std::vector<std::string> script;
-  for (int i = 0; i < 6; i++)
+  for (int i = 0; i < 4; i++)
     for (const char* line : {R"({"cmd":"step","seconds":5})", R"({"cmd":"get","component":"PlayerController"})",
                              R"({"cmd":"get","component":"GameplayController","field":"currentHealth"})",
                              R"({"cmd":"get","component":"GameplayController","field":"currentTargetAchieved"})",
@@ -63,9 +63,10 @@ TEST(WindowParityTest, TheBotPlaysTheSameLevelHeadlessAndInAWindow) {
   ASSERT_EQ(windowed.rawLines.size(), script.size());
   for (size_t i = 0; i < script.size(); i++)
     EXPECT_EQ(headless.rawLines[i], windowed.rawLines[i]) << "line " << i << ": " << script[i];
-  // The bot was in play: its form answered, and it had moved between the first and the last answer.
+  // The bot was in play: its form answered, it moved, and it shot a soldier.
   EXPECT_EQ(headless.answers[6]["ok"], true) << headless.rawLines[6];
-  EXPECT_NE(headless.rawLines[6], headless.rawLines[26]);
+  EXPECT_NE(headless.rawLines[6], headless.rawLines[16]);
+  EXPECT_GE(headless.answers[18].value("value", 0), 1) << "no kill in 20 s: " << headless.rawLines[18];
 }
 
 // A window keeps a copy of its frames only for a script that may ask for one; a script file that
