@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The game's memory in a window holds flat: a hundred soldiers (and the street life) in a
-# 1280x720 window under a virtual display, the bot playing; the resident memory after 120 game
-# seconds must be within a few MB of what it was after 30. The frames are a fixed 1/10 s, faster
-# than real time but each one a whole simulated and drawn frame; the 3D view is drawn at half
-# the window's size (what dynamic resolution settles on with a CPU rasteriser) so that what is
-# drawn does not depend on how busy the machine is. Each figure is the median of twenty readings a
-# game second apart (11-30 s and 101-120 s): what is resident swings by 2-3 MB either way with
-# what the bot's view holds (the driver's buffers for the triangles in flight, and the free heap
-# they leave until the next trim), so two short windows could catch a trough and a crest. A leak
-# moves every reading, the view only some. The heap in use and the free heap held resident are
+# The game's memory in a window holds flat: the title screen for five seconds, as a player comes,
+# then a hundred soldiers (and the street life) in a 1280x720 window under a virtual display, the
+# bot playing; the resident memory after 120 game seconds must be within a few MB of what it was
+# after 30. The frames are a fixed 1/10 s, faster than real time but each one a whole simulated
+# and drawn frame; the 3D view is drawn at half the window's size (what dynamic resolution settles
+# on with a CPU rasteriser) so that what is drawn does not depend on how busy the machine is.
+# Each figure is the median of twenty readings a game second apart (11-30 s and 101-120 s): what
+# is resident swings by 2-3 MB either way with what the bot's view holds (the driver's buffers for
+# the triangles in flight, and the free heap they leave until the next trim), so two short
+# windows could catch a trough and a crest. A leak moves every reading, the view only some. The heap in use and the free heap held resident are
 # printed beside them, so that a failure says which of the two grew. The peak must also stay
 # under a ceiling well above what the level holds (about 185 MB on llvmpipe, whatever its thread
 # count), so that only a real regression (a cache that fills, a copy kept per frame) trips it,
@@ -33,6 +33,8 @@ cat >"$data/levels.json" <<'LEVELS'
   "EnemyHealth": 100, "BigBossType": "Random", "trafficCars": 50, "civilians": 50, "players": ["Robot"]}]}]}
 LEVELS
 {
+  # A player comes through the title screen, whose programs (its own lights) must not stay.
+  echo '{"cmd":"step","seconds":5}'
   echo '{"cmd":"scene","load":1}'
   echo '{"cmd":"step","seconds":3}'
   echo '{"cmd":"call","component":"GameplayController","op":"StartGame","args":[]}'

@@ -78,6 +78,37 @@ TEST(MeshVariantTest, BatchesFromTheVertexLightingDistanceOnAreFar) {
   for (const auto& c : cases) EXPECT_EQ(MeshVariant::IsFar(c.distance), c.far) << c.distance;
 }
 
+// A variant built under one scene's lights serves another scene only where it would be the
+// variant that scene's draws ask for: the renderer lets the others go.
+TEST(MeshVariantTest, AVariantServesThePassesWhoseDrawsWouldAskForIt) {
+  using P = ProceduralTexture;
+  const int linear = 0, exponential = 1, none = -1;
+  struct Case {
+    Material surface;
+    int builtDir, builtFog;  // the lights and fog the variant was made for
+    int passDir, passFog;    // a pass's
+    bool serves;
+  } cases[] = {
+      {Surface(P::None, false), 1, linear, 1, linear, true},
+      {Surface(P::Checker, false), 1, linear, 2, linear, false},    // another scene's sun count
+      {Surface(P::None, false), 2, linear, 2, exponential, false},  // another fog
+      {Surface(P::None, false), 2, none, 2, linear, false},         // fog switched on
+      {Surface(P::Windows, true), 1, linear, 2, linear, true},      // unlit: the lights do not matter
+      {Surface(P::Windows, true), 1, linear, 1, none, false},       // but the fog does
+      {Surface(P::None, false), 2, linear, 5, linear, true},        // more suns than a variant adds up
+  };
+  for (const auto& c : cases)
+    for (bool instanced : {false, true})
+      for (bool far : {false, true}) {
+        const MeshVariant built = MeshVariant::For(c.surface, c.builtDir, 1, c.builtFog, instanced, far);
+        EXPECT_EQ(built.Serves(c.passDir, c.passFog), c.serves)
+            << built.Defines() << " for a pass with " << c.passDir << " suns, fog " << c.passFog;
+        // Serving means being the very variant the pass's draw of that surface would ask for.
+        const MeshVariant asked = MeshVariant::For(c.surface, c.passDir, 1, c.passFog, instanced, far);
+        EXPECT_EQ(asked == built, c.serves) << built.Defines();
+      }
+}
+
 TEST(MeshVariantTest, EveryDistinctVariantHasItsOwnKey) {
   std::set<uint32_t> keys;
   int variants = 0;

@@ -41,4 +41,12 @@ MeshProgram* MeshPrograms::Get(const MeshVariant& variant) {
   return it->second.get();
 }
 
+size_t MeshPrograms::ReleaseIdle(uint64_t usedSince, int directionalLights, int fogMode) {
+  return std::erase_if(programs_, [&](const auto& entry) {
+    const MeshProgram* p = entry.second.get();
+    // A variant that did not build stays as the null it is: building it again would fail again.
+    return p && !p->pinned && p->lastUsedFrame < usedSince && !p->variant.Serves(directionalLights, fogMode);
+  });
+}
+
 }  // namespace mech::gl

@@ -1,6 +1,9 @@
 #pragma once
-// The lit mesh program's variants, each compiled the first time a draw asks for it and kept for
-// the renderer's life, with the locations of the uniforms a draw sets looked up once.
+// The lit mesh program's variants, each compiled the first time a draw asks for it, with the
+// locations of the uniforms a draw sets looked up once. A variant is kept while its scene's lights
+// and fog may still ask for it: one for another scene's lights (the title's, once a level has
+// started) is let go when idle, since each holds its compiled form, a megabyte or two on a CPU
+// rasteriser.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +24,9 @@ struct MeshProgram {
   uint64_t passStamp = 0;
   // Drawn in the opaque pass at least once (the driver finishes compiling a program at its first draw).
   bool drawn = false;
+  // The renderer's frame that last used it, and whether it is kept whatever the scene's lights.
+  uint64_t lastUsedFrame = 0;
+  bool pinned = false;
 };
 
 class MeshPrograms {
@@ -30,6 +36,9 @@ class MeshPrograms {
   // Whether the variant was built (or tried and failed) already.
   bool Contains(const MeshVariant& variant) const { return programs_.contains(variant.Key()); }
   size_t size() const { return programs_.size(); }
+  // Lets go of the variants, not pinned, that a pass under these lights and fog cannot draw with
+  // and that no draw used since `usedSince`. Returns how many went.
+  size_t ReleaseIdle(uint64_t usedSince, int directionalLights, int fogMode);
 
  private:
   std::unordered_map<uint32_t, std::unique_ptr<MeshProgram>> programs_;

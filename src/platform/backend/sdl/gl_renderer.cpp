@@ -93,6 +93,7 @@ struct GlRenderer::Impl {
   GLuint shadowVao = 0, shadowVbo = 0;
   size_t particleIndexCapacity = 0;
   uint64_t frames = 0;
+  static constexpr uint64_t kProgramIdleFrames = 30;
   gl::InstanceBuffer instances;
   DrawListBuilder drawListBuilder;
   // A camera pass worked out on the CPU before any of its GL commands: where it draws, what it
@@ -114,6 +115,7 @@ struct GlRenderer::Impl {
   // The looks whose variants are built, for the pass's lights and fog; the world's renderers then.
   uint32_t warmedLooks = 0;
   uint32_t warmedLightsAndFog = ~0u;
+  uint64_t lightsSince = 0;  // the frame from which the pass's lights and fog have been these
   size_t warmedRendererCount = 0;
 
   ~Impl() {
@@ -229,6 +231,7 @@ struct GlRenderer::Impl {
   gl::MeshProgram* UseMeshVariant(const gl::MeshVariant& v) {
     gl::MeshProgram* p = meshPrograms.Get(v);
     if (!p) return nullptr;
+    p->lastUsedFrame = frames;
     if (p != currentMesh) {
       p->program.Use();
       currentMesh = p;
@@ -363,7 +366,16 @@ struct GlRenderer::Impl {
   // opaque pass (its state is part of what the driver compiles), after the instances' upload.
   void WarmVariants(const RenderWorld& world) {
     const uint32_t lightsAndFog = static_cast<uint32_t>(pass.lights->dirCount) << 8 | (pass.fogMode + 1);
-    if (lightsAndFog != warmedLightsAndFog) warmedLooks = 0;  // another level's lights: all to build again
+    if (lightsAndFog != warmedLightsAndFog) {
+      warmedLooks = 0;  // another level's lights: all to build again
+      // The last scene's own variants go before this one's are compiled, so that the two sets
+      // are never held at once. A scene that switches its lights back and forth keeps them (its
+      // idle ones go with the periodic sweep).
+      if (warmedLightsAndFog != ~0u && frames - lightsSince >= kProgramIdleFrames &&
+          meshPrograms.ReleaseIdle(frames, pass.lights->dirCount, pass.fogMode) != 0)
+        currentMesh = nullptr;
+      lightsSince = frames;
+    }
     warmedLightsAndFog = lightsAndFog;
     if (world.renderers().size() == warmedRendererCount && warmedLooks != 0) return;
     warmedRendererCount = world.renderers().size();
@@ -411,8 +423,18 @@ struct GlRenderer::Impl {
     for (int pattern = 0; pattern <= static_cast<int>(ProceduralTexture::Windows); pattern++) {
       Material m;
       m.texture = static_cast<ProceduralTexture>(pattern);
-      for (const gl::MeshVariant& v : InstancedVariants(m, directionalLights, fogMode)) meshPrograms.Get(v);
+      for (const gl::MeshVariant& v : InstancedVariants(m, directionalLights, fogMode))
+        if (gl::MeshProgram* p = meshPrograms.Get(v)) p->pinned = true;
     }
+  }
+
+  // The variants other lights and fog asked for, idle for a while, go: kept, they would hold their
+  // compiled form for the rest of the run.
+  void ReleaseIdlePrograms() {
+    if (warmedLightsAndFog == ~0u || frames < kProgramIdleFrames) return;
+    const int directionalLights = static_cast<int>(warmedLightsAndFog >> 8);
+    const int fogMode = static_cast<int>(warmedLightsAndFog & 0xffu) - 1;
+    if (meshPrograms.ReleaseIdle(frames - kProgramIdleFrames, directionalLights, fogMode) != 0) currentMesh = nullptr;
   }
 
   // The blobs of the pass (blob_shadows.h), as the quads the shadow program draws.
@@ -777,6 +799,7 @@ void GlRenderer::RenderFrame() {
     framePending_ = true;
   }
   if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();
+  if (impl_->frames % Impl::kProgramIdleFrames == 0) impl_->ReleaseIdlePrograms();
 }
 
 void GlRenderer::PresentPending() {

@@ -28,6 +28,11 @@ int MeshVariant::PointSlots(int lights, bool far) {
   return kFewPoint;
 }
 
+bool MeshVariant::Serves(int directionalLights, int fogMode) const {
+  if (this->fogMode != std::clamp(fogMode, -1, 2)) return false;
+  return unlit || this->directionalLights == std::clamp(directionalLights, 0, kMaxDirectional);
+}
+
 uint32_t MeshVariant::Key() const {
   // pattern: 3 bits, unlit: 1, directional: 2, point: 3, fog + 1: 2, instanced: 1, per vertex: 1.
   return static_cast<uint32_t>(pattern) | (unlit ? 1u : 0u) << 3 | static_cast<uint32_t>(directionalLights) << 4 |

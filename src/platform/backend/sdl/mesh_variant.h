@@ -48,6 +48,9 @@ struct MeshVariant {
   static int PointSlots(int lights, bool far);
   // Whether a batch whose nearest point is `distance` from the camera is lit per vertex.
   static bool IsFar(float distance) { return distance >= kVertexLightingDistance; }
+  // Whether a pass under these directional lights and fog can draw with the variant (an unlit one
+  // takes no lights, so only the fog has to match).
+  bool Serves(int directionalLights, int fogMode) const;
   // A small number that names the variant (the cache's key).
   uint32_t Key() const;
   // The #define lines that specialise the shared sources (both stages read them).
