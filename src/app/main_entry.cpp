@@ -180,6 +180,8 @@ int RunGame(const AppOptions& o) {
   if (o.instancing) engine.System<GlRenderer>().drawList.instancing = *o.instancing;
   if (o.occlusion) engine.System<GlRenderer>().drawList.occlusion = *o.occlusion;
   if (o.baseInstance) engine.System<GlRenderer>().baseInstance = *o.baseInstance;
+  if (o.rasteriserCores && engine.FindSystem<GlRenderer>())
+    engine.System<GlRenderer>().SetPlacesRasteriserThreads(*o.rasteriserCores);
   if (o.fillBudget) engine.System<GlRenderer>().fillBudget.enabled = *o.fillBudget;
   // Before any scene: the compiler's leftovers are then filled by the scenes' objects.
   if (auto* r = engine.FindSystem<GlRenderer>())

@@ -33,6 +33,7 @@ std::optional<bool>* OnOffSwitch(AppOptions& o, const std::string& flag) {
   if (flag == "--occlusion") return &o.occlusion;
   if (flag == "--fill-budget") return &o.fillBudget;
   if (flag == "--base-instance") return &o.baseInstance;
+  if (flag == "--rasteriser-cores") return &o.rasteriserCores;
   return nullptr;
 }
 
@@ -65,6 +66,9 @@ Window:
   --base-instance on|off
                         start instanced draws at a base instance where OpenGL has them
                         (default on; off draws as a context without them does, to compare)
+  --rasteriser-cores on|off
+                        on a CPU rasteriser with no core to spare, keep its threads off the
+                        main thread's core while it works (default on; off to compare)
 
 Automation:
   --headless            no window, no audio device

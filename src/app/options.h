@@ -34,6 +34,7 @@ struct AppOptions {
   std::optional<bool> dynamicResolution;  // the 3D view's scale follows the frame time
   std::optional<bool> instancing;         // repeated meshes drawn in instanced batches (default on)
   std::optional<bool> occlusion;          // what buildings hide is left out of the draw list (default on)
+  std::optional<bool> rasteriserCores;    // a CPU rasteriser's threads placed off the main thread's core
   std::optional<bool> baseInstance;       // instanced draws start at a base instance (default on where GL has it)
   std::optional<bool> fillBudget;         // smoke and blob shadows kept to a pixel budget (default off)
   double quitAfter = 0.0;                 // game seconds; 0 = never

@@ -56,7 +56,8 @@ TEST(OptionsTest, SensibleValuesStillPass) {
   EXPECT_EQ(*o->script, "-");
   EXPECT_EQ(*o->dataDir, "x");
   o = Parse({"--render-scale", "0.5", "--dynamic-resolution", "off", "--bench-frames", "60", "--bench-warmup", "0",
-             "--instancing", "off", "--occlusion", "off", "--fill-budget", "on", "--base-instance", "off"},
+             "--instancing", "off", "--occlusion", "off", "--fill-budget", "on", "--base-instance", "off",
+             "--rasteriser-cores", "off"},
             error);
   ASSERT_TRUE(o) << error;
   EXPECT_FLOAT_EQ(*o->renderScale, 0.5f);
@@ -65,6 +66,7 @@ TEST(OptionsTest, SensibleValuesStillPass) {
   EXPECT_EQ(o->occlusion, std::optional<bool>(false));
   EXPECT_EQ(o->fillBudget, std::optional<bool>(true));
   EXPECT_EQ(o->baseInstance, std::optional<bool>(false));
+  EXPECT_EQ(o->rasteriserCores, std::optional<bool>(false));
   EXPECT_EQ(o->benchFrames, 60);
   EXPECT_EQ(o->benchWarmup, 0);
 }

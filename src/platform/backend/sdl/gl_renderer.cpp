@@ -671,7 +671,7 @@ bool GlRenderer::Attach(SdlWindow& window) {
   }
   if (RenderQuality::IsSoftwareRasteriser(rendererName_)) KeepDriverBuffersMapped();
   impl_->throttle.SetEnabled(RenderQuality::IsSoftwareRasteriser(rendererName_));
-  if (RenderQuality::IsSoftwareRasteriser(rendererName_)) ArrangeRasteriserCores();
+  if (RenderQuality::IsSoftwareRasteriser(rendererName_)) SetPlacesRasteriserThreads(true);
   hook_ = engine_.AddHook(Phase::Render, kRenderHookOrder, [this] { RenderFrame(); });
   return true;
 }
@@ -709,12 +709,16 @@ void GlRenderer::KeepDriverBuffersMapped() {
 #endif
 }
 
-void GlRenderer::ArrangeRasteriserCores() {
-  std::string report;
-  impl_->rasteriserCores.Arrange(&report);
+void GlRenderer::SetPlacesRasteriserThreads(bool on) {
+  if (!impl_ || !RenderQuality::IsSoftwareRasteriser(rendererName_)) return;
+  std::string report = "the rasteriser's threads run where the system puts them";
+  impl_->rasteriserCores.Release();
+  if (on) impl_->rasteriserCores.Arrange(&report);
   impl_->throttle.SetRasteriserCores(&impl_->rasteriserCores);
   Log::Info("render: " + report);
 }
+
+bool GlRenderer::placesRasteriserThreads() const { return impl_ && impl_->rasteriserCores.arranged(); }
 
 std::string GlRenderer::BenchDescription() const {
   const RenderQuality& q = engine_.System<RenderWorld>().quality();
@@ -731,7 +735,8 @@ std::string GlRenderer::BenchDescription() const {
   out += text;
   std::snprintf(text, sizeof text, ", %d particles, fill budget %s, base instance %s", stats_.particlesDrawn,
                 fillBudgetActive() ? "on" : "off", drewWithBaseInstance() ? "on" : "off");
-  return out + text;
+  out += text;
+  return out + (placesRasteriserThreads() ? ", rasteriser cores placed" : "");
 }
 
 bool GlRenderer::drewWithBaseInstance() const { return impl_ && impl_->instances.usesBaseInstance(); }
@@ -786,8 +791,7 @@ void GlRenderer::RenderFrame() {
   for (size_t i = 0; i < impl_->passCount; i++) impl_->DrawCamera(world, impl_->passes[i], stats_);
   if (offscreen) {
     PresentPending();
-    gl::RasteriserCores::Wait wait(&impl_->rasteriserCores);  // the stretch reads the finished view
-    impl_->viewTarget.Resolve(view, window);
+    StretchView(view, window);
   }
   glViewport(0, 0, w, h);
   FrameReadout::CountTriangles(stats_.triangles);
@@ -800,6 +804,13 @@ void GlRenderer::RenderFrame() {
   }
   if (++impl_->frames % 600 == 0) impl_->meshes.Sweep();
   if (impl_->frames % Impl::kProgramIdleFrames == 0) impl_->ReleaseIdlePrograms();
+}
+
+void GlRenderer::StretchView(gl::PixelSize view, gl::PixelSize window) {
+  impl_->viewTarget.Resolve(view, window);
+  // The rasteriser stretches while the main thread lays out and submits the UI, instead of sitting
+  // idle until the frame's end.
+  if (presentsLate_) glFlush();
 }
 
 void GlRenderer::PresentPending() {

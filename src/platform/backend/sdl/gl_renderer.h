@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/sdl/gl_frame_target.h"
 #include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/fill_budget.h"
@@ -76,6 +77,11 @@ class GlRenderer : public EngineSystem {
   // driver's threads work on them while the game updates.
   void SetPresentsLate(bool on) { presentsLate_ = on; }
   bool presentsLate() const { return presentsLate_; }
+  // On a CPU rasteriser with no core to spare, keep its threads off the main thread's core while it
+  // works and lend them its core while it waits (see rasteriser_cores.h); on by default there,
+  // off to compare. A no-op where its threads are not found.
+  void SetPlacesRasteriserThreads(bool on);
+  bool placesRasteriserThreads() const;
   // The fraction of the window's resolution the last frame's 3D view was drawn at.
   float viewScale() const { return viewScale_; }
 
@@ -85,7 +91,8 @@ class GlRenderer : public EngineSystem {
   // Shows the frame drawn last time, if it waits to be shown.
   void PresentPending();
   static void KeepDriverBuffersMapped();
-  void ArrangeRasteriserCores();
+  // Stretches the offscreen 3D view over the window.
+  void StretchView(gl::PixelSize view, gl::PixelSize window);
   Engine& engine_;
   SdlWindow* window_ = nullptr;
   int hook_ = 0;

@@ -35,8 +35,11 @@ void SubmitThrottle::Submitted(uint32_t triangles) {
   if (pending_ < kTrianglesPerBatch) return;
   pending_ = 0;
   if (GLsync older = fences_[next_]) {
-    RasteriserCores::Wait wait(cores_);
-    glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+    // Only a real wait lends the main thread's core; a batch already drawn costs no move.
+    if (glClientWaitSync(older, 0, 0) == GL_TIMEOUT_EXPIRED) {
+      RasteriserCores::Wait wait(cores_);
+      glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+    }
     glDeleteSync(older);
   }
   fences_[next_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
