@@ -4,6 +4,7 @@
 // and fog may still ask for it: one for another scene's lights (the title's, once a level has
 // started) is let go when idle, since each holds its compiled form, a megabyte or two on a CPU
 // rasteriser.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -22,6 +23,11 @@ struct MeshProgram {
   int pointPosInvRange = -1, pointColor = -1;
   // Which camera pass's uniforms (view, lights, fog) the program holds now.
   uint64_t passStamp = 0;
+  // What an instanced batch last set on the program in this pass (the glow, and the point lights
+  // as a count and indices into the pass's candidates; -1 for none yet), so that the next batch
+  // sets only what changed: batches in a row mostly share their look and often their lamps.
+  Vec3 heldEmission{-1.0f};
+  std::array<int, 5> heldLights{-1, -1, -1, -1, -1};
   // Drawn in the opaque pass at least once (the driver finishes compiling a program at its first draw).
   bool drawn = false;
   // The renderer's frame that last used it, and whether it is kept whatever the scene's lights.

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
@@ -74,6 +75,7 @@ struct GlRenderer::Impl {
   gl::Program sky, shadow, particle;
   gl::MeshPrograms meshPrograms;
   gl::MeshProgram* currentMesh = nullptr;  // the program in use, while a mesh pass runs
+  GLenum batchFrontFace = 0;               // the winding the opaque batches left, 0 before the first
   uint64_t passStamp = 0;
   PassUniforms pass;
   NearestLights pointLights;
@@ -251,6 +253,13 @@ struct GlRenderer::Impl {
       g.Set("uFogColor", s.fogColor);
       g.Set("uFogParams", Vec3(s.fogStartDistance, s.fogEndDistance, s.fogDensity));
     }
+    if (v.instanced) {
+      // Colour and pattern scale come with each instance; the uniforms stay at one.
+      glUniform4f(p->color, 1.0f, 1.0f, 1.0f, 1.0f);
+      if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
+      p->heldEmission = Vec3(-1.0f);
+      p->heldLights.fill(-1);
+    }
     return p;
   }
 
@@ -316,6 +325,26 @@ struct GlRenderer::Impl {
     throttle.Submitted(sm.indexCount / 3);
   }
 
+  // A batch's own state: its handedness, its glow and its lamps, each set only where it differs
+  // from what the last batch left (the pattern's colours and scale come with each instance).
+  void SetBatchState(gl::MeshProgram& p, const DrawBatch& b, const NearestLights::Pick& pick) {
+    const GLenum front = b.mirrored ? GL_CCW : GL_CW;
+    if (front != batchFrontFace) {
+      glFrontFace(front);
+      batchFrontFace = front;
+    }
+    if (b.material->emission != p.heldEmission) {
+      glUniform3fv(p.emission, 1, glm::value_ptr(b.material->emission));
+      p.heldEmission = b.material->emission;
+    }
+    std::array<int, 5> lights{pick.count, -1, -1, -1, -1};
+    for (int i = 0; i < pick.count && i < 4; i++) lights[static_cast<size_t>(i) + 1] = pick.index[i];
+    if (lights != p.heldLights) {
+      SetPointLights(p, pick);
+      p.heldLights = lights;
+    }
+  }
+
   // One instanced call for a batch, lit by the point lights nearest its box; its instances'
   // values are in the pass's instance buffer.
   void DrawInstanced(const DrawBatch& b, RenderStats& stats) {
@@ -326,12 +355,7 @@ struct GlRenderer::Impl {
         gl::MeshVariant::For(*b.material, pass.lights->dirCount, pick.count, pass.fogMode, /*instanced=*/true, far));
     if (!p) return;
     p->drawn = true;
-    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-    SetMaterial(*p, *b.material);
-    // Colour, pattern scale and the pattern's colours come with each instance.
-    glUniform4f(p->color, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (p->texScale >= 0) glUniform1f(p->texScale, 1.0f);
-    SetPointLights(*p, pick);
+    SetBatchState(*p, b, pick);
     gl::GpuMesh& gpu = meshes.Bind(r.mesh);
     SubMesh sm = r.mesh->GetSubMesh(b.subMesh);
     // Under the submit throttle a large batch goes in pieces, so that one call never queues more
@@ -353,6 +377,7 @@ struct GlRenderer::Impl {
   // The opaque batches near to far, for the depth test to throw away what they hide.
   void DrawOpaque(const RenderWorld& world, const DrawList& list, RenderStats& stats) {
     if (list.opaque.empty()) return;
+    batchFrontFace = 0;  // whatever the last pass left
     instances.Upload(list.instances);
     WarmVariants(world);
     for (const DrawBatch& b : list.opaque) DrawInstanced(b, stats);
