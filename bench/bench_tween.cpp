@@ -101,6 +101,43 @@ void BM_TweenUpdate_Moves(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdate_Moves)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
+// The same moves with their targets made as a level and its screens make them rather than in
+// one block: each moved object has a child, lies among objects that are never moved (half of
+// which were destroyed first, so their places are handed out again), and the screens start their
+// motion in another order than they were built: rows of 16 in a shuffled order.
+void BM_TweenUpdate_MovesAsBuilt(benchmark::State& state) {
+  Log::SetEcho(false);
+  Random::InitState(7);
+  Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<GameObject*> scenery;
+  for (int i = 0; i < n; i++) scenery.push_back(&engine.CreateObject("Prop"));
+  for (size_t i = 0; i < scenery.size(); i += 2) engine.DestroyImmediate(scenery[i]);
+  std::vector<Transform*> moved;
+  for (int i = 0; i < n; i++) {
+    GameObject& item = engine.CreateObject("Item");
+    engine.CreateObject("Label", &item.transform());
+    if (i % 2 == 0) engine.CreateObject("Prop");
+    moved.push_back(&item.transform());
+  }
+  constexpr int kRow = 16;
+  std::vector<int> rows;
+  for (int r = 0; r * kRow < n; r++) rows.push_back(r);
+  for (size_t i = rows.size() - 1; i > 0; i--)
+    std::swap(rows[i], rows[static_cast<size_t>(Random::Range(0, static_cast<int>(i) + 1))]);
+  for (int r : rows)
+    for (int i = r * kRow; i < std::min(n, (r + 1) * kRow); i++)
+      Tween::Move(*moved[static_cast<size_t>(i)], Vec3(static_cast<float>(i), 1, 0), 1.0f + (i % 7) * 0.1f)
+          .SetEase(Ease::InOutSine)
+          .SetLoops(-1, LoopType::Yoyo);
+  for (int i = 0; i < kCalls; i++) Tween::DelayedCall(1e6f, [] {});
+  auto& tweens = engine.System<TweenSystem>();
+  Rounds rounds(state);
+  for (auto _ : state) rounds.Time([&] { tweens.Update(kFrame, kFrame); });
+  rounds.Report(state, n + kCalls);
+}
+BENCHMARK(BM_TweenUpdate_MovesAsBuilt)->Arg(10000)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
 // A mix of the kinds the game uses: moves, rotations, scales, UI slides and fades, shakes.
 void BM_TweenUpdate_Mixed(benchmark::State& state) {
   Log::SetEcho(false);

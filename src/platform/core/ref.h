@@ -17,8 +17,14 @@ namespace mech {
 
 struct LifeToken {
   bool alive = true;
+  // 0: from the token pool. Else the token sits in front of its object, in a place of that
+  // numbered pool (TokenPlaces), and the place is handed out again only once the object's memory
+  // is given back (objectGone) and no LifeRef holds the token.
+  uint8_t home = 0;
+  bool objectGone = false;
   uint32_t holders = 1;  // the LifeRefs that hold it
 };
+static_assert(sizeof(LifeToken) == 8, "tokens are packed densely, or sit in front of their objects");
 
 // A counted hold on a life token; none holds nothing.
 class LifeRef {
@@ -26,6 +32,9 @@ class LifeRef {
   LifeRef() = default;
   LifeRef(std::nullptr_t) {}
   static LifeRef Make();  // a new live token
+  // The token for the object at `object`: the one its pool put in front of it, if it came from
+  // such a pool (TokenPlaces), else a new one.
+  static LifeRef MakeFor(const void* object);
   LifeRef(const LifeRef& o) : token_(o.token_) {
     if (token_) token_->holders++;
   }
@@ -56,13 +65,13 @@ class LifeRef {
   void Drop() {
     if (token_ && --token_->holders == 0) Release(token_);
   }
-  static void Release(LifeToken* t);  // back to the pool
+  static void Release(LifeToken* t);  // back to its pool
   LifeToken* token_ = nullptr;
 };
 
 class Object {
  public:
-  Object() : life_(LifeRef::Make()) {}
+  Object() : life_(LifeRef::MakeFor(this)) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { life_->alive = false; }

@@ -6,6 +6,9 @@
 // nothing to destroy, so objects that outlive static destruction may still give their places
 // back. Like the engine objects it serves, a pool belongs to one thread.
 #include <cstddef>
+#include <cstdint>
+
+#include "platform/core/ref.h"
 
 namespace mech {
 
@@ -38,6 +41,47 @@ class SlabPool {
   char* end_ = nullptr;
   // Chunks in a list through their first bytes: all of them stay reachable from here.
   void* chunks_ = nullptr;
+};
+
+// Places for engine objects that keep their life token in front of them, in the cache line of the
+// object's first bytes: whoever checks that the object lives (a tween, every frame) and then
+// writes what sits at its start reads one line, not two far apart. Since the token is part of the
+// place, a place goes back to the pool only when the object's memory has been given back and no
+// LifeRef holds the token any more, so a Ref to a dead object never finds a new one there; until
+// then the dead object's bytes are poisoned under AddressSanitizer. A class takes its places from
+// here through its own operator new and delete (New and Delete); its Object base adopts the
+// token when it is built.
+class TokenPlaces {
+ public:
+  static constexpr size_t kHeader = sizeof(LifeToken);
+  constexpr TokenPlaces(size_t objectSize, size_t perChunk)
+      : places_(kHeader + objectSize, 64, perChunk), objectSize_(objectSize) {}
+  TokenPlaces(const TokenPlaces&) = delete;
+  TokenPlaces& operator=(const TokenPlaces&) = delete;
+
+  // For a class's operator new and delete: a size other than the class's own (a class derived
+  // from it) goes to the heap.
+  void* New(size_t size) { return size == objectSize_ ? Allocate() : ::operator new(size); }
+  void Delete(void* object, size_t size) {
+    if (size == objectSize_)
+      Free(object);
+    else
+      ::operator delete(object);
+  }
+
+  // The token Allocate put in front of the object just placed at `object`, taken once; else null.
+  static LifeToken* Adopt(const void* object);
+  // The last LifeRef let go of a token in front of an object.
+  static void LastHolderGone(LifeToken* t);
+
+ private:
+  void* Allocate();
+  void Free(void* object);  // after the object's destructor
+  static LifeToken* TokenOf(void* object) { return reinterpret_cast<LifeToken*>(static_cast<char*>(object) - kHeader); }
+
+  SlabPool places_;
+  size_t objectSize_;
+  uint8_t home_ = 0;  // its number in tokens, given on first use
 };
 
 }  // namespace mech

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/binding_json.h"
@@ -11,21 +12,18 @@
 namespace mech {
 
 namespace {
-constinit SlabPool g_transforms(sizeof(Transform), 64, 64);
+constinit TokenPlaces g_transforms(sizeof(Transform), 64);
 }  // namespace
 
 void* Transform::operator new(size_t size) {
-  if (size != sizeof(Transform)) return ::operator new(size);  // not expected: Transform is final
-  return g_transforms.Allocate();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(TokenPlaces::kHeader + offsetof(Transform, stamp_) + sizeof(stamp_) <= 64,
+                "a move's fields and the life token share the place's first cache line");
+#pragma GCC diagnostic pop
+  return g_transforms.New(size);
 }
-
-void Transform::operator delete(void* p, size_t size) {
-  if (size != sizeof(Transform)) {
-    ::operator delete(p);
-    return;
-  }
-  g_transforms.Free(p);
-}
+void Transform::operator delete(void* p, size_t size) { g_transforms.Delete(p, size); }
 
 void Transform::RemoveChild(Transform* c) {
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());

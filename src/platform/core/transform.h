@@ -92,8 +92,8 @@ class Transform final : public Component {
 
   // Asks for the memory the setters above write, ahead of writing many transforms in a row, so
   // that their cache misses overlap instead of coming one by one. A position's setters touch one
-  // line (the transform's first: its place in the pool starts a line), rotations and scales the
-  // next one as well.
+  // line (the transform's first, with its life token: its place in the pool starts a line),
+  // rotations and scales the next one as well.
   void PrefetchForMove() const { __builtin_prefetch(&localPosition_, 1); }
   void PrefetchForChange() const {
     const char* first = reinterpret_cast<const char*>(&localPosition_);
@@ -104,8 +104,9 @@ class Transform final : public Component {
 
   static void Bind(TypeBinder<Transform>& b);
 
-  // Transforms live in a pool of their own, one to a cache line's multiple: transforms made
-  // together sit side by side, and what a change touches (below) is one line.
+  // Transforms live in a pool of their own with their life tokens in front (TokenPlaces):
+  // transforms made together sit side by side, and the token and what a move touches (below)
+  // are one cache line.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 
@@ -136,14 +137,15 @@ class Transform final : public Component {
     if (dirty_) Refresh();
     return world_;
   }
-  // What a change writes and looks at comes first and together: with the component's own fields
-  // (a vtable and three words) it ends within the first cache line.
-  Vec3 localPosition_{0.0f};
+  // What a move writes and looks at comes first and together: with the component's own fields
+  // (a vtable, three words and a flag) and the life token in front of the transform's place, it
+  // is the place's first cache line.
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
   bool hasChildren_ = false;  // !children_.empty(), beside what a change looks at
-  uint64_t stamp_ = 0;
+  Vec3 localPosition_{0.0f};
   Transform* parent_ = nullptr;
+  uint64_t stamp_ = 0;
   std::vector<Transform*> children_;
   Vec3 localScale_{1.0f};
   Quat localRotation_{1, 0, 0, 0};

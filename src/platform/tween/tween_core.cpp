@@ -341,20 +341,27 @@ const Transform& TransformOf(const PendingWrite& w) {
   return *static_cast<const Transform*>(static_cast<const PropData<Vec3>*>(w.item)->object);
 }
 
+template <class T>
+void PrefetchProperty(const PendingWrite& w) {
+  const PropData<T>& d = *static_cast<const PropData<T>*>(w.item);
+  Prefetch(d.object);
+  if (d.touch) __builtin_prefetch(static_cast<const char*>(d.object) + d.touch, 1);
+}
+
 // Asks for what a waiting write will touch: the object behind the property.
 void PrefetchTarget(const PendingWrite& w) {
   switch (w.kind) {
     case TweenKind::Prop1:
-      Prefetch(static_cast<const PropData<float>*>(w.item)->object);
+      PrefetchProperty<float>(w);
       break;
     case TweenKind::Prop2:
-      Prefetch(static_cast<const PropData<Vec2>*>(w.item)->object);
+      PrefetchProperty<Vec2>(w);
       break;
     case TweenKind::Prop3:
-      Prefetch(static_cast<const PropData<Vec3>*>(w.item)->object);
+      PrefetchProperty<Vec3>(w);
       break;
     case TweenKind::Prop4:
-      Prefetch(static_cast<const PropData<Vec4>*>(w.item)->object);
+      PrefetchProperty<Vec4>(w);
       break;
     case TweenKind::Position:
     case TweenKind::LocalPosition:
@@ -372,6 +379,7 @@ void PrefetchTarget(const PendingWrite& w) {
         Prefetch(d.rt);
       else
         d.t->PrefetchForChange();
+      if (!d.points.empty()) Prefetch(d.points.data());  // its own block on the heap
       break;
     }
     default:

@@ -206,7 +206,10 @@ struct PropData {
   void* object = nullptr;
   PropGet<T> get = nullptr;
   PropSet<T> set = nullptr;
-  int axis = 0;  // for the properties that move one component of a vector
+  int16_t axis = 0;  // for the properties that move one component of a vector
+  // The last byte the setter writes, in bytes from `object`, when it lies past the object's
+  // first cache line (0 otherwise): a batch asks for both ahead of its writes.
+  uint16_t touch = 0;
   T start{};
   T end{};
 };

@@ -48,13 +48,14 @@ Tween Tween::AnchorPos3D(RectTransform& r, const Vec3& end, float duration, bool
 Tween Tween::SizeDelta(RectTransform& r, const Vec2& end, float duration, bool snapping) {
   return PropertyTween<Vec2>(
       r, &r.transform(), &r, [](void* o, int) { return R(o).sizeDelta; },
-      [](void* o, int, const Vec2& v) { R(o).sizeDelta = v; }, end, duration, snapping);
+      [](void* o, int, const Vec2& v) { R(o).sizeDelta = v; }, end, duration, snapping, 0, PropKind<Vec2>(),
+      detail::LastByte(r.sizeDelta));
 }
 
 Tween Tween::Fade(Graphic& g, float end, float duration) {
   return PropertyTween<float>(
       g, &g, &g, [](void* o, int) { return G(o).color.a; }, [](void* o, int, const float& a) { G(o).color.a = a; }, end,
-      duration);
+      duration, false, 0, PropKind<float>(), detail::LastByte(g.color.a));
 }
 
 Tween Tween::Fade(CanvasGroup& g, float end, float duration) {
@@ -66,7 +67,7 @@ Tween Tween::Fade(CanvasGroup& g, float end, float duration) {
 Tween Tween::ColorTo(Graphic& g, const Vec4& end, float duration) {
   return PropertyTween<Vec4>(
       g, &g, &g, [](void* o, int) { return G(o).color; }, [](void* o, int, const Vec4& c) { G(o).color = c; }, end,
-      duration);
+      duration, false, 0, PropKind<Vec4>(), detail::LastByte(g.color));
 }
 
 Tween Tween::NormalizedPos(ScrollRect& s, const Vec2& end, float duration, bool snapping) {

@@ -2,8 +2,16 @@
 
 #include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slab_pool.h"
 
 namespace mech {
+
+namespace {
+constinit TokenPlaces g_places(sizeof(CanvasGroup), 256);
+}  // namespace
+
+void* CanvasGroup::operator new(size_t size) { return g_places.New(size); }
+void CanvasGroup::operator delete(void* p, size_t size) { g_places.Delete(p, size); }
 
 // Walks the enabled groups from `go` upwards until one that ignores its parents.
 template <class F>

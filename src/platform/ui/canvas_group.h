@@ -22,6 +22,10 @@ class CanvasGroup final : public Behaviour {
   static bool AllowsRaycasts(const GameObject& go);
 
   static void Bind(TypeBinder<CanvasGroup>& b);
+  // Places from a pool with the life token in front (TokenPlaces): a tween's check that the
+  // element lives and what it writes are one cache line, or two side by side.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 }  // namespace mech

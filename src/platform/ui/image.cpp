@@ -4,8 +4,16 @@
 
 #include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slab_pool.h"
 
 namespace mech {
+
+namespace {
+constinit TokenPlaces g_places(sizeof(Image), 256);
+}  // namespace
+
+void* Image::operator new(size_t size) { return g_places.New(size); }
+void Image::operator delete(void* p, size_t size) { g_places.Delete(p, size); }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 

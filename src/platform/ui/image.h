@@ -28,6 +28,10 @@ class Image final : public Graphic {
   void SetNativeSize();
 
   static void Bind(TypeBinder<Image>& b);
+  // Places from a pool with the life token in front (TokenPlaces): a tween's check that the
+  // element lives and what it writes are one cache line, or two side by side.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
  private:
   float fillAmount_ = 1.0f;

@@ -6,9 +6,17 @@
 
 #include "platform/core/binding_json.h"
 #include "platform/core/game_object.h"
+#include "platform/core/slab_pool.h"
 #include "platform/ui/canvas.h"
 
 namespace mech {
+
+namespace {
+constinit TokenPlaces g_places(sizeof(RectTransform), 256);
+}  // namespace
+
+void* RectTransform::operator new(size_t size) { return g_places.New(size); }
+void RectTransform::operator delete(void* p, size_t size) { g_places.Delete(p, size); }
 
 bool UiPlacement::ToLocal(Vec2 screen, Vec2& local) const {
   float det = glm::determinant(axes);

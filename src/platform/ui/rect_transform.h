@@ -42,6 +42,9 @@ struct UiPlacement {
 
 class RectTransform final : public Component {
   MECH_COMPONENT(RectTransform, Component)
+  // First, so that it shares the place's first cache line with the life token: slides and shakes
+  // write it every frame.
+  Vec3 anchored_{0.0f};
 
  public:
   Vec2 anchorMin{0.5f};
@@ -82,8 +85,10 @@ class RectTransform final : public Component {
 
   static void Bind(TypeBinder<RectTransform>& b);
 
- private:
-  Vec3 anchored_{0.0f};
+  // Places from a pool with the life token in front (TokenPlaces): a tween's check that the
+  // element lives and what it writes are one cache line, or two side by side.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 }  // namespace mech

@@ -1,8 +1,10 @@
 // Transforms and life tokens come from pools that hand released places out again, the last
-// released first. Whatever still holds on to an object that died, in whichever way it came to
-// hold it, must read it as gone and never reach the object that took its place.
+// released first; a transform's token sits in its place, so the place comes back only once nothing
+// holds the token. Whatever still holds on to an object that died, in whichever way it came to
+// hold it, must read it as gone and never reach an object that took its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -36,16 +38,31 @@ TEST_P(StaleRef, StaysDeadWhenNewObjectsTakeTheDeadOnesPlaces) {
   }
   for (GameObject* go : old) engine.Destroy(go);
   engine.Frame(0.1);  // destroyed at the end of the frame, their memory freed with it
+  // While the kept refs hold the dead transforms' tokens, their places are not handed out.
   std::vector<GameObject*> fresh;
   for (int i = 0; i < kCount; i++) fresh.push_back(&engine.CreateObject("New"));
-  int reused = 0;
   for (GameObject* go : fresh)
-    for (Transform* place : places) reused += &go->transform() == place;
+    EXPECT_EQ(std::find(places.begin(), places.end(), &go->transform()), places.end()) << "a held place was reused";
+  for (int i = 0; i < kCount; i++) EXPECT_EQ(kept[static_cast<size_t>(i)].get(), nullptr) << "kept ref " << i;
+  // Let go of half of them: those places come back, the others stay out.
+  std::vector<Transform*> released;
+  for (int i = 0; i < kCount; i += 2) {
+    kept[static_cast<size_t>(i)].reset();
+    released.push_back(places[static_cast<size_t>(i)]);
+  }
+  std::vector<GameObject*> later;
+  for (int i = 0; i < kCount; i++) later.push_back(&engine.CreateObject("Later"));
+  int reused = 0;
+  for (GameObject* go : later) {
+    Transform* t = &go->transform();
+    reused += std::find(released.begin(), released.end(), t) != released.end();
+    for (int i = 1; i < kCount; i += 2) EXPECT_NE(t, places[static_cast<size_t>(i)]) << "a held place was reused";
+  }
   ASSERT_GT(reused, 0) << "no new transform took a dead one's place: nothing here is tested";
-  for (int i = 0; i < kCount; i++) {
-    EXPECT_EQ(kept[static_cast<size_t>(i)].get(), nullptr) << "kept ref " << i;
-    Ref<Transform> now(fresh[static_cast<size_t>(i)]->transform());
-    EXPECT_EQ(now.get(), &fresh[static_cast<size_t>(i)]->transform());
+  for (int i = 1; i < kCount; i += 2) EXPECT_EQ(kept[static_cast<size_t>(i)].get(), nullptr) << "kept ref " << i;
+  for (GameObject* go : later) {
+    Ref<Transform> now(go->transform());
+    EXPECT_EQ(now.get(), &go->transform());
   }
 }
 

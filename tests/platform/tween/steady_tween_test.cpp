@@ -134,8 +134,15 @@ TEST_F(TweenTest, ASteadyTweenOfADeadTargetLeavesTheTransformInItsPlaceAlone) {
     places.push_back(&go->transform());
     engine.Destroy(go);
   }
-  Run(0.1);  // gone at the end of this frame, memory and all
+  Run(0.1);  // gone at the end of this frame; their tweens still hold their life tokens
+  // A place whose token a tween still holds is not handed out again: a new transform never sits
+  // where a steady tween would write.
   std::vector<Transform*> fresh;
+  for (size_t i = 0; i < doomed.size(); i++) {
+    fresh.push_back(&NewTransform("Fresh"));
+    EXPECT_EQ(std::find(places.begin(), places.end(), fresh.back()), places.end()) << "fresh " << i;
+  }
+  Run(0.2);  // the dead targets' tweens end and let go of their tokens
   int reused = 0;
   for (size_t i = 0; i < doomed.size(); i++) {
     fresh.push_back(&NewTransform("Fresh"));
@@ -144,7 +151,7 @@ TEST_F(TweenTest, ASteadyTweenOfADeadTargetLeavesTheTransformInItsPlaceAlone) {
   ASSERT_GT(reused, 0) << "no new transform took a dead one's place: nothing here is tested";
   Run(0.2);
   for (Transform* t : fresh) EXPECT_EQ(t->position(), Vec3(0.0f));
-  for (Transform* t : survivors) EXPECT_NEAR(t->position().x, 6.0f, 1e-4f);
+  for (Transform* t : survivors) EXPECT_NEAR(t->position().x, 8.0f, 1e-4f);
 }
 
 }  // namespace
