@@ -321,19 +321,20 @@ void TweenSystem::MakeSteady(size_t at, const TweenState& s) {
   double until = delay + duration * (loop + 1.0);
   if (s.loops >= 0) until = std::min(until, delay + duration * s.loops);
   until -= kTimeSlack + 1e-9 * (std::abs(until) + 1.0);
+  float bound = static_cast<float>(until);
+  if (static_cast<double>(bound) > until) bound = std::nextafter(bound, -std::numeric_limits<float>::infinity());
   HotClock& c = clocks_[at];
   c.position = s.position;
-  c.steadyUntil = until;
+  c.steadyUntil = bound;
   c.delay = s.delay;
   c.invDuration = s.invDuration;
   c.loop = loop;
-  c.back = LoopBack(s.loopType, loop);
   c.ease = static_cast<uint8_t>(s.ease);
   c.kind = s.kind;
-  c.snapping = s.snapping;
-  c.realTime = s.ignoreTimeScale;
-  hotTargets_[at] = {s.targetToken, s.hasOwner ? s.ownerLife.get() : nullptr,
-                     s.kind == TweenKind::Call ? nullptr : Item(s)};
+  c.flags = static_cast<uint8_t>((LoopBack(s.loopType, loop) != 0.0f ? kHotBack : 0) | (s.snapping ? kHotSnapping : 0) |
+                                 (s.ignoreTimeScale ? kHotRealTime : 0) | (s.hasOwner ? kHotOwned : 0));
+  hotTargets_[at] = {s.targetToken, s.kind == TweenKind::Call ? nullptr : Item(s)};
+  hotOwners_[at] = s.hasOwner ? s.ownerLife.get() : nullptr;
 }
 
 namespace {
@@ -454,6 +455,7 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
   // Tweens made since the last update have no clock yet: one that is not steady.
   clocks_.resize(n);
   hotTargets_.resize(n);
+  hotOwners_.resize(n);
   clocked_ = static_cast<uint32_t>(n);
   // A steady clock only runs forwards: a frame that goes back takes the full road for everyone.
   const bool forward = gameDelta >= 0.0 && realDelta >= 0.0;
@@ -465,19 +467,19 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
       __builtin_prefetch(&hotTargets_[k + 2 * kAheadToken]);
     }
     if (k + kAheadToken < n) {
-      const HotTarget& ahead = hotTargets_[k + kAheadToken];
-      Prefetch(ahead.target);
-      Prefetch(ahead.owner);
+      Prefetch(hotTargets_[k + kAheadToken].target);
+      if (clocks_[k + kAheadToken].flags & kHotOwned) Prefetch(hotOwners_[k + kAheadToken]);
     }
     HotClock& c = clocks_[k];
-    const double next = c.position + (c.realTime ? realDelta : gameDelta);
+    const double next = c.position + ((c.flags & kHotRealTime) ? realDelta : gameDelta);
     if (next < c.steadyUntil && forward) {
       const HotTarget& h = hotTargets_[k];
-      if (Alive(h.target) && Alive(h.owner)) {
+      if (Alive(h.target) && (!(c.flags & kHotOwned) || Alive(hotOwners_[k]))) {
         c.position = next;
         if (c.kind != TweenKind::Call) {
           double local = std::max(0.0, (next - c.delay) * c.invDuration - c.loop);
-          Queue(h.item, c.kind, c.snapping, static_cast<Ease>(c.ease), LoopShare(c.back, local));
+          Queue(h.item, c.kind, (c.flags & kHotSnapping) != 0, static_cast<Ease>(c.ease),
+                LoopShare(static_cast<double>(c.flags & kHotBack), local));
         }
         continue;
       }
@@ -517,12 +519,14 @@ void TweenSystem::Update(double gameDelta, double realDelta) {
         order_[kept] = slot;
         clocks_[kept] = clocks_[k];
         hotTargets_[kept] = hotTargets_[k];
+        hotOwners_[kept] = hotOwners_[k];
       }
       kept++;
     }
     order_.resize(kept);
     clocks_.resize(kept);
     hotTargets_.resize(kept);
+    hotOwners_.resize(kept);
     clocked_ = static_cast<uint32_t>(kept);
   }
   for (uint32_t slot : added_)

@@ -154,23 +154,25 @@ struct alignas(64) TweenState {
 // is brought up to date before anything else looks at the tween.
 struct HotClock {
   double position = 0.0;
-  // The common frame holds while the position stays below this (a little before the loop's end
-  // or the tween's); minus infinity: every frame takes the full road.
-  double steadyUntil = -std::numeric_limits<double>::infinity();
   double invDuration = 0.0;
+  // The common frame holds while the position stays below this (a little before the loop's end
+  // or the tween's, rounded down to a float: never past it); minus infinity: every frame takes the
+  // full road.
+  float steadyUntil = -std::numeric_limits<float>::infinity();
   float delay = 0.0f;
-  int32_t loop = 0;   // the loop it is in
-  float back = 0.0f;  // 1 for a yoyo's way back, else 0
-  uint8_t ease = 0;   // an Ease
+  int32_t loop = 0;  // the loop it is in
+  uint8_t ease = 0;  // an Ease
   TweenKind kind = TweenKind::Call;
-  bool snapping = false;
-  bool realTime = false;
+  uint8_t flags = 0;  // kHot... below
 };
-static_assert(sizeof(HotClock) == 40, "a steady frame streams through as few bytes as can be");
+inline constexpr uint8_t kHotBack = 1;  // a yoyo's way back: must stay bit 0 (the update reads it as a number)
+inline constexpr uint8_t kHotSnapping = 2;
+inline constexpr uint8_t kHotRealTime = 4;
+inline constexpr uint8_t kHotOwned = 8;  // its owner's token, beside, must live too
+static_assert(sizeof(HotClock) == 32, "a steady frame streams through as few bytes as can be");
 struct HotTarget {
   const LifeToken* target = nullptr;  // none: nothing to outlive
-  const LifeToken* owner = nullptr;
-  void* item = nullptr;  // the property's element in its kind's array
+  void* item = nullptr;               // the property's element in its kind's array
 };
 
 // A built-in property's value waiting in the TweenSystem's batch to be written.

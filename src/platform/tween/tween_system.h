@@ -97,9 +97,9 @@ class TweenSystem : public EngineSystem {
     const uint32_t at = hotOf_[slot];
     if (at >= clocked_) return;  // not in the order, or no clock yet
     HotClock& c = clocks_[at];
-    if (c.steadyUntil == -std::numeric_limits<double>::infinity()) return;
+    if (c.steadyUntil == -std::numeric_limits<float>::infinity()) return;
     states_[slot].position = c.position;
-    c.steadyUntil = -std::numeric_limits<double>::infinity();
+    c.steadyUntil = -std::numeric_limits<float>::infinity();
   }
   void Enlist(uint32_t slot);  // joins the update's order
   void Startup(uint32_t slot);
@@ -169,6 +169,8 @@ class TweenSystem : public EngineSystem {
   uint32_t clocked_ = 0;               // clocks_.size(), kept at hand for Unsteady
   std::vector<uint32_t> added_;        // made during an update
   std::vector<uint32_t> ended_;        // to release after the next update
+  // Beside order_ too, read only for tweens with an owner.
+  std::vector<const LifeToken*> hotOwners_;
   static constexpr int kBatch = 128;
   int pendingCount_ = 0;
   std::array<PendingWrite, kBatch> pending_;
