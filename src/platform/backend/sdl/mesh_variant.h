@@ -3,7 +3,8 @@
 // directional and point lights it adds up, the fog formula, whether the batch is instanced and
 // whether it is lit per vertex, all fixed when it is compiled. A software rasteriser pays for
 // every branch and loop turn per pixel, so each draw picks the variant that does only what it
-// needs; variants are built on first use (or while a level loads) and kept.
+// needs; variants are built on first use (or while a level loads) and kept while the scene's
+// lights and fog may still ask for them.
 #include <cstdint>
 #include <string>
 
